@@ -1,0 +1,149 @@
+// File and volume services: directory listings, logical drives, special
+// folders. The only place that knows how the OS lists and describes files.
+// Names and paths are byte strings throughout; nothing here decodes them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vv::platform {
+
+// Attribute bits as the rest of the program speaks of them.
+namespace attr {
+inline constexpr std::uint32_t ReadOnly = 1;
+inline constexpr std::uint32_t Hidden = 2;    // name starts with "."
+inline constexpr std::uint32_t System = 4;    // never set on POSIX
+inline constexpr std::uint32_t Directory = 16;
+inline constexpr std::uint32_t Archive = 32;  // regular files
+}  // namespace attr
+
+// A point in time in UTC. `valid` is false where the file system keeps no
+// such time (birth time on many file systems).
+struct FileTime {
+    std::int64_t seconds = 0;        // since 1970-01-01 UTC
+    std::uint32_t nanoseconds = 0;
+    bool valid = false;
+};
+
+// Full metadata of one entry, fetched with one statx call.
+struct FileInfo {
+    std::uint32_t attributes = 0;
+    std::uint64_t size = 0;
+    FileTime lastWrite;
+    FileTime creation;
+    FileTime lastAccess;
+    std::uint64_t device = 0;
+};
+
+// Metadata of the entry `name` inside the open directory `dirFd`, without
+// following a symbolic link (a link describes itself). nullopt when it is gone.
+std::optional<FileInfo> statAt(int dirFd, const char* name);
+// Same for a whole path (not following a final symbolic link).
+std::optional<FileInfo> statPath(const std::string& path);
+
+// A directory listing that reads one entry at a time. Move-only; closes
+// itself. A child listing is opened relative to its parent's open directory,
+// so no path length limit applies and a renamed parent does not matter.
+class DirectoryListing {
+public:
+    DirectoryListing() = default;
+    ~DirectoryListing();
+    DirectoryListing(DirectoryListing&& other) noexcept;
+    DirectoryListing& operator=(DirectoryListing&& other) noexcept;
+    DirectoryListing(const DirectoryListing&) = delete;
+    DirectoryListing& operator=(const DirectoryListing&) = delete;
+
+    // Opens a folder by path. A symbolic link to a folder is not opened.
+    static DirectoryListing open(const std::string& path);
+    // Opens the sub-folder `name` of this listing's folder (O_NOFOLLOW).
+    DirectoryListing openChild(const char* name) const;
+
+    bool isOpen() const { return dir_ != nullptr; }
+    void close();
+
+    // Advances to the next entry ("." and ".." included, as the OS lists
+    // them). False at the end or on a read error.
+    bool next();
+
+    // The current entry. The name stays valid until the next call to next().
+    std::string_view name() const { return name_; }
+    const char* nameCStr() const { return name_.data(); }
+    // Whether the current entry is a folder (never a link to one). Uses the
+    // type the listing already carries; stats only when the file system
+    // leaves it unknown.
+    bool isDirectory();
+    // Attribute bits that need no stat: Directory, Hidden, Archive.
+    std::uint32_t cheapAttributes();
+    // Full metadata of the current entry, fetched once on first use.
+    const FileInfo* info();
+
+    // The open directory's descriptor, for *at() calls on its entries.
+    int fd() const;
+    // Device of the open folder itself.
+    std::uint64_t device() const;
+
+private:
+    static DirectoryListing fromFd(int fd);
+
+    void* dir_ = nullptr;  // DIR*
+    std::string_view name_;
+    unsigned char type_ = 0;  // d_type of the current entry
+    bool infoFetched_ = false;
+    std::optional<FileInfo> info_;
+};
+
+// Whether `path` names an existing folder (following links, as a user
+// typing the path would expect).
+bool folderExists(const std::string& path);
+
+// Drive types as the Windows services report them; the scanner maps them to
+// its class bits.
+enum class DriveType { Unknown = 0, NoRootDir = 1, Removable = 2, Fixed = 3, Remote = 4, CdRom = 5, RamDisk = 6 };
+
+struct LogicalDrive {
+    std::string root;        // mount point, plays the role of "C:"
+    DriveType type = DriveType::Unknown;
+    std::string fileSystem;  // "ext4"
+    std::string label;       // volume label, empty when none
+    std::string source;      // mount source, e.g. "/dev/sda1"
+};
+
+// Where the drive list is read from; tests point these at fixtures.
+struct DriveSources {
+    std::string mountinfo = "/proc/self/mountinfo";
+    std::string sysBlock = "/sys/block";
+    std::string byLabel = "/dev/disk/by-label";
+};
+
+// The mounted file systems that have a root folder (types other than
+// NoRootDir), each file system once, in mount-point order.
+std::vector<LogicalDrive> logicalDrives(const DriveSources& sources = {});
+// Type of the drive whose root is `root` (NoRootDir when no such drive).
+DriveType driveType(const std::string& root, const DriveSources& sources = {});
+
+// Classifies one file-system type; `removableDisk` says whether the block
+// device behind it is marked removable.
+DriveType classifyFileSystem(std::string_view fsType, bool removableDisk);
+
+// Special folders by the Windows identifiers the scanner uses (0 desktop,
+// 5 documents, ..., 255 temporary folder). Empty when there is none.
+std::string specialFolderPath(int id);
+// $TMPDIR, else /tmp; never ends with "/" unless it is "/".
+std::string tempFolder();
+// The user's home folder ($HOME, else the password database).
+std::string homeFolder();
+// The folder of the running executable (the application folder), unless a
+// test or a tool has set another one.
+std::string applicationFolder();
+void setApplicationFolder(const std::string& folder);  // empty: back to the executable's
+// Where the program writes its own files (list files, the log): the
+// application folder when writable, else $XDG_DATA_HOME/voze-vornix.
+std::string userFilesFolder();
+
+// Joins a folder and a name with one "/" (a folder ending in "/" gets none).
+std::string joinPath(std::string_view folder, std::string_view name);
+
+}  // namespace vv::platform

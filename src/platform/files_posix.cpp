@@ -1,0 +1,424 @@
+#include "platform/files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <fstream>
+#include <map>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+namespace vv::platform {
+
+namespace {
+
+FileTime toFileTime(const struct statx_timestamp& t, bool valid) {
+    return FileTime{t.tv_sec, t.tv_nsec, valid};
+}
+
+std::optional<FileInfo> statxAt(int dirFd, const char* name, int flags) {
+    struct statx sx {};
+    if (statx(dirFd, name, flags | AT_NO_AUTOMOUNT, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0)
+        return std::nullopt;
+    FileInfo info;
+    const bool isDir = S_ISDIR(sx.stx_mode);
+    if (isDir) info.attributes |= attr::Directory;
+    if (S_ISREG(sx.stx_mode)) info.attributes |= attr::Archive;
+    // Read-only: the owner may not write it (the closest match to the
+    // Windows flag, which is about the file, not about who asks).
+    if (!(sx.stx_mode & S_IWUSR)) info.attributes |= attr::ReadOnly;
+    info.size = sx.stx_size;
+    info.lastWrite = toFileTime(sx.stx_mtime, true);
+    info.lastAccess = toFileTime(sx.stx_atime, true);
+    info.creation = toFileTime(sx.stx_btime, (sx.stx_mask & STATX_BTIME) != 0);
+    info.device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+    return info;
+}
+
+std::uint32_t hiddenBit(std::string_view name) {
+    return (!name.empty() && name[0] == '.') ? attr::Hidden : 0;
+}
+
+std::string readFirstLine(const std::string& path) {
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+bool isDirectoryPath(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string g_applicationFolder;
+
+}  // namespace
+
+std::optional<FileInfo> statAt(int dirFd, const char* name) {
+    return statxAt(dirFd, name, AT_SYMLINK_NOFOLLOW);
+}
+
+std::optional<FileInfo> statPath(const std::string& path) {
+    return statxAt(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW);
+}
+
+// ---- DirectoryListing --------------------------------------------------------
+
+DirectoryListing::~DirectoryListing() { close(); }
+
+DirectoryListing::DirectoryListing(DirectoryListing&& other) noexcept { *this = std::move(other); }
+
+DirectoryListing& DirectoryListing::operator=(DirectoryListing&& other) noexcept {
+    if (this != &other) {
+        close();
+        dir_ = other.dir_;
+        name_ = other.name_;
+        type_ = other.type_;
+        infoFetched_ = other.infoFetched_;
+        info_ = other.info_;
+        other.dir_ = nullptr;
+        other.name_ = {};
+    }
+    return *this;
+}
+
+DirectoryListing DirectoryListing::open(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0 && errno == ELOOP) {
+        // A root given as a link to a folder ("/home" -> "/usr/home") is what
+        // the user asked for; only links met during a walk are not followed.
+        fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    }
+    return fromFd(fd);
+}
+
+DirectoryListing DirectoryListing::openChild(const char* name) const {
+    if (!dir_) return {};
+    return fromFd(::openat(fd(), name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW));
+}
+
+DirectoryListing DirectoryListing::fromFd(int fd) {
+    DirectoryListing listing;
+    if (fd < 0) return listing;
+    listing.dir_ = ::fdopendir(fd);
+    if (!listing.dir_) ::close(fd);
+    return listing;
+}
+
+void DirectoryListing::close() {
+    if (dir_) ::closedir(static_cast<DIR*>(dir_));
+    dir_ = nullptr;
+    name_ = {};
+}
+
+bool DirectoryListing::next() {
+    if (!dir_) return false;
+    errno = 0;
+    dirent* entry = ::readdir(static_cast<DIR*>(dir_));
+    infoFetched_ = false;
+    info_.reset();
+    if (!entry) {
+        name_ = {};
+        type_ = DT_UNKNOWN;
+        return false;
+    }
+    name_ = std::string_view(entry->d_name);
+    type_ = entry->d_type;
+    return true;
+}
+
+bool DirectoryListing::isDirectory() {
+    if (type_ != DT_UNKNOWN) return type_ == DT_DIR;
+    const FileInfo* i = info();
+    return i && (i->attributes & attr::Directory);
+}
+
+std::uint32_t DirectoryListing::cheapAttributes() {
+    std::uint32_t bits = hiddenBit(name_);
+    if (type_ == DT_DIR) return bits | attr::Directory;
+    if (type_ == DT_REG) return bits | attr::Archive;
+    if (type_ == DT_UNKNOWN) {
+        const FileInfo* i = info();
+        if (i) bits |= i->attributes & (attr::Directory | attr::Archive);
+    }
+    return bits;
+}
+
+const FileInfo* DirectoryListing::info() {
+    if (!infoFetched_) {
+        infoFetched_ = true;
+        if (dir_ && !name_.empty()) {
+            info_ = statAt(fd(), name_.data());
+            if (info_) info_->attributes |= hiddenBit(name_);
+        }
+    }
+    return info_ ? &*info_ : nullptr;
+}
+
+int DirectoryListing::fd() const { return dir_ ? ::dirfd(static_cast<DIR*>(dir_)) : -1; }
+
+std::uint64_t DirectoryListing::device() const {
+    struct stat st {};
+    if (!dir_ || ::fstat(fd(), &st) != 0) return 0;
+    return st.st_dev;
+}
+
+bool folderExists(const std::string& path) { return !path.empty() && isDirectoryPath(path); }
+
+// ---- drives --------------------------------------------------------------------
+
+DriveType classifyFileSystem(std::string_view fs, bool removableDisk) {
+    static constexpr std::string_view disk[] = {"ext2", "ext3", "ext4", "xfs", "btrfs", "f2fs", "jfs",
+                                                "zfs", "overlay", "vfat", "exfat", "ntfs", "ntfs3",
+                                                "fuseblk", "msdos", "reiserfs", "hfsplus"};
+    static constexpr std::string_view cd[] = {"iso9660", "udf", "squashfs"};
+    static constexpr std::string_view remote[] = {"nfs", "nfs4", "cifs", "smb3", "smbfs", "fuse.sshfs", "9p", "ceph"};
+    static constexpr std::string_view ram[] = {"tmpfs", "ramfs"};
+    auto in = [fs](const auto& list) { return std::find(std::begin(list), std::end(list), fs) != std::end(list); };
+    if (in(disk)) return removableDisk ? DriveType::Removable : DriveType::Fixed;
+    if (in(cd)) return DriveType::CdRom;
+    if (in(remote)) return DriveType::Remote;
+    if (in(ram)) return DriveType::RamDisk;
+    return DriveType::NoRootDir;
+}
+
+namespace {
+
+// mountinfo escapes blanks, tabs, newlines and backslashes as \ooo.
+std::string unescapeOctal(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\\' && i + 3 < s.size() &&
+            std::all_of(s.begin() + i + 1, s.begin() + i + 4, [](char c) { return c >= '0' && c <= '7'; })) {
+            out += char(((s[i + 1] - '0') << 6) | ((s[i + 2] - '0') << 3) | (s[i + 3] - '0'));
+            i += 3;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+// /dev/disk/by-label names escape unsafe bytes as \xNN.
+std::string unescapeHex(std::string_view s) {
+    std::string out;
+    auto hex = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\\' && i + 3 < s.size() && s[i + 1] == 'x' &&
+            hex(s[i + 2]) >= 0 && hex(s[i + 3]) >= 0) {
+            out += char(hex(s[i + 2]) * 16 + hex(s[i + 3]));
+            i += 3;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+std::vector<std::string_view> splitBlanks(std::string_view line) {
+    std::vector<std::string_view> fields;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && line[i] == ' ') ++i;
+        size_t start = i;
+        while (i < line.size() && line[i] != ' ') ++i;
+        if (i > start) fields.push_back(line.substr(start, i - start));
+    }
+    return fields;
+}
+
+std::string baseName(std::string_view path) {
+    auto slash = path.rfind('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+bool isRemovableBlockDevice(const std::string& source, const std::string& sysBlock) {
+    if (source.rfind("/dev/", 0) != 0) return false;
+    std::string dev = baseName(source);
+    if (dev.empty()) return false;
+    // A whole disk has its own folder; a partition lives inside its disk's.
+    std::string whole = sysBlock + "/" + dev + "/removable";
+    if (::access(whole.c_str(), R_OK) == 0) return readFirstLine(whole) == "1";
+    DIR* dir = ::opendir(sysBlock.c_str());
+    if (!dir) return false;
+    bool removable = false;
+    while (dirent* e = ::readdir(dir)) {
+        if (e->d_name[0] == '.') continue;
+        std::string disk = sysBlock + "/" + e->d_name;
+        if (isDirectoryPath(disk + "/" + dev)) {
+            removable = readFirstLine(disk + "/removable") == "1";
+            break;
+        }
+    }
+    ::closedir(dir);
+    return removable;
+}
+
+std::string volumeLabel(const std::string& source, const std::string& byLabel) {
+    if (source.rfind("/dev/", 0) != 0) return {};
+    std::string dev = baseName(source);
+    DIR* dir = ::opendir(byLabel.c_str());
+    if (!dir) return {};
+    std::string label;
+    while (dirent* e = ::readdir(dir)) {
+        if (e->d_name[0] == '.') continue;
+        char target[4096];
+        std::string link = byLabel + "/" + e->d_name;
+        ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
+        if (n <= 0) continue;
+        if (baseName(std::string_view(target, size_t(n))) == dev) {
+            label = unescapeHex(e->d_name);
+            break;
+        }
+    }
+    ::closedir(dir);
+    return label;
+}
+
+}  // namespace
+
+std::vector<LogicalDrive> logicalDrives(const DriveSources& sources) {
+    std::ifstream in(sources.mountinfo);
+    struct Mount {
+        std::string devId, mountPoint, fsType, source;
+    };
+    // A later mount on the same mount point hides the earlier one.
+    std::map<std::string, Mount> byMountPoint;
+    std::string line;
+    while (std::getline(in, line)) {
+        auto fields = splitBlanks(line);
+        auto dash = std::find(fields.begin(), fields.end(), std::string_view("-"));
+        if (fields.size() < 6 || dash == fields.end() || fields.end() - dash < 3) continue;
+        Mount m{std::string(fields[2]), unescapeOctal(fields[4]), unescapeOctal(dash[1]), unescapeOctal(dash[2])};
+        byMountPoint[m.mountPoint] = m;
+    }
+    std::vector<LogicalDrive> drives;
+    std::vector<std::string> seenDevices;
+    for (const auto& [mountPoint, m] : byMountPoint) {  // map order = mount-point order
+        bool removable = isRemovableBlockDevice(m.source, sources.sysBlock);
+        DriveType type = classifyFileSystem(m.fsType, removable);
+        if (type == DriveType::NoRootDir) continue;
+        // Bind mounts show one file system again; it is walked once, from
+        // the mount point that sorts first.
+        if (std::find(seenDevices.begin(), seenDevices.end(), m.devId) != seenDevices.end()) continue;
+        seenDevices.push_back(m.devId);
+        drives.push_back(LogicalDrive{mountPoint, type, m.fsType, volumeLabel(m.source, sources.byLabel), m.source});
+    }
+    return drives;
+}
+
+DriveType driveType(const std::string& root, const DriveSources& sources) {
+    for (const auto& d : logicalDrives(sources))
+        if (d.root == root) return d.type;
+    return DriveType::NoRootDir;
+}
+
+// ---- folders -----------------------------------------------------------------
+
+std::string homeFolder() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    if (const passwd* pw = getpwuid(geteuid())) return pw->pw_dir;
+    return "/";
+}
+
+std::string tempFolder() {
+    std::string dir;
+    if (const char* t = std::getenv("TMPDIR"); t && *t) dir = t;
+    else dir = "/tmp";
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    return dir;
+}
+
+namespace {
+
+std::string xdgDir(const char* var, const std::string& fallback) {
+    if (const char* v = std::getenv(var); v && *v == '/') return v;
+    return homeFolder() + "/" + fallback;
+}
+
+// Reads XDG_<NAME>_DIR from user-dirs.dirs ("$HOME/Desktop" form).
+std::string xdgUserDir(const std::string& name, const std::string& fallback) {
+    std::ifstream in(xdgDir("XDG_CONFIG_HOME", ".config") + "/user-dirs.dirs");
+    std::string line, prefix = "XDG_" + name + "_DIR=";
+    while (std::getline(in, line)) {
+        if (line.rfind(prefix, 0) != 0) continue;
+        std::string value = line.substr(prefix.size());
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+        if (value.rfind("$HOME", 0) == 0) value = homeFolder() + value.substr(5);
+        if (!value.empty() && value.front() == '/') return value;
+    }
+    return homeFolder() + "/" + fallback;
+}
+
+}  // namespace
+
+std::string specialFolderPath(int id) {
+    const std::string dataHome = xdgDir("XDG_DATA_HOME", ".local/share");
+    switch (id) {
+    case 0: return xdgUserDir("DESKTOP", "Desktop");
+    case 5: return xdgUserDir("DOCUMENTS", "Documents");
+    case 7: return xdgDir("XDG_CONFIG_HOME", ".config") + "/autostart";
+    case 8: {
+        std::string recent = dataHome + "/RecentDocuments";
+        return isDirectoryPath(recent) ? recent : dataHome;
+    }
+    case 11: return dataHome + "/applications";
+    case 20: {
+        std::string fonts = dataHome + "/fonts";
+        return isDirectoryPath(fonts) ? fonts : std::string("/usr/share/fonts");
+    }
+    case 22: return "/usr/share/applications";
+    case 24: return "/etc/xdg/autostart";
+    case 25: return {};
+    case 36: return "/";
+    case 37: return "/usr/lib";
+    case 38: return isDirectoryPath("/opt") ? "/opt" : "/usr";
+    case 255: return tempFolder();
+    default: return {};
+    }
+}
+
+void setApplicationFolder(const std::string& folder) { g_applicationFolder = folder; }
+
+std::string applicationFolder() {
+    if (!g_applicationFolder.empty()) return g_applicationFolder;
+    char buf[4096];
+    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return ".";
+    std::string exe(buf, size_t(n));
+    auto slash = exe.rfind('/');
+    return slash == 0 ? "/" : exe.substr(0, slash);
+}
+
+std::string userFilesFolder() {
+    std::string app = applicationFolder();
+    if (::access(app.c_str(), W_OK) == 0) return app;
+    std::string dir = xdgDir("XDG_DATA_HOME", ".local/share");
+    ::mkdir(dir.c_str(), 0700);
+    dir += "/voze-vornix";
+    ::mkdir(dir.c_str(), 0700);
+    return dir;
+}
+
+std::string joinPath(std::string_view folder, std::string_view name) {
+    std::string out;
+    out.reserve(folder.size() + name.size() + 1);
+    out.append(folder);
+    if (out.empty() || out.back() != '/') out += '/';
+    out.append(name);
+    return out;
+}
+
+}  // namespace vv::platform

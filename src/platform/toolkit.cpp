@@ -1,0 +1,111 @@
+#include "platform/toolkit.h"
+
+#include <QSettings>
+#include <QString>
+
+#include <cstdlib>
+#include <fstream>
+#include <pwd.h>
+#include <sys/utsname.h>
+#include <unistd.h>
+
+namespace vv::platform {
+
+namespace {
+NullEventPump g_nullPump;
+EventPump* g_pump = &g_nullPump;
+MessageBoxService* g_messageBoxes = nullptr;
+FolderPicker* g_folderPicker = nullptr;
+
+std::string firstLineValue(const char* path, const std::string& prefix, char separator) {
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.compare(0, prefix.size(), prefix) != 0) continue;
+        auto pos = line.find(separator, prefix.size());
+        if (pos == std::string::npos) continue;
+        std::string value = line.substr(pos + 1);
+        auto first = value.find_first_not_of(" \t\"");
+        auto last = value.find_last_not_of(" \t\"\r");
+        return first == std::string::npos ? std::string() : value.substr(first, last - first + 1);
+    }
+    return {};
+}
+
+std::string linuxValue(const std::string& name) {
+    if (name == "COMPUTERNAME") {
+        char host[256] = {};
+        if (gethostname(host, sizeof host - 1) == 0) return host;
+        return {};
+    }
+    if (name == "PROCESSOR_ARCHITECTURE") {
+        utsname u{};
+        return uname(&u) == 0 ? std::string(u.machine) : std::string();
+    }
+    if (name == "PROCESSOR_IDENTIFIER") return firstLineValue("/proc/cpuinfo", "model name", ':');
+    if (name == "OS") return firstLineValue("/etc/os-release", "PRETTY_NAME", '=');
+    if (name == "USERNAME") {
+        if (const char* login = getlogin()) return login;
+        if (const passwd* pw = getpwuid(geteuid())) return pw->pw_name;
+        if (const char* user = std::getenv("USER")) return user;
+        return {};
+    }
+    return {};
+}
+
+QString q(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+}  // namespace
+
+EventPump& eventPump() { return *g_pump; }
+void setEventPump(EventPump* pump) { g_pump = pump ? pump : &g_nullPump; }
+
+MsgResult messageBox(const std::string& text, MsgIcon icon, MsgButtons buttons, const std::string& title) {
+    MessageRequest request{text, title.empty() ? std::string(kApplicationTitle) : title, icon, buttons};
+    if (g_messageBoxes) return g_messageBoxes->show(request);
+    // No service: the least harmful answer, never a "Yes".
+    return buttons == MsgButtons::Ok ? MsgResult::Ok : (buttons == MsgButtons::YesNo ? MsgResult::No : MsgResult::Cancel);
+}
+
+void setMessageBoxService(MessageBoxService* service) { g_messageBoxes = service; }
+
+MsgResult ScriptedMessageBoxes::show(const MessageRequest& request) {
+    shown.push_back(request);
+    if (answers.empty()) return fallback;
+    MsgResult answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+std::optional<std::string> pickFolder(const std::string& title) {
+    if (!g_folderPicker) return std::nullopt;
+    return g_folderPicker->pickFolder(title);
+}
+void setFolderPicker(FolderPicker* picker) { g_folderPicker = picker; }
+
+std::string environmentValue(const std::string& name) {
+    if (const char* value = std::getenv(name.c_str())) return value;
+    return linuxValue(name);
+}
+
+// QSettings native format, user scope: one INI file per application name under
+// $XDG_CONFIG_HOME, one [section] per group. The names are used as given.
+std::string readSetting(const std::string& application, const std::string& section,
+                        const std::string& key, const std::string& fallback) {
+    QSettings store(QSettings::NativeFormat, QSettings::UserScope, q(application));
+    store.beginGroup(q(section));
+    QVariant value = store.value(q(key));
+    if (!value.isValid()) return fallback;
+    return value.toString().toStdString();
+}
+
+bool writeSetting(const std::string& application, const std::string& section,
+                  const std::string& key, const std::string& value) {
+    QSettings store(QSettings::NativeFormat, QSettings::UserScope, q(application));
+    store.beginGroup(q(section));
+    store.setValue(q(key), q(value));
+    store.endGroup();
+    store.sync();
+    return store.status() == QSettings::NoError;
+}
+
+}  // namespace vv::platform

@@ -1,0 +1,121 @@
+// Window-toolkit services the core needs without knowing the toolkit: the
+// event pump for long work on the UI thread, message boxes, the folder
+// picker, environment values and the per-user settings store. The Qt side
+// installs the real services (gui/toolkit_qt.cpp); tests install scripted ones.
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vv::platform {
+
+// ---- event pump ------------------------------------------------------------
+
+// Lets waiting window events run. Long work on the UI thread (the walk, the
+// removal) calls pumpIfDue() once per step: one clock read when nothing is
+// due, one pass of the event loop every ~5 ms otherwise, which keeps a 10 ms
+// timer, painting and input alive.
+class EventPump {
+public:
+    virtual ~EventPump() = default;
+    // One pass: handles every event waiting at this moment.
+    virtual void pumpOnce() = 0;
+    // Blocks briefly for events to arrive, then handles them (used while a
+    // walk is paused so the pause loop does not spin a core).
+    virtual void waitAndPump() { pumpOnce(); }
+
+    void pumpIfDue() {
+        auto now = std::chrono::steady_clock::now();
+        if (now - last_ >= interval_) {
+            last_ = now;
+            pumpOnce();
+        }
+    }
+    void setInterval(std::chrono::microseconds interval) { interval_ = interval; }
+
+private:
+    std::chrono::steady_clock::time_point last_{};
+    std::chrono::microseconds interval_{5000};
+};
+
+// A pump that does nothing, for headless use.
+class NullEventPump final : public EventPump {
+public:
+    void pumpOnce() override {}
+};
+
+EventPump& eventPump();
+void setEventPump(EventPump* pump);  // nullptr restores the null pump
+
+// ---- message boxes ---------------------------------------------------------
+
+enum class MsgIcon { None, Critical, Question, Exclamation, Information };
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+enum class MsgResult { Ok, Cancel, Yes, No, Retry };
+
+// The application title every message box without a title of its own shows.
+inline constexpr const char* kApplicationTitle = "Voze Vornix 2007";
+
+struct MessageRequest {
+    std::string text;
+    std::string title;  // already defaulted to kApplicationTitle
+    MsgIcon icon = MsgIcon::None;
+    MsgButtons buttons = MsgButtons::Ok;
+};
+
+class MessageBoxService {
+public:
+    virtual ~MessageBoxService() = default;
+    virtual MsgResult show(const MessageRequest& request) = 0;
+};
+
+// Shows a message box; an empty title becomes the application title.
+MsgResult messageBox(const std::string& text, MsgIcon icon = MsgIcon::None,
+                     MsgButtons buttons = MsgButtons::Ok, const std::string& title = {});
+void setMessageBoxService(MessageBoxService* service);  // nullptr: answers "Ok"/"Cancel"
+
+// Records every request and answers from a queue; with the queue empty it
+// answers with `fallback`. For tests and headless runs.
+class ScriptedMessageBoxes final : public MessageBoxService {
+public:
+    MsgResult show(const MessageRequest& request) override;
+    std::deque<MsgResult> answers;
+    MsgResult fallback = MsgResult::Cancel;
+    std::vector<MessageRequest> shown;
+};
+
+// ---- folder picker ---------------------------------------------------------
+
+class FolderPicker {
+public:
+    virtual ~FolderPicker() = default;
+    // The chosen folder as bytes, or nullopt when the user cancelled.
+    virtual std::optional<std::string> pickFolder(const std::string& title) = 0;
+};
+std::optional<std::string> pickFolder(const std::string& title);
+void setFolderPicker(FolderPicker* picker);  // nullptr: always cancelled
+
+// ---- environment values ----------------------------------------------------
+
+// The Windows environment names the system-information panel reads
+// ("COMPUTERNAME", "PROCESSOR_ARCHITECTURE", "PROCESSOR_IDENTIFIER", "OS",
+// "USERNAME"): the variable when set, otherwise the Linux value (host name,
+// uname machine, cpuinfo model name, os-release PRETTY_NAME, login name).
+// Any other name: the variable or empty.
+std::string environmentValue(const std::string& name);
+
+// ---- settings store --------------------------------------------------------
+
+// Per-user texts addressed by application, section and key. A value never
+// written reads as `fallback`.
+std::string readSetting(const std::string& application, const std::string& section,
+                        const std::string& key, const std::string& fallback = {});
+// Returns false when the store could not be written.
+bool writeSetting(const std::string& application, const std::string& section,
+                  const std::string& key, const std::string& value);
+
+}  // namespace vv::platform
