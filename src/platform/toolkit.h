@@ -30,7 +30,8 @@ public:
 
     void pumpIfDue() {
         auto now = std::chrono::steady_clock::now();
-        if (now - last_ >= interval_) {
+        if (!started_ || now - last_ >= interval_) {
+            started_ = true;
             last_ = now;
             pumpOnce();
         }
@@ -39,6 +40,7 @@ public:
 
 private:
     std::chrono::steady_clock::time_point last_{};
+    bool started_ = false;
     std::chrono::microseconds interval_{5000};
 };
 

@@ -1,0 +1,257 @@
+#include "platform/files.h"
+#include "support/test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fcntl.h>
+#include <map>
+#include <unistd.h>
+
+namespace vp = vv::platform;
+using vv::test::TempDir;
+using vv::test::writeFile;
+
+namespace {
+
+// name -> cheap attribute bits, for every entry of a listing except . and ..
+std::map<std::string, std::uint32_t> listAll(vp::DirectoryListing& l) {
+    std::map<std::string, std::uint32_t> seen;
+    while (l.next()) {
+        if (l.name() == "." || l.name() == "..") continue;
+        seen[std::string(l.name())] = l.cheapAttributes();
+    }
+    return seen;
+}
+
+TEST(DirectoryListing, ListsEntriesWithCheapAttributes) {
+    TempDir dir;
+    writeFile(dir / "file.tmp", "abc");
+    writeFile(dir / ".hidden", "");
+    vv::test::makeDirs(dir / "sub");
+    symlink("sub", (dir / "link").c_str());
+    writeFile(dir / "caf\xe9\n", "x");  // not UTF-8, with a newline
+
+    auto listing = vp::DirectoryListing::open(dir.path());
+    ASSERT_TRUE(listing.isOpen());
+    auto seen = listAll(listing);
+    EXPECT_EQ(seen.size(), 5u);
+    EXPECT_EQ(seen["file.tmp"], vp::attr::Archive);
+    EXPECT_EQ(seen[".hidden"], vp::attr::Archive | vp::attr::Hidden);
+    EXPECT_EQ(seen["sub"], vp::attr::Directory);
+    EXPECT_EQ(seen["link"], 0u) << "a link to a folder is not a folder";
+    EXPECT_EQ(seen.count("caf\xe9\n"), 1u);
+}
+
+TEST(DirectoryListing, FetchesMetadataOnDemand) {
+    TempDir dir;
+    writeFile(dir / "data.bin", std::string(1234, 'x'));
+    auto listing = vp::DirectoryListing::open(dir.path());
+    while (listing.next() && listing.name() != "data.bin") {}
+    ASSERT_EQ(listing.name(), "data.bin");
+    const vp::FileInfo* info = listing.info();
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->size, 1234u);
+    EXPECT_TRUE(info->lastWrite.valid);
+    EXPECT_NEAR(double(info->lastWrite.seconds), double(time(nullptr)), 60.0);
+    EXPECT_EQ(info->attributes & vp::attr::Archive, vp::attr::Archive);
+    EXPECT_EQ(info, listing.info()) << "fetched once per entry";
+}
+
+TEST(DirectoryListing, SparseFileReportsFull64BitSize) {
+    TempDir dir;
+    int fd = ::open((dir / "big").c_str(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, 5LL << 30), 0);
+    ::close(fd);
+    auto info = vp::statPath(dir / "big");
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->size, 5ULL << 30);
+}
+
+TEST(DirectoryListing, ReadOnlyBitFollowsOwnerWriteBit) {
+    TempDir dir;
+    writeFile(dir / "ro", "");
+    chmod((dir / "ro").c_str(), 0444);
+    auto info = vp::statPath(dir / "ro");
+    ASSERT_TRUE(info);
+    EXPECT_TRUE(info->attributes & vp::attr::ReadOnly);
+}
+
+TEST(DirectoryListing, OpensChildrenRelativeToParentAndNeverFollowsLinks) {
+    TempDir dir;
+    vv::test::makeDirs(dir / "a/b");
+    writeFile(dir / "a/b/deep", "");
+    symlink((dir / "a").c_str(), (dir / "link").c_str());
+
+    auto root = vp::DirectoryListing::open(dir.path());
+    auto a = root.openChild("a");
+    ASSERT_TRUE(a.isOpen());
+    auto b = a.openChild("b");
+    ASSERT_TRUE(b.isOpen());
+    EXPECT_EQ(listAll(b).count("deep"), 1u);
+    EXPECT_FALSE(root.openChild("link").isOpen());
+    EXPECT_FALSE(root.openChild("missing").isOpen());
+    EXPECT_EQ(root.device(), a.device());
+}
+
+TEST(DirectoryListing, MissingOrFileIsNotOpened) {
+    TempDir dir;
+    writeFile(dir / "f", "");
+    EXPECT_FALSE(vp::DirectoryListing::open(dir / "nope").isOpen());
+    EXPECT_FALSE(vp::DirectoryListing::open(dir / "f").isOpen());
+    EXPECT_TRUE(vp::folderExists(dir.path()));
+    EXPECT_FALSE(vp::folderExists(dir / "f"));
+    EXPECT_FALSE(vp::folderExists(dir / "nope"));
+    EXPECT_FALSE(vp::folderExists(""));
+}
+
+// ---- drives ---------------------------------------------------------------------
+
+class DriveFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The machine: ext4 root, ext4 /home, a USB stick, a CD, an NFS share,
+        // a tmpfs, /proc, and a bind mount of /home's file system.
+        writeFile(dir / "mountinfo",
+                  "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
+                  "23 22 0:21 / /proc rw,nosuid shared:12 - proc proc rw\n"
+                  "24 22 8:2 / /home rw,relatime shared:2 - ext4 /dev/sda2 rw\n"
+                  "25 22 8:17 / /media/usb\\040stick rw shared:3 - vfat /dev/sdb1 rw\n"
+                  "26 22 11:0 / /media/cdrom ro shared:4 - iso9660 /dev/sr0 ro\n"
+                  "27 22 0:50 / /mnt/share rw shared:5 - nfs4 server:/export rw\n"
+                  "28 22 0:30 / /tmp rw shared:6 - tmpfs tmpfs rw\n"
+                  "29 22 8:2 /user/data /srv/data rw shared:2 - ext4 /dev/sda2 rw\n"
+                  "garbage line without separator\n");
+        vv::test::makeDirs(dir / "sys/sda/sda1");
+        vv::test::makeDirs(dir / "sys/sda/sda2");
+        writeFile(dir / "sys/sda/removable", "0\n");
+        vv::test::makeDirs(dir / "sys/sdb/sdb1");
+        writeFile(dir / "sys/sdb/removable", "1\n");
+        vv::test::makeDirs(dir / "sys/sr0");
+        writeFile(dir / "sys/sr0/removable", "1\n");
+        vv::test::makeDirs(dir / "labels");
+        symlink("../../sdb1", (dir / "labels/MY\\x20STICK").c_str());
+        symlink("../../sda2", (dir / "labels/home").c_str());
+        sources = {dir / "mountinfo", dir / "sys", dir / "labels"};
+    }
+    TempDir dir;
+    vp::DriveSources sources;
+};
+
+TEST_F(DriveFixture, ListsEachFileSystemOnceWithTypeLabelAndName) {
+    auto drives = vp::logicalDrives(sources);
+    std::vector<std::string> roots;
+    for (auto& d : drives) roots.push_back(d.root);
+    EXPECT_EQ(roots, (std::vector<std::string>{"/", "/home", "/media/cdrom", "/media/usb stick", "/mnt/share", "/tmp"}));
+
+    std::map<std::string, vp::LogicalDrive> by;
+    for (auto& d : drives) by[d.root] = d;
+    EXPECT_EQ(by["/"].type, vp::DriveType::Fixed);
+    EXPECT_EQ(by["/home"].type, vp::DriveType::Fixed);
+    EXPECT_EQ(by["/home"].label, "home");
+    EXPECT_EQ(by["/media/usb stick"].type, vp::DriveType::Removable);
+    EXPECT_EQ(by["/media/usb stick"].label, "MY STICK");
+    EXPECT_EQ(by["/media/usb stick"].fileSystem, "vfat");
+    EXPECT_EQ(by["/media/cdrom"].type, vp::DriveType::CdRom);
+    EXPECT_EQ(by["/mnt/share"].type, vp::DriveType::Remote);
+    EXPECT_EQ(by["/tmp"].type, vp::DriveType::RamDisk);
+    EXPECT_EQ(by["/"].label, "");
+
+    auto fixed = std::count_if(drives.begin(), drives.end(), [](auto& d) { return d.type == vp::DriveType::Fixed; });
+    EXPECT_EQ(fixed, 2);
+    EXPECT_EQ(vp::driveType("/proc", sources), vp::DriveType::NoRootDir);
+    EXPECT_EQ(vp::driveType("/mnt/share", sources), vp::DriveType::Remote);
+}
+
+TEST_F(DriveFixture, LaterMountOnSameMountPointHidesEarlierOne) {
+    writeFile(dir / "mountinfo",
+              "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
+              "30 22 0:40 / /data rw - ext4 /dev/sda2 rw\n"
+              "31 30 0:41 / /data rw - tmpfs tmpfs rw\n");
+    auto drives = vp::logicalDrives(sources);
+    ASSERT_EQ(drives.size(), 2u);
+    EXPECT_EQ(drives[1].root, "/data");
+    EXPECT_EQ(drives[1].type, vp::DriveType::RamDisk);
+}
+
+TEST(Drives, MissingMountinfoGivesNoDrives) {
+    vp::DriveSources none{"/nonexistent/mountinfo", "/nonexistent", "/nonexistent"};
+    EXPECT_TRUE(vp::logicalDrives(none).empty());
+}
+
+TEST(Drives, ThisMachineHasARoot) {
+    auto drives = vp::logicalDrives();
+    EXPECT_FALSE(drives.empty());
+}
+
+TEST(Drives, ClassifiesFileSystems) {
+    struct Case { const char* fs; bool removable; vp::DriveType type; } cases[] = {
+        {"ext4", false, vp::DriveType::Fixed},      {"xfs", false, vp::DriveType::Fixed},
+        {"overlay", false, vp::DriveType::Fixed},   {"vfat", true, vp::DriveType::Removable},
+        {"udf", false, vp::DriveType::CdRom},       {"squashfs", false, vp::DriveType::CdRom},
+        {"cifs", false, vp::DriveType::Remote},     {"fuse.sshfs", false, vp::DriveType::Remote},
+        {"ramfs", false, vp::DriveType::RamDisk},   {"sysfs", false, vp::DriveType::NoRootDir},
+        {"cgroup2", false, vp::DriveType::NoRootDir}, {"devtmpfs", false, vp::DriveType::NoRootDir},
+    };
+    for (auto& c : cases) EXPECT_EQ(vp::classifyFileSystem(c.fs, c.removable), c.type) << c.fs;
+}
+
+// ---- special folders -------------------------------------------------------------
+
+TEST(SpecialFolders, FollowTheXdgLocations) {
+    const std::string home = vv::test::testHome();
+    const std::string config = std::getenv("XDG_CONFIG_HOME");
+    const std::string data = std::getenv("XDG_DATA_HOME");
+    EXPECT_EQ(vp::specialFolderPath(0), home + "/Desktop");
+    writeFile(config + "/user-dirs.dirs", "# comment\nXDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n"
+                                          "XDG_DOCUMENTS_DIR=\"/srv/docs\"\n");
+    EXPECT_EQ(vp::specialFolderPath(0), home + "/Schreibtisch");
+    EXPECT_EQ(vp::specialFolderPath(5), "/srv/docs");
+    unlink((config + "/user-dirs.dirs").c_str());
+    EXPECT_EQ(vp::specialFolderPath(5), home + "/Documents");
+
+    EXPECT_EQ(vp::specialFolderPath(7), config + "/autostart");
+    EXPECT_EQ(vp::specialFolderPath(8), data);
+    vv::test::makeDirs(data + "/RecentDocuments");
+    EXPECT_EQ(vp::specialFolderPath(8), data + "/RecentDocuments");
+    EXPECT_EQ(vp::specialFolderPath(11), data + "/applications");
+    EXPECT_EQ(vp::specialFolderPath(20), "/usr/share/fonts");
+    EXPECT_EQ(vp::specialFolderPath(22), "/usr/share/applications");
+    EXPECT_EQ(vp::specialFolderPath(24), "/etc/xdg/autostart");
+    EXPECT_EQ(vp::specialFolderPath(25), "");
+    EXPECT_EQ(vp::specialFolderPath(36), "/");
+    EXPECT_EQ(vp::specialFolderPath(37), "/usr/lib");
+    EXPECT_EQ(vp::specialFolderPath(255), std::getenv("TMPDIR"));
+    EXPECT_EQ(vp::specialFolderPath(99), "");
+}
+
+TEST(SpecialFolders, TempFolderDropsTrailingSlash) {
+    std::string saved = std::getenv("TMPDIR");
+    setenv("TMPDIR", "/var/tmp/", 1);
+    EXPECT_EQ(vp::tempFolder(), "/var/tmp");
+    unsetenv("TMPDIR");
+    EXPECT_EQ(vp::tempFolder(), "/tmp");
+    setenv("TMPDIR", saved.c_str(), 1);
+}
+
+TEST(SpecialFolders, ApplicationFolderAndUserFiles) {
+    EXPECT_TRUE(vp::folderExists(vp::applicationFolder()));
+    TempDir app;
+    vp::setApplicationFolder(app.path());
+    EXPECT_EQ(vp::applicationFolder(), app.path());
+    EXPECT_EQ(vp::userFilesFolder(), app.path());
+    vp::setApplicationFolder(app / "not-there");
+    EXPECT_EQ(vp::userFilesFolder(), std::string(std::getenv("XDG_DATA_HOME")) + "/voze-vornix");
+    EXPECT_TRUE(vp::folderExists(vp::userFilesFolder()));
+    vp::setApplicationFolder({});
+}
+
+TEST(Paths, JoinUsesOneSeparator) {
+    EXPECT_EQ(vp::joinPath("/", "etc"), "/etc");
+    EXPECT_EQ(vp::joinPath("/home", "x"), "/home/x");
+    EXPECT_EQ(vp::joinPath("/home/", "x"), "/home/x");
+}
+
+}  // namespace

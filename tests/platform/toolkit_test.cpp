@@ -1,0 +1,93 @@
+#include "app/settings.h"
+#include "platform/toolkit.h"
+#include "support/test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace vp = vv::platform;
+
+namespace {
+
+TEST(SettingsStore, MissingValueReadsAsDefaultAndWritesPersistToTheUsersIniFile) {
+    EXPECT_EQ(vp::readSetting("VV Test App", "sec", "key"), "");
+    EXPECT_EQ(vp::readSetting("VV Test App", "sec", "key", "dflt"), "dflt");
+    EXPECT_TRUE(vp::writeSetting("VV Test App", "sec", "key", "v1"));
+    EXPECT_EQ(vp::readSetting("VV Test App", "sec", "key", "dflt"), "v1");
+    EXPECT_TRUE(vp::writeSetting("VV Test App", "sec", "key", "v2"));
+    EXPECT_EQ(vp::readSetting("VV Test App", "sec", "key"), "v2");
+    EXPECT_EQ(vp::readSetting("VV Test App", "other", "key"), "") << "sections are separate";
+
+    const std::string file = std::string(std::getenv("XDG_CONFIG_HOME")) + "/VV Test App.conf";
+    std::string ini = vv::test::readFile(file);
+    EXPECT_NE(ini.find("[sec]"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("key=v2"), std::string::npos) << ini;
+}
+
+TEST(SettingsStore, TheProgramsValuesLiveWhereCompanionsLookForThem) {
+    namespace s = vv::settings;
+    EXPECT_TRUE(s::write(s::DefaultLanguage, "English.lng"));
+    EXPECT_TRUE(s::write(s::TotalScan, "3"));
+    EXPECT_TRUE(s::write(s::LastScan, "12/15/26 , 11:30:00 AM"));
+    EXPECT_EQ(vp::readSetting("Win Vornix", "lang", "Def"), "English.lng");
+    EXPECT_EQ(vp::readSetting("kestrelon", "TotalScan", "TS"), "3");
+    EXPECT_EQ(s::read(s::LastScan), "12/15/26 , 11:30:00 AM");
+    EXPECT_EQ(s::read(s::ObjectsFound), "");
+    const std::string config = std::getenv("XDG_CONFIG_HOME");
+    EXPECT_NE(vv::test::readFile(config + "/kestrelon.conf").find("[TotalScan]"), std::string::npos);
+}
+
+TEST(SettingsStore, TextsRoundTripUnchanged) {
+    for (std::string v : {"", " blank ", "a=b;c", "Ünïcödé", "x\\y", "1,5"}) {
+        vp::writeSetting("VV Test App", "round", "trip", v);
+        EXPECT_EQ(vp::readSetting("VV Test App", "round", "trip", "dflt"), v);
+    }
+}
+
+TEST(MessageBoxes, DefaultTitleAndScriptedAnswers) {
+    vp::ScriptedMessageBoxes boxes;
+    boxes.answers = {vp::MsgResult::Yes};
+    vp::setMessageBoxService(&boxes);
+    EXPECT_EQ(vp::messageBox("Really?", vp::MsgIcon::Question, vp::MsgButtons::YesNo), vp::MsgResult::Yes);
+    EXPECT_EQ(vp::messageBox("Again?", vp::MsgIcon::Question, vp::MsgButtons::YesNo, "Mine"),
+              vp::MsgResult::Cancel);
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[0].title, "Voze Vornix 2007");
+    EXPECT_EQ(boxes.shown[0].icon, vp::MsgIcon::Question);
+    EXPECT_EQ(boxes.shown[1].title, "Mine");
+    vp::setMessageBoxService(nullptr);
+    EXPECT_EQ(vp::messageBox("No service", vp::MsgIcon::None, vp::MsgButtons::YesNo), vp::MsgResult::No)
+        << "without a service nothing is ever confirmed";
+}
+
+TEST(EventPump, PumpsOnlyWhenTheIntervalHasPassed) {
+    struct Counting : vp::EventPump {
+        int passes = 0;
+        void pumpOnce() override { ++passes; }
+    } pump;
+    pump.setInterval(std::chrono::hours(1));
+    pump.pumpIfDue();  // the first call is always due
+    for (int i = 0; i < 1000; ++i) pump.pumpIfDue();
+    EXPECT_EQ(pump.passes, 1);
+    pump.setInterval(std::chrono::microseconds(0));
+    pump.pumpIfDue();
+    EXPECT_EQ(pump.passes, 2);
+}
+
+TEST(Environment, VariablesWinAndLinuxValuesStandIn) {
+    setenv("COMPUTERNAME", "BOX", 1);
+    EXPECT_EQ(vp::environmentValue("COMPUTERNAME"), "BOX");
+    unsetenv("COMPUTERNAME");
+    EXPECT_FALSE(vp::environmentValue("COMPUTERNAME").empty()) << "host name";
+    unsetenv("PROCESSOR_ARCHITECTURE");
+    EXPECT_FALSE(vp::environmentValue("PROCESSOR_ARCHITECTURE").empty()) << "uname machine";
+    unsetenv("OS");
+    EXPECT_FALSE(vp::environmentValue("OS").empty()) << "os-release PRETTY_NAME";
+    unsetenv("USERNAME");
+    EXPECT_FALSE(vp::environmentValue("USERNAME").empty());
+    unsetenv("VV_SURELY_UNSET");
+    EXPECT_EQ(vp::environmentValue("VV_SURELY_UNSET"), "");
+}
+
+}  // namespace
