@@ -1,0 +1,40 @@
+#include "app/statistics.h"
+
+#include "app/settings.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include <unistd.h>
+
+namespace vv::app {
+
+StatisticsTexts ReadStatistics() {
+    return {settings::read(settings::LastScan), settings::read(settings::ObjectsFound),
+            settings::read(settings::TotalScan)};
+}
+
+std::string GeneralDateNow() {
+    const QLocale locale = QLocale::system();
+    const QDateTime now = QDateTime::currentDateTime();
+    return (locale.toString(now.date(), QLocale::ShortFormat) + ' ' +
+            locale.toString(now.time(), QLocale::LongFormat))
+        .toStdString();
+}
+
+StatisticsTexts StatisticsForDisplay() {
+    StatisticsTexts t = ReadStatistics();
+    if (t.lastScan.empty()) t.lastScan = GeneralDateNow();
+    if (t.objectsFound.empty()) t.objectsFound = "0";
+    if (t.totalScans.empty()) t.totalScans = "0";
+    return t;
+}
+
+void ClearStatistics(const std::string& logPath) {
+    ::unlink(logPath.c_str());
+    settings::write(settings::TotalScan, "0");
+    settings::write(settings::ObjectsFound, "0");
+    settings::write(settings::LastScan, "0");
+}
+
+}  // namespace vv::app

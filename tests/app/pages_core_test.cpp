@@ -1,0 +1,90 @@
+// The plain parts of the "Status" and drive list pages.
+#include "app/drive_list.h"
+#include "app/settings.h"
+#include "app/statistics.h"
+#include "support/test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+using vv::test::TempDir;
+using vv::test::writeFile;
+
+class DrivePage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Hard disks "/" and "/data", a CD, a network share, a USB stick, /proc.
+        writeFile(dir / "mountinfo",
+                  "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
+                  "23 22 8:2 / /data rw - xfs /dev/sda2 rw\n"
+                  "24 22 11:0 / /media/cd ro - iso9660 /dev/sr0 ro\n"
+                  "25 22 0:50 / /net rw - nfs4 srv:/x rw\n"
+                  "26 22 8:17 / /media/usb rw - vfat /dev/sdb1 rw\n"
+                  "27 22 0:5 / /proc rw - proc proc rw\n");
+        vv::test::makeDirs(dir / "sys/sda/sda1");
+        vv::test::makeDirs(dir / "sys/sda/sda2");
+        writeFile(dir / "sys/sda/removable", "0\n");
+        vv::test::makeDirs(dir / "sys/sdb/sdb1");
+        writeFile(dir / "sys/sdb/removable", "1\n");
+        vv::test::makeDirs(dir / "labels");
+        symlink("../../sda2", (dir / "labels/DATA").c_str());
+        sources = {dir / "mountinfo", dir / "sys", dir / "labels"};
+    }
+    TempDir dir;
+    vv::platform::DriveSources sources;
+};
+
+TEST_F(DrivePage, ListsOnlyFixedDrivesWithTheirNames) {
+    auto rows = vv::app::FillDriveList(sources);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].drive, "/");
+    EXPECT_EQ(rows[0].typeName, "Fixed Drive");
+    EXPECT_EQ(rows[0].fileSystemName, "ext4");
+    EXPECT_EQ(rows[1].drive, "/data");
+    EXPECT_EQ(rows[1].volumeName, "DATA");
+    EXPECT_EQ(rows[1].fileSystemName, "xfs");
+}
+
+TEST_F(DrivePage, NamesEveryDriveType) {
+    struct Case { const char* drive; const char* type; } cases[] = {
+        {"/", "Fixed Drive"}, {"/media/cd", "CD"}, {"/net", "Network Drive"},
+        {"/media/usb", "CD"}, {"/proc", ""}, {"/nowhere", ""},
+    };
+    for (auto& c : cases) EXPECT_EQ(vv::app::DriveInfo(c.drive, sources).typeName, c.type) << c.drive;
+    auto cd = vv::app::DriveInfo("/media/cd", sources);
+    EXPECT_EQ(cd.fileSystemName, "") << "only fixed drives are asked for volume information";
+}
+
+TEST(StatusPage, FirstStartShowsNowAndZerosThenClearingStoresZeros) {
+    TempDir dir;
+    // A fresh store: nothing written yet in this program's private config.
+    auto shown = vv::app::StatisticsForDisplay();
+    EXPECT_FALSE(shown.lastScan.empty());
+    EXPECT_NE(shown.lastScan, "0");
+    EXPECT_EQ(shown.objectsFound, "0");
+    EXPECT_EQ(shown.totalScans, "0");
+
+    namespace s = vv::settings;
+    s::write(s::TotalScan, "7");
+    s::write(s::ObjectsFound, "123");
+    s::write(s::LastScan, "hand edited");
+    shown = vv::app::StatisticsForDisplay();
+    EXPECT_EQ(shown.lastScan, "hand edited") << "shown as stored";
+    EXPECT_EQ(shown.objectsFound, "123");
+
+    writeFile(dir / "Dustvane.Log", "[X]...\r\n");
+    vv::app::ClearStatistics(dir / "Dustvane.Log");
+    EXPECT_FALSE(vv::test::exists(dir / "Dustvane.Log"));
+    shown = vv::app::StatisticsForDisplay();
+    EXPECT_EQ(shown.lastScan, "0") << "a cleared last scan is not replaced by the date";
+    EXPECT_EQ(shown.objectsFound, "0");
+    EXPECT_EQ(shown.totalScans, "0");
+
+    vv::app::ClearStatistics(dir / "Dustvane.Log");  // no log: no complaint
+    EXPECT_EQ(s::read(s::TotalScan), "0");
+}
+
+}  // namespace
