@@ -1,0 +1,75 @@
+#include "app/gui/ui_helpers.h"
+
+#include "controls/gui/skin_button.h"
+
+#include <QLinearGradient>
+#include <QPalette>
+#include <QWidget>
+
+namespace vv::app::ui {
+
+QFont arial(double points, bool bold) {
+    QFont f(QStringLiteral("Liberation Sans"));
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+QFont tahoma(double points, bool bold) {
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+QLabel* label(QWidget* parent, const QString& text, int x, int y, int w, int h, QColor color, bool bold) {
+    auto* l = new QLabel(text, parent);
+    l->setGeometry(x, y, w, h);
+    QFont f = l->font();
+    f.setBold(bold);
+    l->setFont(f);
+    if (color.isValid()) {
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, color);
+        l->setPalette(p);
+    }
+    return l;
+}
+
+void gradientBackground(QWidget* widget, QColor top, QColor bottom) {
+    QLinearGradient g(0, 0, 0, widget->height() > 0 ? widget->height() : 100);
+    g.setColorAt(0, top);
+    g.setColorAt(1, bottom);
+    QPalette p = widget->palette();
+    p.setBrush(QPalette::Window, QBrush(g));
+    widget->setPalette(p);
+    widget->setAutoFillBackground(true);
+}
+
+void whiteBackground(QWidget* widget) {
+    QPalette p = widget->palette();
+    p.setColor(QPalette::Window, Qt::white);
+    widget->setPalette(p);
+    widget->setAutoFillBackground(true);
+}
+
+controls::SkinButton* skinButton(QWidget* parent, int buttonType, const QString& caption, int x, int y, int w,
+                                 int h) {
+    auto* b = new controls::SkinButton(parent);
+    b->setButtonType(buttonType);
+    b->setCaption(caption);
+    b->setGeometry(x, y, w, h);
+    return b;
+}
+
+QWidget* hLine(QWidget* parent, int x, int y, int w, QColor color) {
+    auto* line = new QWidget(parent);
+    line->setGeometry(x, y, w, 1);
+    QPalette p = line->palette();
+    p.setColor(QPalette::Window, color);
+    line->setPalette(p);
+    line->setAutoFillBackground(true);
+    return line;
+}
+
+}  // namespace vv::app::ui

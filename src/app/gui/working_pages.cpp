@@ -1,0 +1,119 @@
+#include "app/gui/working_pages.h"
+
+#include "app/build_settings.h"
+#include "app/gui/ui_helpers.h"
+#include "controls/gui/skin_button.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+namespace vv::app {
+
+namespace {
+
+QTreeWidget* reportList(QWidget* parent, int x, int y, int w, int h, const QStringList& headers) {
+    auto* list = new QTreeWidget(parent);
+    list->setGeometry(x, y, w, h);
+    list->setRootIsDecorated(false);
+    list->setHeaderLabels(headers);
+    list->setFont(ui::tahoma(8));
+    list->setUniformRowHeights(true);  // large result lists stay fast
+    return list;
+}
+
+QLabel* blueBand(QWidget* parent, int y) {
+    auto* band = ui::label(parent, QStringLiteral("Voze Vornix 2007"), 0, y, 497, 24, Qt::white, true);
+    band->setAlignment(Qt::AlignCenter);
+    band->setAutoFillBackground(true);
+    QPalette p = band->palette();
+    p.setColor(QPalette::Window, QColor(72, 133, 215));
+    band->setPalette(p);
+    return band;
+}
+
+}  // namespace
+
+ScanPage::ScanPage(QWidget* parent) : QWidget(parent) {
+    ui::whiteBackground(this);
+    ListView2 = reportList(this, 8, 40, 489, 320,
+                           {QStringLiteral("File Name"), QStringLiteral("Size"), QStringLiteral("Folder")});
+    Label41 = ui::label(this, QString(), 8, 368, 489, 17);
+    Label53 = ui::label(this, QString(), 8, 388, 489, 17);
+    Label53->setTextFormat(Qt::PlainText);
+    SkinButton2 = ui::skinButton(this, 3, QStringLiteral("Scan"), 8, 416, 97, 29);
+    SkinButton3 = ui::skinButton(this, 3, QStringLiteral("Exit"), 296, 416, 97, 29);
+    SkinButton4 = ui::skinButton(this, 3, QStringLiteral("Next"), 400, 416, 97, 29);
+}
+
+ResultPage::ResultPage(QWidget* parent) : QWidget(parent) {
+    ui::whiteBackground(this);
+    ListView1 = reportList(this, 8, 40, 489, 320,
+                           {QString(), QStringLiteral("File Name"), QStringLiteral("Folder"), QStringLiteral("Size")});
+    SkinButton6 = ui::skinButton(this, 3, QStringLiteral("All"), 8, 416, 73, 29);
+    SkinButton7 = ui::skinButton(this, 3, QStringLiteral("All"), 88, 416, 73, 29);
+    SkinButton8 = ui::skinButton(this, 3, QStringLiteral("Delete Selected Files"), 216, 416, 177, 29);
+    SkinButton5 = ui::skinButton(this, 3, QStringLiteral("Finish"), 400, 416, 97, 29);
+}
+
+SettingsPage::SettingsPage(QWidget* parent) : QWidget(parent) {
+    ui::whiteBackground(this);
+    SSTab2 = new QTabWidget(this);
+    SSTab2->setGeometry(8, 16, 489, 384);
+    for (const char* caption : {"File Type", "Custom Types", "Exceptions ", "Other Options", "LANGUAGE "}) {
+        auto* tab = new QWidget;
+        ui::whiteBackground(tab);
+        SSTab2->addTab(tab, QString::fromLatin1(caption));
+    }
+    SkinButton22 = ui::skinButton(SSTab2->widget(4), 2, QStringLiteral("Change language"), 16, 24, 153, 29);
+    SkinButton14 = ui::skinButton(this, 3, QStringLiteral("Back"), 400, 416, 97, 29);
+}
+
+ScanChooserPage::ScanChooserPage(QWidget* parent) : QWidget(parent) {
+    ui::whiteBackground(this);
+    SkinButton15 = ui::skinButton(this, 3, QStringLiteral("Start Scan .................."), 48, 48, 400, 57);
+    SkinButton16 = ui::skinButton(this, 3, QStringLiteral(" Custom Scan (Select Location)"), 48, 120, 400, 57);
+    SkinButton17 = ui::skinButton(this, 3, QStringLiteral(" Fast Voze Scan"), 48, 192, 400, 57);
+    SkinButton19 = ui::skinButton(this, 3, QStringLiteral("Quorvane"), 48, 300, 190, 41);
+    SkinButton21 = ui::skinButton(this, 3, QStringLiteral("Tessamir"), 258, 300, 190, 41);
+}
+
+AboutPage::AboutPage(QWidget* parent) : QWidget(parent) {
+    ui::whiteBackground(this);
+    Label2 = blueBand(this, 40);
+    Image1 = new QLabel(this);
+    Image1->setGeometry(24, 88, 32, 32);
+    Image1->setPixmap(QApplication::style()->standardIcon(QStyle::SP_TrashIcon).pixmap(32, 32));
+    Image1->installEventFilter(this);
+    const QColor caption(0, 70, 213);
+    ui::label(this, QStringLiteral("Version :"), 72, 88, 80, 17, caption, true);
+    ui::label(this, QStringLiteral("3.0,   Build 02012007D"), 160, 88, 300, 17);
+    ui::label(this, QStringLiteral("WWW :"), 72, 112, 80, 17, caption, true);
+    Label3 = ui::label(this, QString::fromLatin1(build::kProductWebPage), 160, 112, 300, 17, Qt::blue);
+    Label3->setCursor(Qt::PointingHandCursor);
+    Label3->installEventFilter(this);
+    ui::label(this, QStringLiteral("Email :"), 72, 136, 80, 17, caption, true);
+    ui::label(this, QString::fromLatin1(build::kContactEmail), 160, 136, 300, 17);
+    Label11 = ui::label(this, QString::fromLatin1(build::kLegalNotice), 24, 200, 449, 60, QColor(96, 96, 96));
+    Label11->setFont(ui::tahoma(6.75));
+    Label11->setWordWrap(true);
+    Label11->setCursor(Qt::PointingHandCursor);
+    Label11->installEventFilter(this);
+    blueBand(this, 360);
+    SkinButton9 = ui::skinButton(this, 3, QStringLiteral("Ok"), 400, 416, 97, 29);
+}
+
+bool AboutPage::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (watched == Image1) emit chooserRequested();
+        if (watched == Label3) emit webPageRequested();
+        if (watched == Label11) emit legalNoticeRequested();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace vv::app
