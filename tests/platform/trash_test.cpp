@@ -422,9 +422,11 @@ TEST(TrashCrossFileSystem, UsesTheTrashOfTheFilesOwnFileSystem) {
     if (stat("/dev", &up) != 0 || up.st_dev == shm.st_dev) GTEST_SKIP() << "/dev/shm is not a mount point";
 
     std::string privateTrash = topdir + "/.Trash-" + std::to_string(geteuid());
-    bool hadTrash = exists(privateTrash);
     struct stat sharedSt {};
     if (lstat((topdir + "/.Trash").c_str(), &sharedSt) == 0) GTEST_SKIP() << "/dev/shm has a shared .Trash";
+    const bool hadTrash = exists(privateTrash);
+    const std::set<std::string> filesBefore = namesIn(privateTrash + "/files");
+    const std::set<std::string> infosBefore = namesIn(privateTrash + "/info");
 
     std::string folder = topdir + "/vvtrash-XXXXXX";
     ASSERT_NE(mkdtemp(folder.data()), nullptr);
@@ -433,19 +435,19 @@ TEST(TrashCrossFileSystem, UsesTheTrashOfTheFilesOwnFileSystem) {
 
     int rc = moveToTrash(folder + "/" + leaf);
 
-    std::set<std::string> infos = namesIn(privateTrash + "/info");
     std::string entry;
-    for (const std::string& name : infos) {
+    for (const std::string& name : namesIn(privateTrash + "/info")) {
         if (percentDecode(readInfo(privateTrash + "/info/" + name).rawPath) == folder.substr(topdir.size() + 1) + "/" + leaf)
             entry = name.substr(0, name.size() - 10);
     }
     std::string content = entry.empty() ? "" : readFile(privateTrash + "/files/" + entry);
     bool leftInPlace = exists(folder + "/" + leaf);
-    // Clean up before checking, so a failure leaves nothing behind in /dev/shm.
-    if (!entry.empty()) {
-        unlink((privateTrash + "/files/" + entry).c_str());
-        unlink((privateTrash + "/info/" + entry + ".trashinfo").c_str());
-    }
+    // Clean up before checking, so that even a failing run leaves /dev/shm as
+    // it found it.
+    for (const std::string& name : namesIn(privateTrash + "/files"))
+        if (!filesBefore.count(name)) unlink((privateTrash + "/files/" + name).c_str());
+    for (const std::string& name : namesIn(privateTrash + "/info"))
+        if (!infosBefore.count(name)) unlink((privateTrash + "/info/" + name).c_str());
     unlink((folder + "/" + leaf).c_str());
     rmdir(folder.c_str());
     if (!hadTrash) {
