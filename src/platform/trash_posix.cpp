@@ -1,10 +1,401 @@
+// The freedesktop.org Trash on byte paths. Every step works on open folder
+// descriptors, so a folder renamed or swapped for a link half-way cannot send
+// the file anywhere else, and the file is only ever renamed, never copied: a
+// file that no trash on its own file system can take stays where it is.
+#include "platform/trash_posix.h"
+
+#include "platform/path_walk_posix.h"
 #include "platform/shell.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <optional>
+#include <pwd.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace vv::platform {
+namespace trash {
+namespace {
 
-// Placeholder until the freedesktop.org Trash lands.
-int moveToTrash(const std::string&) { return ENOSYS; }
+class Fd {
+public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    ~Fd() { reset(); }
+    Fd(Fd&& other) noexcept : fd_(other.release()) {}
+    Fd& operator=(Fd&& other) noexcept {
+        if (this != &other) {
+            reset();
+            fd_ = other.release();
+        }
+        return *this;
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    int release() {
+        int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+    void reset() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_;
+};
+
+struct TrashFolders {
+    Fd files;
+    Fd info;
+};
+
+constexpr const char* kInfoSuffix = ".trashinfo";
+constexpr size_t kMaxNameBytes = NAME_MAX - 10;  // room for ".trashinfo"
+constexpr int kNumberedAttempts = 9;              // name, name.2 ... name.9
+constexpr int kRandomAttempts = 100;
+
+int lastError() { return errno ? errno : EIO; }
+
+std::string homeFolder() {
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return home;
+    std::vector<char> buffer(16384);
+    passwd entry {};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+        found->pw_dir && found->pw_dir[0] == '/')
+        return found->pw_dir;
+    return {};
+}
+
+// Folders that are made on the way get 0700: the trash holds the user's
+// files and must not be readable by others.
+int makeDirs(const std::string& path) {
+    for (size_t pos = 1; pos <= path.size(); ++pos) {
+        if (pos != path.size() && path[pos] != '/') continue;
+        std::string prefix = path.substr(0, pos);
+        if (::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) return lastError();
+    }
+    return 0;
+}
+
+// The device of the path, or of its nearest existing ancestor when it does
+// not exist yet: the device a folder made there would land on.
+std::optional<dev_t> nearestExistingDevice(std::string path) {
+    while (!path.empty()) {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0) return st.st_dev;
+        if (errno != ENOENT) return std::nullopt;
+        size_t slash = path.rfind('/');
+        if (slash == std::string::npos) return std::nullopt;
+        path.resize(slash == 0 ? 1 : slash);
+        if (path == "/") {
+            if (::stat("/", &st) == 0) return st.st_dev;
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+// Opens (making it when missing) the folder `name` inside `atFd` without
+// following a link, and accepts it only on device `dev` and, when asked,
+// owned by `uid`: in a shared top folder someone else may have planted it.
+int openTrashFolder(int atFd, const char* name, dev_t dev, std::optional<uid_t> owner, Fd& out) {
+    if (::mkdirat(atFd, name, 0700) != 0 && errno != EEXIST) return lastError();
+    Fd fd(::openat(atFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd.valid()) return lastError();
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) return lastError();
+    if (st.st_dev != dev) return EXDEV;
+    if (owner && st.st_uid != *owner) return EPERM;
+    out = std::move(fd);
+    return 0;
+}
+
+int openFilesAndInfo(int trashFd, dev_t dev, std::optional<uid_t> owner, TrashFolders& folders) {
+    if (int rc = openTrashFolder(trashFd, "files", dev, owner, folders.files)) return rc;
+    return openTrashFolder(trashFd, "info", dev, owner, folders.info);
+}
+
+// EXDEV means "not the home trash's file system": the caller then looks for
+// the trash of the file's own top folder.
+int openHomeTrash(dev_t dev, TrashFolders& folders) {
+    std::string home = homeTrashPath();
+    if (home.empty()) return EXDEV;
+    std::optional<dev_t> homeDev = nearestExistingDevice(home);
+    if (!homeDev || *homeDev != dev) return EXDEV;
+    if (int rc = makeDirs(home)) return rc;
+    // The user's own Trash may be a link they made; only the device matters.
+    Fd trashFd(::open(home.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!trashFd.valid()) return lastError();
+    struct stat st {};
+    if (::fstat(trashFd.get(), &st) != 0) return lastError();
+    if (st.st_dev != dev) return EXDEV;
+    return openFilesAndInfo(trashFd.get(), dev, std::nullopt, folders);
+}
+
+int openTopdirTrash(int topFd, dev_t dev, uid_t uid, std::string& relTrash, TrashFolders& folders) {
+    const std::string uidText = std::to_string(uid);
+    struct stat st {};
+    if (::fstatat(topFd, ".Trash", &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode) &&
+        (st.st_mode & S_ISVTX)) {
+        Fd shared(::openat(topFd, ".Trash", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        struct stat again {};
+        // Checked again on the open folder: it may have been swapped meanwhile.
+        if (shared.valid() && ::fstat(shared.get(), &again) == 0 && (again.st_mode & S_ISVTX) &&
+            again.st_dev == dev) {
+            Fd own;
+            if (openTrashFolder(shared.get(), uidText.c_str(), dev, uid, own) == 0 &&
+                openFilesAndInfo(own.get(), dev, uid, folders) == 0) {
+                relTrash = ".Trash/" + uidText;
+                return 0;
+            }
+        }
+    }
+    const std::string name = ".Trash-" + uidText;
+    Fd own;
+    if (int rc = openTrashFolder(topFd, name.c_str(), dev, uid, own)) return rc;
+    if (int rc = openFilesAndInfo(own.get(), dev, uid, folders)) return rc;
+    relTrash = name;
+    return 0;
+}
+
+// The absolute path with ".", ".." and doubled slashes resolved by text.
+// That matches the folders actually opened because no component of the path
+// may be a symbolic link. Empty when the working folder is unknown.
+std::string absolutePath(const std::string& path) {
+    std::string full;
+    if (path.empty() || path[0] != '/') {
+        std::vector<char> cwd(PATH_MAX);
+        while (!::getcwd(cwd.data(), cwd.size())) {
+            if (errno != ERANGE) return {};
+            cwd.resize(cwd.size() * 2);
+        }
+        full = std::string(cwd.data()) + "/" + path;
+    } else {
+        full = path;
+    }
+    std::vector<std::string> parts;
+    size_t pos = 0;
+    while (pos <= full.size()) {
+        size_t end = full.find('/', pos);
+        if (end == std::string::npos) end = full.size();
+        std::string part = full.substr(pos, end - pos);
+        pos = end + 1;
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+            continue;
+        }
+        parts.push_back(std::move(part));
+    }
+    std::string result;
+    for (const std::string& part : parts) result += "/" + part;
+    return result.empty() ? "/" : result;
+}
+
+std::string parentOf(const std::string& absolute) {
+    size_t slash = absolute.rfind('/');
+    return slash == 0 ? "/" : absolute.substr(0, slash);
+}
+
+// Walks up from the file's folder while the device stays the same; the last
+// folder on the device is its top folder (the mount point). Returns an open
+// descriptor of it and its path.
+int findTopdir(int parentFd, const std::string& absDir, dev_t dev, std::string& topdir, Fd& topFd) {
+    Fd current(::fcntl(parentFd, F_DUPFD_CLOEXEC, 0));
+    if (!current.valid()) return lastError();
+    struct stat st {};
+    if (::fstat(current.get(), &st) != 0) return lastError();
+    // A file mounted over its own name cannot be renamed anywhere.
+    if (st.st_dev != dev) return EXDEV;
+    std::string dir = absDir;
+    while (dir != "/") {
+        Fd up(::openat(current.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (!up.valid()) return lastError();
+        struct stat upSt {};
+        if (::fstat(up.get(), &upSt) != 0) return lastError();
+        if (upSt.st_dev != dev || upSt.st_ino == st.st_ino) break;
+        current = std::move(up);
+        st = upSt;
+        dir = parentOf(dir);
+    }
+    topdir = dir;
+    topFd = std::move(current);
+    return 0;
+}
+
+std::string randomSuffix() {
+    unsigned int value = 0;
+    if (::getrandom(&value, sizeof value, GRND_NONBLOCK) != sizeof value) {
+        static unsigned int counter = 0;
+        value = unsigned(std::time(nullptr)) ^ (unsigned(::getpid()) << 16) ^ ++counter * 2654435761u;
+    }
+    char text[16];
+    std::snprintf(text, sizeof text, ".%08x", value);
+    return text;
+}
+
+// The name in files/ for attempt `n` (1 = the file's own name). Numbers keep
+// the names readable; after a few clashes a random part keeps a trash full of
+// one name ("Thumbs.db") from costing a probe per earlier copy.
+std::string candidateName(const std::string& leaf, int n) {
+    std::string suffix;
+    if (n > kNumberedAttempts) suffix = randomSuffix();
+    else if (n > 1) suffix = "." + std::to_string(n);
+    size_t room = kMaxNameBytes - suffix.size();
+    return (leaf.size() > room ? leaf.substr(0, room) : leaf) + suffix;
+}
+
+int writeAll(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return lastError();
+        }
+        done += size_t(n);
+    }
+    return 0;
+}
+
+int renameNoReplace(int fromDir, const std::string& from, int toDir, const std::string& to) {
+    if (::renameat2(fromDir, from.c_str(), toDir, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return lastError();
+    // File systems without RENAME_NOREPLACE: the name was checked free and is
+    // held by our .trashinfo, which every trash user respects.
+    if (::renameat(fromDir, from.c_str(), toDir, to.c_str()) == 0) return 0;
+    return lastError();
+}
+
+// Writes the .trashinfo with O_EXCL first, so that the name is ours and the
+// entry is on disk before the file arrives; then renames the file into
+// files/. A failed rename takes the .trashinfo away again.
+int moveInto(int parentFd, const std::string& leaf, const TrashFolders& folders, const std::string& pathInInfo) {
+    const std::string text = trashInfoText(pathInInfo, std::time(nullptr));
+    for (int n = 1; n <= kNumberedAttempts + kRandomAttempts; ++n) {
+        const std::string name = candidateName(leaf, n);
+        const std::string infoName = name + kInfoSuffix;
+        Fd info(::openat(folders.info.get(), infoName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                         0600));
+        if (!info.valid()) {
+            if (errno == EEXIST) continue;
+            return lastError();
+        }
+        auto giveBack = [&] { ::unlinkat(folders.info.get(), infoName.c_str(), 0); };
+        struct stat st {};
+        if (::fstatat(folders.files.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+            // A file without its .trashinfo; it is someone's, leave it be.
+            giveBack();
+            continue;
+        }
+        int rc = writeAll(info.get(), text);
+        if (rc == 0 && ::fsync(info.get()) != 0) rc = lastError();
+        if (::close(info.release()) != 0 && rc == 0) rc = lastError();
+        if (rc == 0) rc = renameNoReplace(parentFd, leaf, folders.files.get(), name);
+        if (rc == 0) return 0;
+        giveBack();
+        if (rc != EEXIST) return rc;
+    }
+    return EEXIST;
+}
+
+int moveToTrashImpl(const std::string& path) {
+    std::string leaf;
+    Fd parent(openParentNoFollow(path, leaf));
+    if (!parent.valid()) return lastError();
+    struct stat st {};
+    if (::fstatat(parent.get(), leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return lastError();
+    if (S_ISDIR(st.st_mode)) return EISDIR;
+    const std::string absolute = absolutePath(path);
+    if (absolute.empty()) return lastError();
+
+    TrashFolders folders;
+    int rc = openHomeTrash(st.st_dev, folders);
+    if (rc == 0) return moveInto(parent.get(), leaf, folders, absolute);
+    if (rc != EXDEV) return rc;
+
+    std::string topdir;
+    Fd topFd;
+    if ((rc = findTopdir(parent.get(), parentOf(absolute), st.st_dev, topdir, topFd))) return rc;
+    std::string relTrash;
+    if ((rc = openTopdirTrash(topFd.get(), st.st_dev, ::geteuid(), relTrash, folders))) return rc;
+    // Relative to the top folder, so the entry still restores when the file
+    // system is mounted elsewhere.
+    std::string relative = topdir == "/" ? absolute.substr(1) : absolute.substr(topdir.size() + 1);
+    return moveInto(parent.get(), leaf, folders, relative);
+}
+
+}  // namespace
+
+std::string homeTrashPath() {
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome && dataHome[0] == '/') return std::string(dataHome) + "/Trash";
+    std::string home = homeFolder();
+    if (home.empty()) return {};
+    return (home == "/" ? std::string() : home) + "/.local/share/Trash";
+}
+
+std::string percentEncodePath(std::string_view path) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(path.size());
+    for (unsigned char c : path) {
+        bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/' ||
+                    c == '-' || c == '_' || c == '.' || c == '!' || c == '~' || c == '*' || c == '\'' || c == '(' ||
+                    c == ')';
+        if (keep) {
+            out += char(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string trashInfoText(std::string_view pathInInfo, std::time_t when) {
+    std::tm local {};
+    ::localtime_r(&when, &local);
+    char date[32];
+    std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%S", &local);
+    return "[Trash Info]\nPath=" + percentEncodePath(pathInInfo) + "\nDeletionDate=" + date + "\n";
+}
+
+int prepareTopdirTrash(const std::string& topdir, dev_t dev, uid_t uid, std::string& trashDir) {
+    try {
+        Fd topFd(::open(topdir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (!topFd.valid()) return lastError();
+        TrashFolders folders;
+        std::string relTrash;
+        if (int rc = openTopdirTrash(topFd.get(), dev, uid, relTrash, folders)) return rc;
+        trashDir = (topdir == "/" ? std::string() : topdir) + "/" + relTrash;
+        return 0;
+    } catch (...) {
+        return ENOMEM;
+    }
+}
+
+}  // namespace trash
+
+int moveToTrash(const std::string& path) {
+    try {
+        return trash::moveToTrashImpl(path);
+    } catch (...) {
+        return ENOMEM;
+    }
+}
 
 }  // namespace vv::platform

@@ -1,0 +1,95 @@
+// Permanent deletion of one file: exactly the path given, never through a
+// symbolic link, never a folder.
+#include "platform/shell.h"
+#include "support/test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using vv::platform::deleteFile;
+using vv::platform::unlinkNoFollow;
+using vv::test::exists;
+using vv::test::makeDirs;
+using vv::test::readFile;
+using vv::test::TempDir;
+using vv::test::writeFile;
+
+class UnlinkTest : public ::testing::Test {
+protected:
+    TempDir work;
+    void SetUp() override {
+        makeDirs(work / "real");
+        writeFile(work / "real/target.txt", "target");
+        writeFile(work / "file.tmp", "junk");
+        ASSERT_EQ(symlink("real/target.txt", (work / "link.tmp").c_str()), 0);
+        ASSERT_EQ(symlink("nowhere", (work / "dangling.tmp").c_str()), 0);
+        ASSERT_EQ(symlink((work / "real").c_str(), (work / "linked").c_str()), 0);
+        makeDirs(work / "folder.tmp");
+    }
+};
+
+TEST_F(UnlinkTest, RemovesFilesAndLinksButNeverWhatALinkPointsTo) {
+    for (const char* name : {"file.tmp", "link.tmp", "dangling.tmp"}) {
+        EXPECT_EQ(unlinkNoFollow(work / name), 0) << name;
+        EXPECT_FALSE(exists(work / name)) << name;
+    }
+    EXPECT_EQ(readFile(work / "real/target.txt"), "target");
+}
+
+TEST_F(UnlinkTest, RefusalsTouchNothing) {
+    struct Case {
+        std::string path;
+        std::set<int> errors;
+    } cases[] = {
+        {work / "folder.tmp", {EISDIR}},
+        {work / "gone.tmp", {ENOENT}},
+        {work / "linked/target.txt", {ELOOP, ENOTDIR}},
+        {work / "file.tmp/", {EINVAL}},
+        {work / "real/..", {EINVAL}},
+        {"", {EINVAL}},
+    };
+    for (const Case& c : cases) {
+        int rc = unlinkNoFollow(c.path);
+        EXPECT_TRUE(c.errors.count(rc)) << c.path << " gave " << rc;
+    }
+    EXPECT_TRUE(exists(work / "folder.tmp"));
+    EXPECT_EQ(readFile(work / "real/target.txt"), "target");
+    EXPECT_EQ(readFile(work / "file.tmp"), "junk");
+}
+
+TEST_F(UnlinkTest, FileInReadOnlyFolderIsReportedNotRemoved) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    writeFile(work / "real/locked.tmp", "x");
+    ASSERT_EQ(chmod((work / "real").c_str(), 0500), 0);
+    int rc = unlinkNoFollow(work / "real/locked.tmp");
+    chmod((work / "real").c_str(), 0700);
+    EXPECT_EQ(rc, EACCES);
+    EXPECT_TRUE(exists(work / "real/locked.tmp"));
+}
+
+TEST_F(UnlinkTest, DeleteFileChoosesTrashOrPermanent) {
+    TempDir data;
+    std::string old = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+    setenv("XDG_DATA_HOME", data.path().c_str(), 1);
+    writeFile(work / "to-trash.tmp", "t");
+
+    int toTrash = deleteFile(work / "to-trash.tmp", true);
+    int permanent = deleteFile(work / "file.tmp", false);
+    int folder = deleteFile(work / "folder.tmp", true);
+    setenv("XDG_DATA_HOME", old.c_str(), 1);
+
+    EXPECT_EQ(toTrash, 0);
+    EXPECT_EQ(readFile(data / "Trash/files/to-trash.tmp"), "t");
+    EXPECT_EQ(permanent, 0);
+    EXPECT_FALSE(exists(work / "file.tmp"));
+    EXPECT_FALSE(exists(data / "Trash/files/file.tmp"));
+    EXPECT_EQ(folder, EISDIR);
+}
+
+}  // namespace
