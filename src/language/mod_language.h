@@ -1,6 +1,13 @@
 // modLanguage: the run's language table and its loader. Windows read their
 // texts from here; message texts (entries 41, 42, 43, 45) are read at the
 // moment a message is shown, so they follow the language loaded last.
+//
+// How the windows plug in: before the chooser loads, the application
+// installs its LanguageTargets with modLanguage().setTargets(); its
+// window(Window::Form1) creates and loads the main window on first use.
+// Each window's CaptionSink maps CaptionTarget::control (plus element,
+// property and index) to its widget and sets QString::fromUtf8(displayText(text)).
+// Form5 owns a LanguageChooser and implements ChooserHost.
 #pragma once
 
 #include "language/caption_targets.h"
