@@ -1,0 +1,27 @@
+#include "language/caption_targets.h"
+
+namespace vv::language {
+
+void ApplyLanguage(const LanguageTable& table, LanguageTargets& targets) {
+    for (const CaptionTarget& target : kCaptionTargets) {
+        // Asked per target, not once up front: the window is created at the
+        // moment its first caption is set, as the start-up order requires.
+        if (CaptionSink* sink = targets.window(target.window)) sink->setText(target, table.text(target.entry));
+    }
+}
+
+std::string displayText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            out += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+}  // namespace vv::language

@@ -1,0 +1,170 @@
+#include "language/caption_targets.h"
+#include "language/mod_language.h"
+#include "language_test_support.h"
+#include "support/test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+using namespace vv::language;
+using vv::language::test::bannerLine;
+using vv::language::test::RecordingTargets;
+using vv::test::TempDir;
+
+namespace {
+
+// A good file that gives every entry in `entries` the text "T<n>".
+std::string fileDefining(const std::vector<int>& entries, const std::string& prefix = "T") {
+    std::string text = bannerLine() + "\r\n";
+    for (int n : entries) {
+        char number[8];
+        std::snprintf(number, sizeof number, "%03d", n);
+        text += std::string(number) + " " + prefix + std::to_string(n) + "\r\n";
+    }
+    return text;
+}
+
+std::vector<int> allEntries() {
+    std::vector<int> all;
+    for (int n = 1; n < kEntryCount; ++n) all.push_back(n);
+    return all;
+}
+
+class LanguageLoad : public ::testing::Test {
+protected:
+    void SetUp() override { module.setTargets(&windows); }
+    std::string write(const std::string& name, const std::string& bytes) {
+        vv::test::writeFile(dir / name, bytes);
+        return dir / name;
+    }
+    TempDir dir;
+    RecordingTargets windows;  // the chooser exists, the main window not yet
+    LanguageModule module;
+};
+
+TEST_F(LanguageLoad, AppliesEveryTargetInOrderAfterCreatingTheMainWindow) {
+    ASSERT_EQ(module.LoadLanguage(write("all.lng", fileDefining(allEntries()))), kLoadOk);
+
+    // control:entry in the order of application.
+    const char* expected =
+        "load Form1 SkinButton3:1 SkinButton4:2 Label19(0):3 Label50:4 SkinButton6:5 SkinButton7:5 "
+        "SkinButton8:6 SkinButton5:7 Label28:8 SkinButton1:9 SkinButton13:10 SkinButton18:11 "
+        "SkinButton10:12 Label35:13 Label49:14 SkinButton28:5 SkinButton29:5 SkinButton14:15 "
+        "SSTab2.Tab(0):16 SSTab2.Tab(1):17 Label47:18 SSTab2.Tab(2):19 Label48:20 SSTab2.Tab(3):21 "
+        "Frame2:22 Check15:23 XPOption1:24 XPOption2:25 Label5:26 Label7:27 Label9:28 Label13:29 "
+        "Scan_Folders:3 Scan_Files:8 SkinButton24:30 SkinButton25:31 Label25:32 Label23:33 "
+        "Label19(3):34 Label26:35 Label27:36 XPFrame1:37 XPFrame2:38 SSTab2.Tab(4):39 "
+        "SkinButton22:40 ListView2.Column(1):46 ListView2.Column(2):47 ListView2.Column(3):48 "
+        "Label52:49 Command18:2 Command19:1 SkinButton20:2 Command21:1 "
+        "Form5.Label1:998 Form5.Label2:999 Form5.Command1:997";
+    std::ostringstream got;
+    for (const auto& e : windows.events) {
+        if (got.tellp() > 0) got << ' ';
+        if (e.rfind("load ", 0) == 0) {
+            got << e;
+            continue;
+        }
+        // "Form1.SkinButton3=T1" -> "SkinButton3:1"; Form5 keeps its prefix.
+        std::string target = e.substr(0, e.find('='));
+        if (target.rfind("Form1.", 0) == 0) target = target.substr(6);
+        got << target << ':' << e.substr(e.find("=T") + 2);
+    }
+    EXPECT_EQ(got.str(), expected);
+}
+
+TEST_F(LanguageLoad, MainWindowIsCreatedOnceAndOnlyByAGoodLoad) {
+    EXPECT_EQ(module.LoadLanguage(write("bad.lng", "001 no banner\r\n")), kLoadFailed);
+    EXPECT_TRUE(windows.events.empty());  // a failed load touches no window
+
+    ASSERT_EQ(module.LoadLanguage(write("good.lng", fileDefining({1}))), kLoadOk);
+    ASSERT_EQ(module.LoadLanguage(write("good.lng", fileDefining({1}))), kLoadOk);
+    EXPECT_EQ(std::count(windows.events.begin(), windows.events.end(), "load Form1"), 1);
+    EXPECT_EQ(windows.events.front(), "load Form1");
+    EXPECT_EQ(windows.events[1], "Form1.SkinButton3=T1");
+}
+
+TEST_F(LanguageLoad, WindowThatCannotBeHadIsSkipped) {
+    windows.unavailable = Window::Form1;
+    ASSERT_EQ(module.LoadLanguage(write("all.lng", fileDefining(allEntries()))), kLoadOk);
+    EXPECT_EQ(windows.events,
+              (std::vector<std::string>{"Form5.Label1=T998", "Form5.Label2=T999", "Form5.Command1=T997"}));
+}
+
+TEST_F(LanguageLoad, LaterLoadKeepsWhatItDoesNotDefine) {
+    ASSERT_EQ(module.LoadLanguage(write("first.lng", fileDefining({1, 2, 41, 42}, "A"))), kLoadOk);
+    // Only the banner and message texts: every caption is set again from the
+    // entries the first file left, and the messages change.
+    ASSERT_EQ(module.LoadLanguage(write("second.lng", fileDefining({41, 42, 43, 45}, "B"))), kLoadOk);
+    EXPECT_EQ(module.LangText(41), "B41");
+    EXPECT_EQ(module.LangText(43), "B43");
+    EXPECT_EQ(module.LangText(1), "A1");
+    EXPECT_EQ(module.LangText(3), "");
+
+    std::vector<std::string> secondApply(windows.events.end() - std::ptrdiff_t(kCaptionTargets.size()),
+                                         windows.events.end());
+    EXPECT_EQ(secondApply.front(), "Form1.SkinButton3=A1");
+    EXPECT_EQ(secondApply[1], "Form1.SkinButton4=A2");
+    EXPECT_EQ(secondApply[2], "Form1.Label19(0)=");  // never defined: set empty
+}
+
+TEST_F(LanguageLoad, FailedLoadStoresItsGoodLinesForALaterGoodFile) {
+    std::string almost = "000 " + std::string(kBanner.substr(0, kBanner.size() - 1)) + "?\r\n007 Fertig\r\n";
+    EXPECT_EQ(module.LoadLanguage(write("almost.lng", almost)), kLoadFailed);
+    EXPECT_EQ(module.LangText(7), "Fertig");
+    EXPECT_TRUE(windows.events.empty());
+
+    ASSERT_EQ(module.LoadLanguage(write("good.lng", fileDefining({1}))), kLoadOk);
+    EXPECT_NE(std::find(windows.events.begin(), windows.events.end(), "Form1.SkinButton5=Fertig"),
+              windows.events.end());
+
+    // A file without line 000 passes on the banner an earlier load stored.
+    EXPECT_EQ(module.LoadLanguage(write("nobanner.lng", "007 Done\r\n")), kLoadOk);
+    EXPECT_EQ(module.LangText(7), "Done");
+}
+
+TEST_F(LanguageLoad, OutOfRangeLineFailsAndChangesNoCaption) {
+    ASSERT_EQ(module.LoadLanguage(write("good.lng", fileDefining({1}))), kLoadOk);
+    const auto before = windows.events.size();
+    EXPECT_EQ(module.LoadLanguage(write("bad.lng", fileDefining({1}, "X") + "-12 negative\r\n")), kLoadFailed);
+    EXPECT_EQ(windows.events.size(), before);
+    EXPECT_EQ(module.LangText(1), "X1");  // stored all the same
+}
+
+TEST(EnglishLanguageFile, IsGoodAndGivesEveryControlItsDesignText) {
+    LanguageModule module;
+    RecordingTargets windows;
+    module.setTargets(&windows);
+    ASSERT_EQ(module.LoadLanguage(std::string(VV_SOURCE_DIR) + "/data/Lang/English.lng"), kLoadOk);
+
+    // Entries shared by controls whose design texts differ: the file can
+    // only match one of them.
+    const std::vector<std::string_view> sharedDiffering{"Command19", "SkinButton4"};
+    for (const CaptionTarget& t : kCaptionTargets) {
+        const std::string& text = module.LangText(t.entry);
+        EXPECT_FALSE(text.empty()) << t.control;
+        if (t.designText.empty()) continue;
+        if (std::find(sharedDiffering.begin(), sharedDiffering.end(), t.control) != sharedDiffering.end()) continue;
+        // A file writes a line break as one carriage return.
+        EXPECT_EQ(displayText(text), displayText(t.designText)) << t.control;
+    }
+    EXPECT_EQ(module.LangText(1), "Exit");
+    EXPECT_EQ(module.LangText(2), "&Next");
+    for (int message : {entry::NewScanQuestion, entry::QuestionTitle, entry::RemoveQuestion, entry::NoResultsMessage})
+        EXPECT_FALSE(module.LangText(message).empty()) << message;
+    EXPECT_EQ(module.LangText(entry::QuestionTitle), "Voze Vornix 2007");
+}
+
+TEST(EnglishLanguageFile, IsCopiedIntoTheApplicationFolder) {
+    EXPECT_EQ(vv::test::readFile(std::string(VV_BIN_DIR) + "/Lang/English.lng"),
+              vv::test::readFile(std::string(VV_SOURCE_DIR) + "/data/Lang/English.lng"));
+}
+
+TEST(DisplayText, CarriageReturnsBecomeNewlines) {
+    EXPECT_EQ(displayText("a\rb"), "a\nb");
+    EXPECT_EQ(displayText("a\r\nb\r"), "a\nb\n");
+    EXPECT_EQ(displayText("a\nb"), "a\nb");
+}
+
+}  // namespace
