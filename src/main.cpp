@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
     vv::platform::installQtToolkit();
 
     vv::app::Form1 window;
+    window.Form_Load();
     window.move(window.screen()->availableGeometry().center() - window.rect().center());
     window.show();
     return app.exec();

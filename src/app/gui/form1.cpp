@@ -1,10 +1,302 @@
 #include "app/gui/form1.h"
 
+#include "app/build_settings.h"
+#include "app/gui/drive_list_page.h"
+#include "app/gui/status_page.h"
+#include "app/gui/ui_helpers.h"
+#include "app/gui/welcome_page.h"
+#include "app/gui/working_pages.h"
+#include "app/settings.h"
+#include "app/statistics.h"
+#include "controls/gui/skin_button.h"
+#include "platform/files.h"
+#include "platform/shell.h"
+#include "results/removal_log.h"
+
+#include <QCloseEvent>
+#include <QDate>
+#include <QGroupBox>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QWindow>
+
+#include <cstdio>
+#include <cstdlib>
+
 namespace vv::app {
 
+namespace {
+
+// Labels show "&&" as one "&" and drop a single "&" (no mnemonic on labels).
+QString labelText(const QString& caption) {
+    QString out;
+    for (int i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&') {
+            if (i + 1 < caption.size() && caption[i + 1] == '&') {
+                out += '&';
+                ++i;
+            }
+            continue;
+        }
+        out += caption[i];
+    }
+    return out;
+}
+
+QString objectNameFor(std::string_view control, int element) {
+    QString name = QString::fromLatin1(control.data(), qsizetype(control.size()));
+    if (element != language::kNoElement) name += QStringLiteral("(%1)").arg(element);
+    return name;
+}
+
+}  // namespace
+
 Form1::Form1(QWidget* parent) : QWidget(parent) {
+    endProgram = [] {
+        std::fflush(nullptr);
+        std::_Exit(0);
+    };
     setWindowTitle(QStringLiteral("Voze Vornix"));
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(728, 535);
+    ui::whiteBackground(this);
+
+    auto* topBanner = new QWidget(this);
+    topBanner->setGeometry(0, 0, 728, 23);
+    ui::gradientBackground(topBanner, QColor(72, 133, 215), QColor(40, 90, 170));
+    Label45 = ui::label(topBanner, QString(), 240, 6, 489, 15, Qt::white, true);
+    Label45->setFont(ui::tahoma(8, true));
+
+    buildMenu();
+
+    SSTab1 = new QWidget(this);
+    SSTab1->setGeometry(224, 24, 587, 465);
+    statusPage = new StatusPage(SSTab1);
+    scanPage = new ScanPage(SSTab1);
+    resultPage = new ResultPage(SSTab1);
+    settingsPage = new SettingsPage(SSTab1);
+    chooserPage = new ScanChooserPage(SSTab1);
+    aboutPage = new AboutPage(SSTab1);
+    pages_ = {statusPage, scanPage, resultPage, settingsPage, chooserPage, aboutPage};
+    for (QWidget* page : pages_) page->setGeometry(0, 0, 587, 465);
+
+    auto* bottomBanner = new QWidget(this);
+    bottomBanner->setGeometry(0, 488, 728, 23);
+    ui::gradientBackground(bottomBanner, QColor(40, 90, 170), QColor(72, 133, 215));
+
+    // The wizard pages cover the working area, the welcome page on top.
+    Frame4 = new DriveListPage(this);
+    Frame3 = new WelcomePage(this);
+
+    // Designer names, so language texts find their controls.
+    const std::pair<QObject*, const char*> names[] = {
+        {Label35, "Label35"}, {SkinButton1, "SkinButton1"}, {SkinButton13, "SkinButton13"},
+        {SkinButton18, "SkinButton18"}, {SkinButton10, "SkinButton10"}, {Scan_Folders, "Scan_Folders"},
+        {Scan_Files, "Scan_Files"}, {scanPage->SkinButton3, "SkinButton3"}, {scanPage->SkinButton4, "SkinButton4"},
+        {scanPage->SkinButton2, "SkinButton2"}, {scanPage->ListView2, "ListView2"},
+        {resultPage->SkinButton5, "SkinButton5"}, {resultPage->SkinButton6, "SkinButton6"},
+        {resultPage->SkinButton7, "SkinButton7"}, {resultPage->SkinButton8, "SkinButton8"},
+        {settingsPage->SkinButton14, "SkinButton14"}, {settingsPage->SSTab2, "SSTab2"},
+        {settingsPage->SkinButton22, "SkinButton22"}, {statusPage->Label5, "Label5"},
+        {statusPage->Label7, "Label7"}, {statusPage->Label9, "Label9"}, {statusPage->Label13, "Label13"},
+        {statusPage->SkinButton24, "SkinButton24"}, {statusPage->SkinButton25, "SkinButton25"},
+        {statusPage->Label25, "Label25"}, {statusPage->Label23, "Label23"}, {statusPage->Label19, "Label19(3)"},
+        {statusPage->Label26, "Label26"}, {statusPage->Label27, "Label27"}, {statusPage->XPFrame1, "XPFrame1"},
+        {statusPage->XPFrame2, "XPFrame2"}, {Frame4->Label52, "Label52"}, {Frame4->Command18, "Command18"},
+        {Frame4->Command19, "Command19"}, {Frame3->SkinButton20, "SkinButton20"},
+        {Frame3->Command21, "Command21"}, {Frame3->Command20, "Command20"},
+    };
+    for (const auto& [object, name] : names) object->setObjectName(QString::fromLatin1(name));
+
+    wireNavigation();
+}
+
+Form1::~Form1() = default;
+
+void Form1::buildMenu() {
+    menuPanel = new QWidget(this);
+    menuPanel->setGeometry(0, 24, 224, 464);
+    ui::gradientBackground(menuPanel, QColor(38, 84, 160), QColor(18, 44, 102));
+    Label35 = ui::label(menuPanel, QStringLiteral("SCAN OPTIONS"), 16, 14, 150, 17, Qt::white, true);
+    Image23 = new QLabel(menuPanel);
+    Image23->setGeometry(171, 8, 32, 32);
+    Image23->setPixmap(style()->standardIcon(QStyle::SP_DialogHelpButton).pixmap(32, 32));
+    Image23->setCursor(Qt::PointingHandCursor);
+    Image23->installEventFilter(this);
+
+    struct Item { controls::SkinButton** button; const char* caption; const char* tip; int y; };
+    const Item items[] = {
+        {&SkinButton1, "Start &Scan", "Select Sacn Type", 40},
+        {&SkinButton13, "&Option", "Option", 81},
+        {&SkinButton18, "&Result", "Show Result", 122},
+        {&SkinButton100, "Privacy Vornix", build::kMenuTooltip, 163},
+        {&SkinButton23, "Uninstall Vornix", build::kMenuTooltip, 204},
+        {&SkinButton10, "&About", build::kMenuTooltip, 245},
+    };
+    for (const Item& item : items) {
+        *item.button = ui::skinButton(menuPanel, 9, QString::fromLatin1(item.caption), 16, item.y, 183, 41);
+        (*item.button)->setToolTip(QString::fromLatin1(item.tip));
+    }
+    Scan_Folders = ui::label(menuPanel, QString(), 16, 320, 200, 15, Qt::white, true);
+    Scan_Files = ui::label(menuPanel, QString(), 16, 336, 200, 15, Qt::white, true);
+}
+
+void Form1::wireNavigation() {
+    using controls::SkinButton;
+    // Welcome page.
+    connect(Frame3->SkinButton20, &SkinButton::Click, this, [this] { Frame3->hide(); });
+    connect(Frame3->Command20, &QPushButton::clicked, this, [this] {
+        if (showLanguageChooser) showLanguageChooser();
+    });
+    connect(Frame3->Command21, &QPushButton::clicked, this, &QWidget::close);
+
+    // Drive list page.
+    connect(Frame4, &DriveListPage::selectionCopyRequested, this, &Form1::copyDriveSelection);
+    connect(Frame4, &DriveListPage::nextClicked, this, [this] { Frame4->hide(); });
+    connect(Frame4, &DriveListPage::cancelClicked, this, [this] { endProgram(); });
+
+    // Menu.
+    connect(SkinButton13, &SkinButton::Click, this, [this] {
+        Scan_Folders->clear();
+        Scan_Files->clear();
+        ShowPage(3);
+    });
+    connect(SkinButton100, &SkinButton::Click, this, [this] { startCompanion(build::kPrivacyCompanion, build::kCompanionParameter); });
+    connect(SkinButton23, &SkinButton::Click, this, [this] { startCompanion(build::kUninstaller, build::kCompanionParameter); });
+    connect(SkinButton10, &SkinButton::Click, this, [this] { ShowPage(5); });
+
+    // Status page.
+    connect(statusPage, &StatusPage::aboutRequested, this, [this] { ShowPage(5); });
+    connect(statusPage, &StatusPage::logFileRequested, this, [] { platform::openDocument(results::removalLogPath()); });
+
+    // About page.
+    connect(aboutPage->SkinButton9, &SkinButton::Click, this, [this] { ShowPage(0); });
+    connect(aboutPage, &AboutPage::chooserRequested, this, [this] { ShowPage(4); });
+    connect(aboutPage, &AboutPage::webPageRequested, this, [] { platform::openDocument(build::kProductWebPage); });
+    connect(aboutPage, &AboutPage::legalNoticeRequested, this, [] { platform::openDocument(build::kLegalNoticePage); });
+
+    // Scan chooser: the two companion launchers.
+    connect(chooserPage->SkinButton19, &SkinButton::Click, this, [this] {
+        settings::write(settings::PrivacyCompanionStart, "1");
+        startCompanion(build::kQuorvane, "");
+    });
+    connect(chooserPage->SkinButton21, &SkinButton::Click, this, [this] {
+        settings::write(settings::SecondCompanionStart, "1");
+        startCompanion(build::kTessamir, "");
+    });
+
+    // Settings and result pages.
+    connect(settingsPage->SkinButton14, &SkinButton::Click, this, &Form1::finishRoutine);
+    connect(settingsPage->SkinButton22, &SkinButton::Click, this, [this] {
+        if (showLanguageChooser) showLanguageChooser();
+    });
+    connect(resultPage->SkinButton5, &SkinButton::Click, this, &Form1::finishWithHandOver);
+}
+
+void Form1::Form_Load() {
+    if (loaded_) return;
+    loaded_ = true;
+    // 1-2: the date line; the height is fixed at 535 from construction.
+    Label45->setText(QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat));
+    // 3: every fixed drive listed and checked.
+    Frame4->FillDriveList();
+    Frame4->checkAll();
+    // 4: the wizard pages cover the window, the welcome page on top.
+    Frame4->show();
+    Frame3->show();
+    Frame3->raise();
+    // 7: "Status" is the only page.
+    for (int n = 1; n <= 5; ++n) pages_[size_t(n)]->hide();
+    statusPage->show();
+    // 9-10: statistics and system information.
+    statusPage->showStatistics(StatisticsForDisplay());
+    statusPage->fillSystemInformation();
+}
+
+void Form1::ShowPage(int n) {
+    if (n < 0 || n > 5) return;
+    pages_[size_t(n)]->show();
+    for (int i = 0; i <= 5; ++i)
+        if (i != n) pages_[size_t(i)]->hide();
+    emit pageShown(n);
+}
+
+int Form1::currentPage() const {
+    for (int i = 0; i <= 5; ++i)
+        if (!pages_[size_t(i)]->isHidden()) return i;
+    return -1;
+}
+
+void Form1::setMenuButtonsEnabled(bool enabled) {
+    for (auto* b : {SkinButton1, SkinButton13, SkinButton18, SkinButton10}) b->setEnabled(enabled);
+}
+
+void Form1::finishRoutine() {
+    resultPage->ListView1->clear();
+    ShowPage(0);
+    setMenuButtonsEnabled(true);
+}
+
+void Form1::finishWithHandOver() {
+    finishRoutine();
+    if (tx.trimmed() == QStringLiteral("1")) {
+        settings::write(settings::PrivacyCompanionStart, "5");
+        startCompanion(build::kQuorvane, "");
+        tx = QStringLiteral("0");
+    }
+    Scan_Folders->clear();
+    Scan_Files->clear();
+}
+
+void Form1::copyDriveSelection() { List3 = Frame4->checkedDrives(); }
+
+void Form1::startCompanion(const char* program, const char* parameter) {
+    // A missing companion is not reported and never ends the program.
+    platform::startProgram(platform::applicationFolder() + "/" + program, parameter);
+}
+
+void Form1::openHelp() { platform::openDocument(platform::applicationFolder() + "/Help.html"); }
+
+void Form1::setText(const language::CaptionTarget& target, const std::string& text) {
+    const QString name = objectNameFor(target.control, target.element);
+    QObject* object = findChild<QObject*>(name);
+    if (!object) return;
+    const QString value = QString::fromStdString(language::displayText(text));
+    switch (target.property) {
+    case language::Property::Caption:
+        if (auto* b = qobject_cast<controls::SkinButton*>(object)) b->setCaption(value);
+        else if (auto* l = qobject_cast<QLabel*>(object)) l->setText(labelText(value));
+        else if (auto* p = qobject_cast<QAbstractButton*>(object)) p->setText(value);
+        else if (auto* g = qobject_cast<QGroupBox*>(object)) g->setTitle(labelText(value));
+        break;
+    case language::Property::TabCaption:
+        if (auto* t = qobject_cast<QTabWidget*>(object)) t->setTabText(target.index, value);
+        break;
+    case language::Property::ColumnHeader:
+        if (auto* list = qobject_cast<QTreeWidget*>(object)) list->headerItem()->setText(target.index - 1, value);
+        break;
+    }
+}
+
+void Form1::mousePressEvent(QMouseEvent* event) {
+    // A left-button press on the background drags the window like its title bar.
+    if (event->buttons() == Qt::LeftButton && windowHandle()) windowHandle()->startSystemMove();
+    QWidget::mousePressEvent(event);
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+    event->accept();
+    endProgram();
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Image23 && event->type() == QEvent::MouseButtonRelease) openHelp();
+    return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace vv::app
