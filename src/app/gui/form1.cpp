@@ -64,6 +64,8 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(728, 535);
+    // The layout is in fixed pixels for an 8-point Tahoma; DejaVu Sans stands in.
+    setFont(ui::tahoma(8));
     ui::whiteBackground(this);
 
     auto* topBanner = new QWidget(this);
@@ -141,6 +143,11 @@ void Form1::buildMenu() {
     for (const Item& item : items) {
         *item.button = ui::skinButton(menuPanel, 9, QString::fromLatin1(item.caption), 16, item.y, 183, 41);
         (*item.button)->setToolTip(QString::fromLatin1(item.tip));
+        // Flat menu buttons on the panel's blue, white captions (00BBGGRR).
+        (*item.button)->setBackColor(0x00A05426);
+        (*item.button)->setBackOver(0x00C8823C);
+        (*item.button)->setForeColor(0x00FFFFFF);
+        (*item.button)->setForeOver(0x00FFFFFF);
     }
     Scan_Folders = ui::label(menuPanel, QString(), 16, 320, 200, 15, Qt::white, true);
     Scan_Files = ui::label(menuPanel, QString(), 16, 336, 200, 15, Qt::white, true);

@@ -1,0 +1,229 @@
+// The main window on the offscreen platform: load, page switch, navigation,
+// the status page's buttons, language texts.
+#include "app/gui/drive_list_page.h"
+#include "app/gui/form1.h"
+#include "app/gui/status_page.h"
+#include "app/gui/welcome_page.h"
+#include "app/gui/working_pages.h"
+#include "app/settings.h"
+#include "controls/gui/skin_button.h"
+#include "language/mod_language.h"
+#include "platform/files.h"
+#include "platform/toolkit.h"
+#include "results/removal_log.h"
+#include "support/test_env.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <unistd.h>
+
+namespace {
+
+using vv::app::Form1;
+using vv::test::TempDir;
+namespace s = vv::settings;
+
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        vv::platform::setApplicationFolder(app.path());
+        window.endProgram = [this] { ++ended; };
+        window.Form_Load();
+    }
+    void TearDown() override { vv::platform::setApplicationFolder({}); }
+
+    void click(vv::controls::SkinButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(5, 5)); }
+
+    std::vector<int> visiblePages() const {
+        std::vector<int> shown;
+        for (QWidget* p : {static_cast<QWidget*>(window.statusPage), static_cast<QWidget*>(window.scanPage),
+                           static_cast<QWidget*>(window.resultPage), static_cast<QWidget*>(window.settingsPage),
+                           static_cast<QWidget*>(window.chooserPage), static_cast<QWidget*>(window.aboutPage)})
+            shown.push_back(!p->isHidden());
+        return shown;
+    }
+
+    TempDir app;
+    Form1 window;
+    int ended = 0;
+};
+
+TEST_F(MainWindow, LoadShowsWelcomeOnTopAndOnlyTheStatusPage) {
+    EXPECT_EQ(window.size(), QSize(728, 535));
+    EXPECT_EQ(window.windowTitle(), "Voze Vornix");
+    EXPECT_FALSE(window.Frame3->isHidden());
+    EXPECT_FALSE(window.Frame4->isHidden());
+    EXPECT_EQ(visiblePages(), (std::vector<int>{1, 0, 0, 0, 0, 0}));
+    EXPECT_FALSE(window.Label45->text().isEmpty());
+    EXPECT_FALSE(window.statusPage->Label6->text().isEmpty());
+    EXPECT_EQ(window.statusPage->Label8->text(), "0");
+    EXPECT_EQ(window.statusPage->Label24->text().toStdString(), vv::platform::environmentValue("COMPUTERNAME"));
+    // Every listed drive starts checked: List3 after "&Next" holds them all.
+    const int rows = window.Frame4->ListView3->topLevelItemCount();
+    window.Frame4->Command18->click();
+    EXPECT_EQ(int(window.List3.size()), rows);
+    EXPECT_TRUE(window.Frame4->isHidden());
+}
+
+TEST_F(MainWindow, ShowPageLeavesExactlyTheTargetVisible) {
+    for (int n : {3, 3, 5, 0, 1, 2, 4}) {
+        window.ShowPage(n);
+        std::vector<int> expected(6, 0);
+        expected[size_t(n)] = 1;
+        EXPECT_EQ(visiblePages(), expected) << n;
+        EXPECT_EQ(window.currentPage(), n);
+    }
+    window.ShowPage(7);  // out of range: nothing changes
+    EXPECT_EQ(window.currentPage(), 4);
+}
+
+TEST_F(MainWindow, NavigationControlsReachTheirPages) {
+    window.Frame3->hide();
+    window.Frame4->hide();
+    window.show();
+    struct Step { const char* what; std::function<void()> act; int page; };
+    const Step steps[] = {
+        {"menu About", [&] { click(window.SkinButton10); }, 5},
+        {"About Ok", [&] { click(window.aboutPage->SkinButton9); }, 0},
+        {"status first icon", [&] { QTest::mouseClick(window.statusPage->Image2, Qt::LeftButton); }, 5},
+        {"About icon: the scan chooser", [&] { QTest::mouseClick(window.aboutPage->Image1, Qt::LeftButton); }, 4},
+        {"menu Option", [&] { click(window.SkinButton13); }, 3},
+        {"Settings Back", [&] { click(window.settingsPage->SkinButton14); }, 0},
+    };
+    window.Scan_Folders->setText("12");
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(window.currentPage(), step.page) << step.what;
+    }
+    EXPECT_TRUE(window.Scan_Folders->text().isEmpty()) << "Option clears the counters";
+}
+
+TEST_F(MainWindow, WelcomeNextUncoversTheDriveListAndExitCloses) {
+    window.show();
+    click(window.Frame3->SkinButton20);
+    EXPECT_TRUE(window.Frame3->isHidden());
+    EXPECT_FALSE(window.Frame4->isHidden());
+    window.Frame3->Command21->click();
+    EXPECT_EQ(ended, 1);
+}
+
+TEST_F(MainWindow, DriveListCancelEndsAtOnce) {
+    window.Frame4->Command19->click();
+    EXPECT_EQ(ended, 1);
+}
+
+TEST_F(MainWindow, UncheckedDrivesLeaveList3) {
+    // A fixture with two fixed drives, so the test does not depend on the machine.
+    TempDir fx;
+    vv::test::writeFile(fx / "mountinfo", "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n2 1 8:2 / /data rw - ext4 /dev/sda2 rw\n");
+    window.Frame4->FillDriveList({fx / "mountinfo", fx / "sys", fx / "labels"});
+    window.Frame4->checkAll();
+    auto* list = window.Frame4->ListView3;
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    list->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+    window.Frame4->Command18->click();
+    EXPECT_EQ(window.List3, (std::vector<std::string>{"/"}));
+    list->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+    window.copyDriveSelection();
+    EXPECT_TRUE(window.List3.empty());
+}
+
+TEST_F(MainWindow, FinishHandsOverToTheCompanionOnceAfterStartScan) {
+    s::write(s::PrivacyCompanionStart, "");
+    window.tx = "0";
+    click(window.resultPage->SkinButton5);
+    EXPECT_EQ(s::read(s::PrivacyCompanionStart), "") << "no hand-over while tx is 0";
+
+    window.tx = "1";
+    window.setMenuButtonsEnabled(false);
+    new QTreeWidgetItem(window.resultPage->ListView1, {"", "a.tmp"});
+    window.Scan_Files->setText("3");
+    click(window.resultPage->SkinButton5);
+    EXPECT_EQ(s::read(s::PrivacyCompanionStart), "5");
+    EXPECT_EQ(window.tx, "0");
+    EXPECT_EQ(window.resultPage->ListView1->topLevelItemCount(), 0);
+    EXPECT_TRUE(window.SkinButton1->isEnabled());
+    EXPECT_TRUE(window.Scan_Files->text().isEmpty());
+    EXPECT_EQ(window.currentPage(), 0);
+
+    s::write(s::PrivacyCompanionStart, "x");
+    click(window.resultPage->SkinButton5);
+    EXPECT_EQ(s::read(s::PrivacyCompanionStart), "x") << "a second Finish starts nothing";
+    window.tx = "1";
+    click(window.settingsPage->SkinButton14);
+    EXPECT_EQ(s::read(s::PrivacyCompanionStart), "x") << "Back never hands over";
+}
+
+TEST_F(MainWindow, CompanionLaunchersWriteTheirValuesEvenWhenTheProgramIsMissing) {
+    click(window.chooserPage->SkinButton19);
+    EXPECT_EQ(s::read(s::PrivacyCompanionStart), "1");
+    click(window.chooserPage->SkinButton21);
+    EXPECT_EQ(s::read(s::SecondCompanionStart), "1");
+    click(window.SkinButton100);
+    click(window.SkinButton23);
+    EXPECT_EQ(ended, 0) << "a missing companion never ends the program";
+}
+
+TEST_F(MainWindow, ClearStatisticsDeletesTheLogAndStoresZeros) {
+    vv::test::writeFile(vv::results::removalLogPath(), "[X]a\r\n");
+    s::write(s::TotalScan, "4");
+    click(window.statusPage->SkinButton25);
+    EXPECT_FALSE(vv::test::exists(vv::results::removalLogPath()));
+    EXPECT_EQ(s::read(s::TotalScan), "0");
+    EXPECT_EQ(s::read(s::LastScan), "0");
+    EXPECT_EQ(window.statusPage->Label6->text(), "0");
+    EXPECT_EQ(window.statusPage->Label10->text(), "0");
+}
+
+TEST_F(MainWindow, LanguageTextsReachTheirControls) {
+    struct Sink : vv::language::LanguageTargets {
+        Form1* form;
+        vv::language::CaptionSink* window(vv::language::Window w) override {
+            return w == vv::language::Window::Form1 ? form : nullptr;
+        }
+    } targets;
+    targets.form = &window;
+    vv::language::LanguageModule module;
+    module.setTargets(&targets);
+    TempDir dir;
+    vv::test::writeFile(dir / "Test.lng", vv::test::readFile(std::string(VV_SOURCE_DIR) + "/data/Lang/English.lng") +
+                                              "009 Starte &Suche\r\n020 Ausnahmen (Dateien && Ordner)\r\n"
+                                              "016 Dateityp\r\n047 Gr\xc3\xb6\xc3\x9f" "e\r\n034 CPU-Name\r\n");
+    ASSERT_EQ(module.LoadLanguage(dir / "Test.lng"), 0);
+    EXPECT_EQ(window.SkinButton1->caption(), "Starte &Suche");
+    EXPECT_EQ(window.settingsPage->SSTab2->tabText(0), "Dateityp");
+    EXPECT_EQ(window.scanPage->ListView2->headerItem()->text(1), QString::fromUtf8("Gr\xc3\xb6\xc3\x9f" "e"));
+    EXPECT_EQ(window.statusPage->Label19->text(), "CPU-Name") << "element 3 of Label19";
+    EXPECT_EQ(window.statusPage->XPFrame1->title(), " Statistics");
+    EXPECT_EQ(window.Frame4->Command18->text(), "&Next");
+}
+
+// Renders every page to $VV_SHOTS/*.png when that variable is set, so the
+// pages can be looked at; asserts only that rendering works.
+TEST_F(MainWindow, RendersEveryPage) {
+    const char* dir = std::getenv("VV_SHOTS");
+    auto save = [&](const char* name) {
+        QImage img = window.grab().toImage();
+        EXPECT_EQ(img.size(), QSize(728, 535));
+        if (dir) img.save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
+    };
+    window.show();
+    save("welcome");
+    window.Frame3->hide();
+    save("drives");
+    window.Frame4->hide();
+    const char* names[] = {"status", "scan", "result", "settings", "chooser", "about"};
+    for (int n = 0; n < 6; ++n) {
+        window.ShowPage(n);
+        save(names[n]);
+    }
+}
+
+}  // namespace
