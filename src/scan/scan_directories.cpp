@@ -1,0 +1,477 @@
+#include "scan/scan_directories.h"
+
+#include "platform/toolkit.h"
+#include "scan/text_case.h"
+
+#include <ctime>
+#include <deque>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace vv::scan {
+
+using platform::DirectoryListing;
+
+ScanError::ScanError(int number)
+    : std::runtime_error(number == kNoDrives ? "no logical drives" : "path not found"), number_(number) {}
+
+namespace {
+
+struct FolderId {
+    std::uint64_t device = 0, inode = 0;
+    bool operator==(const FolderId&) const = default;
+};
+
+FolderId folderIdOf(const DirectoryListing& listing) {
+    struct stat st {};
+    if (!listing.isOpen() || ::fstat(listing.fd(), &st) != 0) return {};
+    return {std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)};
+}
+
+bool isDotOrDotDot(std::string_view name) { return name == "." || name == ".."; }
+
+// Handlers are outside code: whatever fails in one, the walk goes on.
+template <typename F, typename... Args>
+void raise(const F& handler, Args&&... args) {
+    if (!handler) return;
+    try {
+        handler(std::forward<Args>(args)...);
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
+// ---- the walk of one root ----------------------------------------------------------
+
+// Depth-first over an explicit stack, so a chain of any depth needs no
+// recursion. Each level keeps its listing open while the walk is below it,
+// except that at most maxOpenListings_ stay open: the shallowest ones are
+// closed and reopened (through the child's "..", checked by device and inode)
+// when the walk climbs back, then read up to the child it had entered.
+class cScanDirectories::Walk {
+public:
+    Walk(cScanDirectories& scanner, std::string root) : s_(scanner), root_(std::move(root)) {}
+    ~Walk() { unwindAll(); }
+    void run();
+
+private:
+    struct Level {
+        DirectoryListing listing;
+        std::size_t pathLen;    // path_ up to and including this level's name
+        std::size_t nameStart;  // where this level's name starts in path_
+        FolderId id;
+    };
+
+    void readFirstEntryOfRoot();
+    void enterRoot();
+    void enterChild(Level& parent);
+    void pushLevel(DirectoryListing listing, std::size_t nameStart, FolderId id);
+    void leaveLevel(bool climbing);
+    void unwindAll();
+    bool reopenParent(std::size_t childIndex);
+    void boundOpenListings();
+    void examineFile(Level& level);
+    void waitWhilePaused();
+    bool tooDeep(std::size_t level) const {
+        return s_.scanDeep_ != 0 && std::int64_t(level) > std::int64_t(s_.scanDeep_);
+    }
+
+    cScanDirectories& s_;
+    const std::string root_;
+    std::string path_;
+    std::deque<Level> levels_;  // references stay valid across push and pop
+    std::size_t openCount_ = 0;
+    std::size_t firstOpen_ = 0;
+    std::uint64_t rootDevice_ = 0;
+};
+
+void cScanDirectories::Walk::run() {
+    readFirstEntryOfRoot();
+    if (s_.cancel_) return;
+    enterRoot();
+    while (!levels_.empty()) {
+        Level& level = levels_.back();
+        if (!level.listing.isOpen() || !level.listing.next()) {
+            leaveLevel(true);
+            continue;
+        }
+        s_.noteEntry(level.listing);
+        platform::eventPump().pumpIfDue();
+        if (s_.paused_) waitWhilePaused();
+        if (s_.cancel_) {
+            unwindAll();
+            return;
+        }
+        if (isDotOrDotDot(level.listing.name())) continue;
+        if (level.listing.isDirectory()) {
+            if (s_.subDirectories_) enterChild(level);
+            continue;
+        }
+        examineFile(level);
+    }
+}
+
+// The first entry of the root is the current entry while the root's own
+// CurrentFolder event runs, as it is when the walk first peeks at the root.
+void cScanDirectories::Walk::readFirstEntryOfRoot() {
+    DirectoryListing first = DirectoryListing::open(root_);
+    if (first.next()) s_.noteEntry(first);
+    s_.detachEntry(&first, root_);
+}
+
+void cScanDirectories::Walk::enterRoot() {
+    if (tooDeep(0)) return;
+    DirectoryListing listing = DirectoryListing::open(root_);
+    FolderId id = folderIdOf(listing);
+    if (!listing.isOpen()) {
+        if (auto info = platform::statPath(root_)) id.device = info->device;
+    }
+    rootDevice_ = id.device;
+    path_ = root_;
+    s_.currentFolder_ = path_;
+    ++s_.totalFolders_;
+    bool remove = false;
+    raise(s_.CurrentFolder, std::as_const(path_), s_.cancel_, remove);
+    if (remove) {
+        s_.folderDeleted_ = ::rmdir(root_.c_str()) == 0;
+        if (s_.folderDeleted_) return;
+    }
+    if (listing.isOpen()) pushLevel(std::move(listing), 0, id);
+}
+
+void cScanDirectories::Walk::enterChild(Level& parent) {
+    if (s_.cancel_ || tooDeep(levels_.size())) return;
+    const char* name = parent.listing.nameCStr();
+    DirectoryListing listing = parent.listing.openChild(name);
+    FolderId id = folderIdOf(listing);
+    if (!listing.isOpen()) {
+        // Unreadable or gone: still counted and reported below, unless it is
+        // the mount point of another file system.
+        id.device = rootDevice_;
+        if (auto info = platform::statAt(parent.listing.fd(), name)) id.device = info->device;
+    }
+    if (id.device != rootDevice_) return;  // the walk stays on the root's file system
+
+    const std::size_t parentLen = path_.size();
+    const std::size_t nameStart = (!path_.empty() && path_.back() == '/') ? parentLen : parentLen + 1;
+    if (nameStart > parentLen) path_ += '/';
+    path_ += parent.listing.name();
+
+    s_.currentFolder_ = path_;
+    ++s_.totalFolders_;
+    bool remove = false;
+    raise(s_.CurrentFolder, std::as_const(path_), s_.cancel_, remove);
+    if (remove) {
+        s_.folderDeleted_ = ::unlinkat(parent.listing.fd(), name, AT_REMOVEDIR) == 0;
+        if (s_.folderDeleted_) {
+            path_.resize(parentLen);
+            return;
+        }
+    }
+    if (!listing.isOpen()) {
+        path_.resize(parentLen);
+        return;
+    }
+    pushLevel(std::move(listing), nameStart, id);
+}
+
+void cScanDirectories::Walk::pushLevel(DirectoryListing listing, std::size_t nameStart, FolderId id) {
+    levels_.push_back(Level{std::move(listing), path_.size(), nameStart, id});
+    ++openCount_;
+    boundOpenListings();
+}
+
+void cScanDirectories::Walk::boundOpenListings() {
+    while (openCount_ > s_.maxOpenListings_) {
+        while (firstOpen_ < levels_.size() && !levels_[firstOpen_].listing.isOpen()) ++firstOpen_;
+        if (firstOpen_ + 1 >= levels_.size()) return;  // never the level being read
+        Level& level = levels_[firstOpen_];
+        s_.detachEntry(&level.listing, std::string_view(path_).substr(0, level.pathLen));
+        level.listing.close();
+        --openCount_;
+        ++firstOpen_;
+    }
+}
+
+void cScanDirectories::Walk::leaveLevel(bool climbing) {
+    const std::size_t index = levels_.size() - 1;
+    Level& level = levels_.back();
+    if (climbing && index > 0 && !levels_[index - 1].listing.isOpen()) reopenParent(index);
+    s_.detachEntry(&level.listing, std::string_view(path_).substr(0, level.pathLen));
+    if (level.listing.isOpen()) {
+        level.listing.close();
+        --openCount_;
+    }
+    path_.resize(index > 0 ? levels_[index - 1].pathLen : 0);
+    levels_.pop_back();
+}
+
+void cScanDirectories::Walk::unwindAll() {
+    while (!levels_.empty()) leaveLevel(false);
+}
+
+// Reopens the closed parent of levels_[childIndex] and reads it up to the
+// child's entry, so that the parent goes on with the entry after it. A
+// parent that was replaced or renamed meanwhile is left closed: the walk
+// passes over the rest of it.
+bool cScanDirectories::Walk::reopenParent(std::size_t childIndex) {
+    Level& child = levels_[childIndex];
+    Level& parent = levels_[childIndex - 1];
+    DirectoryListing listing;
+    if (child.listing.isOpen()) listing = child.listing.openChild("..");
+    if (!listing.isOpen() || !(folderIdOf(listing) == parent.id))
+        listing = DirectoryListing::open(path_.substr(0, parent.pathLen));
+    if (!listing.isOpen() || !(folderIdOf(listing) == parent.id)) return false;
+    const std::string_view childName = std::string_view(path_).substr(child.nameStart, child.pathLen - child.nameStart);
+    while (listing.next()) {
+        if (listing.name() == childName) {
+            parent.listing = std::move(listing);
+            ++openCount_;
+            if (firstOpen_ > childIndex - 1) firstOpen_ = childIndex - 1;
+            return true;
+        }
+    }
+    return false;
+}
+
+void cScanDirectories::Walk::examineFile(Level& level) {
+    // An OR, not an AND: any non-zero mask lets every file through, so the
+    // entry's own bits (and a stat) are only needed for a mask of 0.
+    if ((s_.attributes_ & ~platform::attr::Directory) == 0) {
+        std::uint32_t bits = level.listing.cheapAttributes();
+        if (bits == 0) {
+            const platform::FileInfo* info = level.listing.info();
+            bits = info ? info->attributes : 0;
+        }
+        if (bits == 0) return;
+    }
+    const std::string_view name = level.listing.name();
+    if (s_.filterActive_ && !s_.matcher_.matches(name)) return;
+    ++s_.totalFiles_;
+    bool remove = false;
+    raise(s_.CurrentFile, std::string(name), std::as_const(path_), remove);
+    if (remove) s_.fileDeleted_ = ::unlinkat(level.listing.fd(), level.listing.nameCStr(), 0) == 0;
+}
+
+void cScanDirectories::Walk::waitWhilePaused() {
+    s_.scanning_ = false;
+    while (s_.paused_) platform::eventPump().waitAndPump();
+    s_.scanning_ = true;
+}
+
+// ---- cScanDirectories ----------------------------------------------------------------
+
+cScanDirectories::cScanDirectories() {
+    char buf[4096];
+    if (::getcwd(buf, sizeof buf)) startPath_ = buf;
+    snapshot_.name.reserve(256);
+}
+
+cScanDirectories::~cScanDirectories() { CancelScanning(); }
+
+void cScanDirectories::setFilter(const std::string& value) {
+    const std::string text = value.empty() ? std::string("*") : value;
+    filterActive_ = text != "*";
+    filter_ = toUpperText(text);
+    std::vector<std::string> patterns;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t bar = filter_.find('|', start);
+        patterns.push_back(filter_.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+        if (bar == std::string::npos) break;
+        start = bar + 1;
+    }
+    matcher_ = FilterMatcher(patterns);
+}
+
+void cScanDirectories::setScanDrives(bool value, std::vector<std::string> drives) {
+    scanDrives_ = value;
+    driveList_ = std::move(drives);
+}
+
+void cScanDirectories::BeginScanning(std::optional<std::string> startPath, std::optional<std::string> filter) {
+    if (paused_) {
+        ResumeScanning();
+        return;
+    }
+    if (scanning_) return;
+    totalFiles_ = 0;
+    totalFolders_ = 0;
+    if (!scanDrives_) {
+        if (filter) setFilter(*filter);
+        if (startPath) startPath_ = *startPath;
+        singleRootScan();
+    } else {
+        driveScan();
+    }
+}
+
+void cScanDirectories::singleRootScan() {
+    const bool custom = customScan_;
+    std::string remembered;
+    if (custom) {
+        remembered = startPath_;
+        startPath_ = platform::specialFolderPath(customScanPath_);
+    }
+    if (platform::folderExists(startPath_)) {
+        cancel_ = false;
+        StartWalk(startPath_);
+    } else if (errorOnFail_) {
+        // The custom scan's StartPath is not put back on this failure.
+        throw ScanError(ScanError::kPathNotFound);
+    }
+    if (custom) startPath_ = remembered;
+}
+
+std::vector<std::string> cScanDirectories::drivesToWalk() {
+    if (!driveList_.empty()) return driveList_;
+    const auto all = platform::logicalDrives(driveSources_);
+    if (all.empty()) throw ScanError(ScanError::kNoDrives);
+    std::vector<std::string> drives;
+    for (const auto& d : all)
+        if (DriveClass(d.type) & scanDriveType_) drives.push_back(d.root);
+    return drives;
+}
+
+void cScanDirectories::driveScan() {
+    const std::vector<std::string> drives = drivesToWalk();
+    cancel_ = false;
+    for (const auto& drive : drives) {
+        if (platform::folderExists(drive)) StartWalk(drive);
+        else if (errorOnFail_) throw ScanError(ScanError::kPathNotFound);
+    }
+    raiseDoneScanning();
+}
+
+void cScanDirectories::StartWalk(const std::string& root) {
+    attributes_ &= ~std::int32_t(platform::attr::Directory);
+    scanning_ = true;
+    struct EndOfWalk {
+        cScanDirectories& s;
+        ~EndOfWalk() {
+            s.scanning_ = false;
+            s.paused_ = false;  // a pause asked for after the last entry ends with the walk
+        }
+    } end{*this};
+    {
+        Walk walk(*this, root);
+        walk.run();
+    }
+    scanning_ = false;
+    paused_ = false;
+    if (!scanDrives_) raiseDoneScanning();
+}
+
+void cScanDirectories::raiseDoneScanning() { raise(DoneScanning, totalFolders_, totalFiles_); }
+
+void cScanDirectories::CancelScanning() {
+    cancel_ = true;
+    paused_ = false;
+}
+
+void cScanDirectories::PauseScanning() {
+    if (scanning_) paused_ = true;
+}
+
+void cScanDirectories::ResumeScanning() {
+    if (paused_) paused_ = false;
+}
+
+int cScanDirectories::PathDepth(std::string_view path) {
+    int depth = 0;
+    bool inName = false;
+    for (char c : path) {
+        if (c == '/') {
+            inName = false;
+        } else if (!inName) {
+            inName = true;
+            ++depth;
+        }
+    }
+    return depth;
+}
+
+std::int32_t cScanDirectories::DriveClass(platform::DriveType type) {
+    switch (type) {
+    case platform::DriveType::Fixed: return drive_class::Fixed;
+    case platform::DriveType::Removable: return drive_class::Removable;
+    case platform::DriveType::CdRom: return drive_class::CdRom;
+    case platform::DriveType::RamDisk: return drive_class::RamDisk;
+    case platform::DriveType::Remote: return drive_class::Remote;
+    default: return 0;
+    }
+}
+
+// ---- the current entry ------------------------------------------------------------------
+
+void cScanDirectories::noteEntry(DirectoryListing& listing) {
+    snapshot_.name.assign(listing.name());
+    snapshot_.infoFetched = false;
+    snapshot_.info.reset();
+    liveEntry_ = &listing;
+}
+
+void cScanDirectories::detachEntry(DirectoryListing* closing, std::string_view folder) {
+    if (liveEntry_ != closing) return;
+    liveEntry_ = nullptr;
+    snapshot_.folder.assign(folder);
+}
+
+std::string cScanDirectories::CurrentFileScanned() const { return snapshot_.name; }
+
+const platform::FileInfo* cScanDirectories::currentInfo() {
+    if (liveEntry_) return liveEntry_->info();
+    if (!snapshot_.infoFetched) {
+        snapshot_.infoFetched = true;
+        if (!snapshot_.name.empty()) {
+            snapshot_.info = platform::statPath(platform::joinPath(snapshot_.folder, snapshot_.name));
+            if (snapshot_.info && snapshot_.name[0] == '.') snapshot_.info->attributes |= platform::attr::Hidden;
+        }
+    }
+    return snapshot_.info ? &*snapshot_.info : nullptr;
+}
+
+std::uint32_t cScanDirectories::CurrentFileAttribute() {
+    const platform::FileInfo* info = currentInfo();
+    return info ? info->attributes : 0;
+}
+
+std::uint64_t cScanDirectories::CurrentFileSize() {
+    const platform::FileInfo* info = currentInfo();
+    return info ? info->size : 0;
+}
+
+platform::FileTime cScanDirectories::currentTime(std::int32_t mode) {
+    const platform::FileInfo* info = currentInfo();
+    if (!info) return {};
+    switch (mode) {
+    case 0: return info->lastWrite;
+    case 1: return info->creation.valid ? info->creation : info->lastWrite;
+    case 2: return info->lastAccess;
+    default: return {};
+    }
+}
+
+CalendarDate cScanDirectories::CurrentFileDate(std::int32_t Mode) {
+    const platform::FileTime t = currentTime(Mode);
+    if (!t.valid) return {};
+    std::tm local{};
+    const std::time_t seconds = std::time_t(t.seconds);
+    if (!::localtime_r(&seconds, &local)) return {};
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+TimeOfDay cScanDirectories::CurrentFileTime(std::int32_t Mode) {
+    if (Mode == 2) return {};
+    const platform::FileTime t = currentTime(Mode);
+    if (!t.valid) return {};
+    std::tm local{};
+    const std::time_t seconds = std::time_t(t.seconds);
+    if (!::localtime_r(&seconds, &local)) return {};
+    return {local.tm_hour, local.tm_min, local.tm_sec};
+}
+
+}  // namespace vv::scan

@@ -1,0 +1,119 @@
+#include "scan/scan_tool.h"
+
+#include "catalogue/catalogue.h"
+#include "platform/files.h"
+#include "scan/scan_directories.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <unistd.h>
+
+namespace vv::scan {
+
+namespace {
+
+// Buffered writes to a descriptor; a failed write (a closed pipe) stops
+// further output but not the walk.
+class Output {
+public:
+    explicit Output(int fd) : fd_(fd) { buffer_.reserve(kSize); }
+    ~Output() { flush(); }
+    void put(const std::string& folder, const std::string& name, char end) {
+        buffer_ += folder;
+        if (folder.empty() || folder.back() != '/') buffer_ += '/';
+        buffer_ += name;
+        buffer_ += end;
+        if (buffer_.size() >= kSize) flush();
+    }
+    void flush() {
+        std::size_t done = 0;
+        while (ok_ && done < buffer_.size()) {
+            ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) ok_ = false;
+            else done += std::size_t(n);
+        }
+        buffer_.clear();
+    }
+
+private:
+    static constexpr std::size_t kSize = 1 << 16;
+    int fd_;
+    std::string buffer_;
+    bool ok_ = true;
+};
+
+void writeLine(int fd, const std::string& text) {
+    const std::string line = text + "\n";
+    [[maybe_unused]] ssize_t n = ::write(fd, line.data(), line.size());
+}
+
+int usageError(int errFd, const std::string& message) {
+    writeLine(errFd, "vv-scan: " + message + " (usage: vv-scan [--filter PATTERNS] [-0] [--stats] [--] PATH...)");
+    return 2;
+}
+
+}  // namespace
+
+int runScanTool(const std::vector<std::string>& args, int outFd, int errFd) {
+    std::string filter = catalogue::defaultSelectionFilter();
+    bool nulEnds = false;
+    bool stats = false;
+    std::vector<std::string> paths;
+    bool optionsOver = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (optionsOver || a.empty() || a[0] != '-' || a == "-") {
+            paths.push_back(a);
+        } else if (a == "--") {
+            optionsOver = true;
+        } else if (a == "--filter") {
+            if (i + 1 >= args.size()) return usageError(errFd, "--filter needs a value");
+            filter = args[++i];
+        } else if (a.rfind("--filter=", 0) == 0) {
+            filter = a.substr(9);
+        } else if (a == "-0") {
+            nulEnds = true;
+        } else if (a == "--stats") {
+            stats = true;
+        } else {
+            return usageError(errFd, "unknown option " + a);
+        }
+    }
+    if (paths.empty()) return usageError(errFd, "no PATH given");
+    for (const auto& p : paths)
+        if (!platform::folderExists(p)) return usageError(errFd, "no such folder: " + p);
+
+    Output out(outFd);
+    const char end = nulEnds ? '\0' : '\n';
+    cScanDirectories scanner;
+    scanner.setFilter(filter);
+    scanner.setErrorOnFail(true);
+    scanner.CurrentFile = [&out, end](const std::string& file, const std::string& folder, bool&) {
+        out.put(folder, file, end);
+    };
+    std::int64_t folders = 0, files = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (const auto& p : paths) {
+        try {
+            scanner.BeginScanning(p);
+        } catch (const ScanError&) {
+            out.flush();
+            return usageError(errFd, "no such folder: " + p);
+        }
+        folders += scanner.TotalFolders();
+        files += scanner.TotalFiles();
+    }
+    out.flush();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (stats) {
+        char line[160];
+        std::snprintf(line, sizeof line, "folders %lld files %lld seconds %.3f", static_cast<long long>(folders),
+                      static_cast<long long>(files), seconds);
+        writeLine(errFd, line);
+    }
+    return 0;
+}
+
+}  // namespace vv::scan

@@ -1,0 +1,231 @@
+#include "scan/wildcard.h"
+
+#include "scan/text_case.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace vv::scan {
+
+namespace {
+
+std::u32string upperChars(std::string_view s) {
+    std::u32string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size();) out += upperChar(decodeChar(s, i));
+    return out;
+}
+
+// Names on Linux are at most 255 bytes; longer ones (other platforms, tests)
+// take a heap buffer.
+constexpr std::size_t kStackName = 256;
+
+}  // namespace
+
+// ---- WildcardPattern -------------------------------------------------------------
+
+bool WildcardPattern::CharSet::contains(char32_t c) const {
+    bool in;
+    if (c < 128) {
+        in = (ascii[c >> 6] >> (c & 63)) & 1;
+    } else {
+        in = std::any_of(ranges.begin(), ranges.end(), [c](auto r) { return c >= r.first && c <= r.second; });
+    }
+    return in != negated;
+}
+
+WildcardPattern::WildcardPattern(std::string_view pattern) {
+    wellFormed_ = parse(upperChars(pattern));
+    if (wellFormed_) finish();
+}
+
+bool WildcardPattern::parse(const std::u32string& p) {
+    std::uint32_t segBegin = 0;
+    for (std::size_t i = 0; i < p.size();) {
+        const char32_t c = p[i];
+        if (c == U'*') {
+            hasStar_ = true;
+            segments_.push_back({segBegin, std::uint32_t(tokens_.size())});
+            segBegin = std::uint32_t(tokens_.size());
+            ++i;
+        } else if (c == U'?') {
+            tokens_.push_back({Kind::Any, 0, 0});
+            ++i;
+        } else if (c == U'#') {
+            tokens_.push_back({Kind::Digit, 0, 0});
+            ++i;
+        } else if (c == U'[') {
+            if (!parseSet(p, i)) return false;
+        } else {
+            tokens_.push_back({Kind::Literal, c, 0});
+            ++i;
+        }
+    }
+    segments_.push_back({segBegin, std::uint32_t(tokens_.size())});
+    return true;
+}
+
+// At p[i] == '['. Appends one Set token, or none for "[]" (the empty run).
+bool WildcardPattern::parseSet(const std::u32string& p, std::size_t& i) {
+    std::size_t k = i + 1;
+    CharSet set;
+    if (k < p.size() && p[k] == U'!') {
+        set.negated = true;
+        ++k;
+    }
+    if (k < p.size() && p[k] == U']' && !set.negated) {
+        i = k + 1;
+        return true;
+    }
+    auto add = [&set](char32_t lo, char32_t hi) {
+        set.ranges.emplace_back(lo, hi);
+        for (char32_t c = lo; c <= hi && c < 128; ++c) set.ascii[c >> 6] |= std::uint64_t(1) << (c & 63);
+    };
+    while (k < p.size() && p[k] != U']') {
+        const char32_t lo = p[k];
+        if (k + 2 < p.size() && p[k + 1] == U'-' && p[k + 2] != U']') {
+            const char32_t hi = p[k + 2];
+            if (lo > hi) return false;
+            add(lo, hi);
+            k += 3;
+        } else {
+            add(lo, lo);
+            ++k;
+        }
+    }
+    if (k >= p.size()) return false;  // never closed
+    sets_.push_back(std::move(set));
+    tokens_.push_back({Kind::Set, 0, std::uint32_t(sets_.size() - 1)});
+    i = k + 1;
+    return true;
+}
+
+void WildcardPattern::finish() {
+    minLength_ = tokens_.size();
+    matchesEverything_ = hasStar_ && tokens_.empty();
+    // Keep the head and tail segments even when empty; the ones between two
+    // stars only matter when they hold something.
+    if (segments_.size() > 2) {
+        std::vector<Segment> kept{segments_.front()};
+        for (std::size_t k = 1; k + 1 < segments_.size(); ++k)
+            if (segments_[k].width() > 0) kept.push_back(segments_[k]);
+        kept.push_back(segments_.back());
+        segments_ = std::move(kept);
+    }
+    const Segment& head = segments_.front();
+    const Segment& tail = segments_.back();
+    if (head.width() > 0 && tokens_[head.begin].kind == Kind::Literal) literalFirst_ = tokens_[head.begin].ch;
+    if (tail.width() > 0 && tokens_[tail.end - 1].kind == Kind::Literal) literalLast_ = tokens_[tail.end - 1].ch;
+}
+
+template <typename C>
+bool WildcardPattern::tokenMatches(const Token& t, C c) const {
+    switch (t.kind) {
+    case Kind::Literal: return char32_t(c) == t.ch;
+    case Kind::Any: return true;
+    case Kind::Digit: return c >= C('0') && c <= C('9');
+    case Kind::Set: return sets_[t.set].contains(char32_t(c));
+    }
+    return false;
+}
+
+template <typename C>
+bool WildcardPattern::segmentAt(const Segment& seg, const C* s) const {
+    for (std::uint32_t k = seg.begin; k < seg.end; ++k, ++s)
+        if (!tokenMatches(tokens_[k], *s)) return false;
+    return true;
+}
+
+// Every token but "*" uses up exactly one character, so the head must sit at
+// the start, the tail at the end, and each middle segment is best placed at
+// its leftmost fit: that leaves the most room for what follows, so a failed
+// fit never needs to be retried further left.
+template <typename C>
+bool WildcardPattern::match(const C* s, std::size_t n) const {
+    if (!wellFormed_) return false;
+    if (!hasStar_) return n == minLength_ && n > 0 && segmentAt(segments_.front(), s);
+    if (n < minLength_) return false;
+    const Segment& head = segments_.front();
+    const Segment& tail = segments_.back();
+    if (!segmentAt(head, s)) return false;
+    if (!segmentAt(tail, s + n - tail.width())) return false;
+    std::size_t pos = head.width();
+    const std::size_t end = n - tail.width();
+    for (std::size_t k = 1; k + 1 < segments_.size(); ++k) {
+        const Segment& seg = segments_[k];
+        const std::size_t w = seg.width();
+        bool found = false;
+        for (; pos + w <= end; ++pos) {
+            if (segmentAt(seg, s + pos)) {
+                found = true;
+                break;
+            }
+        }
+        if (!found) return false;
+        pos += w;
+    }
+    return true;
+}
+
+bool WildcardPattern::matchesUpper(const unsigned char* s, std::size_t n) const { return match(s, n); }
+bool WildcardPattern::matchesUpper(const char32_t* s, std::size_t n) const { return match(s, n); }
+
+bool WildcardPattern::matches(std::string_view name) const {
+    const std::u32string upper = upperChars(name);
+    return match(upper.data(), upper.size());
+}
+
+// ---- FilterMatcher --------------------------------------------------------------
+
+FilterMatcher::FilterMatcher(const std::vector<std::string>& patterns) {
+    std::vector<std::string> seen;
+    for (const auto& text : patterns) {
+        WildcardPattern p(text);
+        if (p.matchesNothing()) continue;
+        if (p.matchesEverything()) matchesEverything_ = true;
+        // Repeated patterns (the catalogue holds some twice) add nothing.
+        std::string upper = toUpperText(text);
+        if (std::find(seen.begin(), seen.end(), upper) != seen.end()) continue;
+        seen.push_back(std::move(upper));
+        const auto index = std::uint32_t(patterns_.size());
+        if (p.literalLast()) byLast_[bucketOf(p.literalLast())].push_back(index);
+        else if (p.literalFirst()) byFirst_[bucketOf(p.literalFirst())].push_back(index);
+        else general_.push_back(index);
+        patterns_.push_back(std::move(p));
+    }
+}
+
+template <typename C>
+bool FilterMatcher::matchUpper(const C* s, std::size_t n) const {
+    if (n == 0) return false;
+    for (std::uint32_t k : byLast_[bucketOf(char32_t(s[n - 1]))])
+        if (patterns_[k].matchesUpper(s, n)) return true;
+    for (std::uint32_t k : byFirst_[bucketOf(char32_t(s[0]))])
+        if (patterns_[k].matchesUpper(s, n)) return true;
+    for (std::uint32_t k : general_)
+        if (patterns_[k].matchesUpper(s, n)) return true;
+    return false;
+}
+
+bool FilterMatcher::matches(std::string_view name) const {
+    if (matchesEverything_) return !name.empty();
+    if (patterns_.empty() || name.empty()) return false;
+    const std::size_t n = name.size();
+    if (isAscii(name)) {
+        unsigned char stackBuf[kStackName];
+        std::unique_ptr<unsigned char[]> heap;
+        unsigned char* buf = stackBuf;
+        if (n > kStackName) buf = (heap = std::make_unique<unsigned char[]>(n)).get();
+        for (std::size_t i = 0; i < n; ++i) buf[i] = static_cast<unsigned char>(asciiUpper(name[i]));
+        return matchUpper(buf, n);
+    }
+    char32_t stackBuf[kStackName];
+    std::unique_ptr<char32_t[]> heap;
+    char32_t* buf = stackBuf;
+    if (n > kStackName) buf = (heap = std::make_unique<char32_t[]>(n)).get();
+    std::size_t len = 0;
+    for (std::size_t i = 0; i < n;) buf[len++] = upperChar(decodeChar(name, i));
+    return matchUpper(buf, len);
+}
+
+}  // namespace vv::scan

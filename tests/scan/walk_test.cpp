@@ -1,0 +1,387 @@
+#include "scan/scan_directories.h"
+#include "scan_fixture.h"
+#include "support/test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using vv::scan::cScanDirectories;
+using vv::scan::ScanError;
+using namespace vv::scan::testing;
+using vv::test::makeDirs;
+using vv::test::TempDir;
+using vv::test::writeFile;
+
+namespace {
+
+bool isTmp(const std::string& name) {
+    return name.size() >= 4 && strcasecmp(name.c_str() + name.size() - 4, ".tmp") == 0;
+}
+bool any(const std::string&) { return true; }
+
+// root: a.tmp b.txt ~WRL0001.tmp sub1/{c.tmp sub1a/{d.TMP}} sub2/{e.log} empty/
+void makeTree(const std::string& root) {
+    makeDirs(root + "/sub1/sub1a");
+    makeDirs(root + "/sub2");
+    makeDirs(root + "/empty");
+    for (const char* f : {"a.tmp", "b.txt", "~WRL0001.tmp", "sub1/c.tmp", "sub1/sub1a/d.TMP", "sub2/e.log"})
+        writeFile(root + "/" + f, "x");
+}
+
+class Walk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = tmp / "root";
+        makeTree(root);
+        rec.attach(scanner);
+    }
+    TempDir tmp;
+    std::string root;
+    cScanDirectories scanner;
+    Recorder rec;
+};
+
+TEST_F(Walk, GoesDepthFirstInListingOrderAndCounts) {
+    using Matches = bool (*)(const std::string&);
+    const std::pair<const char*, Matches> cases[] = {{"*.tmp", isTmp}, {"*", any}, {"", any}};
+    for (auto [filter, matches] : cases) {
+        rec.events.clear();
+        scanner.BeginScanning(root, std::string(filter));
+        auto expected = referenceWalk(root, matches);
+        int files = 0;
+        for (const auto& e : expected) files += e[0] == 'F';
+        expected.push_back("END 5 " + std::to_string(files));
+        EXPECT_EQ(rec.events, expected) << filter;
+        EXPECT_EQ(scanner.TotalFolders(), 5);
+        EXPECT_EQ(scanner.TotalFiles(), files);
+        EXPECT_FALSE(scanner.Scanning());
+    }
+}
+
+TEST_F(Walk, ReportsAFileMatchingTwoPatternsOnce) {
+    scanner.BeginScanning(root, std::string("*.tmp|~*.*"));
+    EXPECT_EQ(rec.count("F " + root + "|~WRL0001.tmp"), 1);
+    EXPECT_EQ(scanner.TotalFiles(), 4);
+}
+
+TEST_F(Walk, SubDirectoriesAndScanDeepLimitTheLevels) {
+    struct Case {
+        bool sub;
+        std::int16_t deep;
+        int folders;
+        int files;
+    };
+    const Case cases[] = {{false, 0, 1, 2}, {true, 0, 5, 4}, {true, 1, 4, 3}, {true, 2, 5, 4}, {true, -1, 0, 0}};
+    for (const auto& c : cases) {
+        rec.events.clear();
+        scanner.setSubDirectories(c.sub);
+        scanner.setScanDeep(c.deep);
+        scanner.BeginScanning(root, std::string("*.tmp"));
+        EXPECT_EQ(scanner.TotalFolders(), c.folders) << c.sub << " " << c.deep;
+        EXPECT_EQ(scanner.TotalFiles(), c.files) << c.sub << " " << c.deep;
+        EXPECT_EQ(rec.events.back(), "END " + std::to_string(c.folders) + " " + std::to_string(c.files));
+    }
+    // A root given with a trailing "/" has the same levels and gets no second "/".
+    scanner.setScanDeep(1);
+    rec.events.clear();
+    scanner.BeginScanning(root + "/", std::string("*.tmp"));
+    EXPECT_EQ(scanner.TotalFolders(), 4);
+    EXPECT_EQ(rec.count("D " + root + "/sub1"), 1);
+    EXPECT_EQ(cScanDirectories::PathDepth("/"), 0);
+    EXPECT_EQ(cScanDirectories::PathDepth("/a/b") - cScanDirectories::PathDepth("/a/"), 1);
+}
+
+TEST_F(Walk, MissingStartFolderRaisesNothingOrError76) {
+    scanner.BeginScanning(tmp / "nope");
+    EXPECT_TRUE(rec.events.empty());
+    EXPECT_EQ(scanner.TotalFolders(), 0);
+    scanner.setErrorOnFail(true);
+    try {
+        scanner.BeginScanning(root + "/b.txt");  // a file where a folder is expected
+        FAIL() << "no error";
+    } catch (const ScanError& e) {
+        EXPECT_EQ(e.number(), 76);
+    }
+    EXPECT_TRUE(rec.events.empty());
+}
+
+TEST_F(Walk, CustomScanWalksTheSpecialFolderAndRestoresStartPath) {
+    // 255 is the temporary folder, $TMPDIR in tests.
+    makeDirs(vv::platform::tempFolder());
+    writeFile(vv::platform::tempFolder() + "/custom-probe.tmp", "x");
+    scanner.setStartPath(root);
+    scanner.setCustomScan(true);
+    scanner.setCustomScanPath(vv::scan::SCAN_TEMPFILESDIR);
+    scanner.BeginScanning(std::nullopt, std::string("custom-probe.tmp"));
+    EXPECT_EQ(rec.count("F " + vv::platform::tempFolder() + "|custom-probe.tmp"), 1);
+    EXPECT_EQ(scanner.StartPath(), root);
+}
+
+TEST_F(Walk, PauseResumeAndBeginWhilePausedFromInsideTheWalk) {
+    ScriptedPump pump;
+    scanner.PauseScanning();  // idle: nothing happens
+    EXPECT_FALSE(scanner.Paused());
+    bool pausedOnce = false;
+    scanner.CurrentFile = [&](const std::string&, const std::string&, bool&) {
+        if (!pausedOnce) scanner.PauseScanning();
+        pausedOnce = true;
+    };
+    bool sawPausedState = false;
+    pump.onWait = [&] {
+        sawPausedState = scanner.Paused() && !scanner.Scanning();
+        if (pump.waits == 3) scanner.BeginScanning(std::string("/"));  // only ends the pause
+    };
+    scanner.BeginScanning(root, std::string("*"));
+    EXPECT_EQ(pump.waits, 3);
+    EXPECT_TRUE(sawPausedState);
+    EXPECT_EQ(scanner.TotalFiles(), 6);  // the walk went on, nothing new started
+    EXPECT_GT(pump.pumps, 0);
+    EXPECT_FALSE(scanner.Paused());
+}
+
+TEST_F(Walk, CancelWhilePausedEndsTheWalkWithDoneScanning) {
+    ScriptedPump pump;
+    int done = 0;
+    scanner.CurrentFile = [&](const std::string&, const std::string&, bool&) { scanner.PauseScanning(); };
+    scanner.DoneScanning = [&](std::int32_t, std::int32_t files) {
+        ++done;
+        EXPECT_EQ(files, 1);
+    };
+    pump.onWait = [&] { scanner.CancelScanning(); };
+    scanner.BeginScanning(root, std::string("*"));
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(pump.waits, 1);
+    EXPECT_EQ(scanner.TotalFiles(), 1);
+}
+
+TEST_F(Walk, CancelFromCurrentFolderSkipsTheFolderEntries) {
+    scanner.CurrentFolder = [&](const std::string&, bool& cancel, bool&) { cancel = true; };
+    scanner.BeginScanning(root, std::string("*"));
+    EXPECT_EQ(rec.events, std::vector<std::string>{"END 1 0"});
+    // The next BeginScanning clears the flag.
+    rec.attach(scanner);
+    scanner.BeginScanning(root, std::string("*"));
+    EXPECT_EQ(scanner.TotalFiles(), 6);
+}
+
+TEST_F(Walk, DoneScanningMayStartTheNextScan) {
+    const std::string other = tmp / "other";
+    makeDirs(other);
+    writeFile(other + "/z.tmp", "x");
+    int done = 0;
+    scanner.DoneScanning = [&](std::int32_t folders, std::int32_t files) {
+        rec.events.push_back("END " + std::to_string(folders) + " " + std::to_string(files));
+        if (++done == 1) scanner.BeginScanning(other, std::string("*.tmp"));
+    };
+    scanner.BeginScanning(root, std::string("*.tmp"));
+    EXPECT_EQ(done, 2);
+    EXPECT_EQ(rec.events.back(), "END 1 1");
+    EXPECT_EQ(rec.count("END 5 4"), 1);
+    EXPECT_EQ(scanner.TotalFiles(), 1);
+}
+
+TEST_F(Walk, DeleteFromHandlersRemovesFilesAndEmptyFolders) {
+    scanner.CurrentFile = [&](const std::string& file, const std::string&, bool& del) { del = file != "b.txt"; };
+    scanner.CurrentFolder = [&](const std::string& path, bool&, bool& del) {
+        del = path == root + "/empty" || path == root + "/sub2";
+        rec.events.push_back("D " + path);
+    };
+    scanner.BeginScanning(root, std::string("*"));
+    EXPECT_FALSE(vv::test::exists(root + "/a.tmp"));
+    EXPECT_FALSE(vv::test::exists(root + "/sub1/sub1a/d.TMP"));
+    EXPECT_TRUE(vv::test::exists(root + "/b.txt"));
+    EXPECT_FALSE(vv::test::exists(root + "/empty"));
+    EXPECT_FALSE(vv::test::exists(root + "/sub2/e.log"));  // sub2 stayed (not empty) and was listed
+    EXPECT_TRUE(vv::test::exists(root + "/sub2"));
+    EXPECT_TRUE(scanner.FileDeleted());
+}
+
+TEST_F(Walk, FolderDeletedTellsWhetherTheFolderWent) {
+    for (auto [folder, gone] : {std::pair{"empty", true}, std::pair{"sub2", false}}) {
+        const std::string target = root + "/" + folder;
+        bool result = !gone;
+        scanner.CurrentFolder = [&](const std::string& path, bool&, bool& del) { del = path == target; };
+        scanner.CurrentFile = [&](const std::string&, const std::string& path, bool&) {
+            if (path == target) result = scanner.FolderDeleted();
+        };
+        scanner.DoneScanning = [&](std::int32_t, std::int32_t) {
+            if (gone) result = scanner.FolderDeleted();
+        };
+        scanner.BeginScanning(root, std::string("*"));
+        EXPECT_EQ(result, gone) << folder;
+        EXPECT_EQ(vv::test::exists(target), !gone);
+    }
+}
+
+TEST_F(Walk, AHandlerThatThrowsDoesNotStopTheWalk) {
+    int seen = 0;
+    scanner.CurrentFile = [&](const std::string&, const std::string&, bool&) {
+        ++seen;
+        throw std::runtime_error("handler failed");
+    };
+    scanner.CurrentFolder = [&](const std::string&, bool&, bool&) { throw 42; };
+    scanner.BeginScanning(root, std::string("*"));
+    EXPECT_EQ(seen, 6);
+    EXPECT_EQ(rec.count("END"), 1);
+}
+
+TEST_F(Walk, FoldersRemovedDuringTheWalkArePassedOver) {
+    // Whichever of sub1 and sub2 comes first removes the other, with its files.
+    scanner.CurrentFolder = [&](const std::string& path, bool&, bool&) {
+        rec.events.push_back("D " + path);
+        if (path == root + "/sub1") std::filesystem::remove_all(root + "/sub2");
+        if (path == root + "/sub2") std::filesystem::remove_all(root + "/sub1");
+    };
+    scanner.BeginScanning(root, std::string("*"));
+    EXPECT_EQ(rec.count("D " + root + "/sub"), 1 + (rec.count("D " + root + "/sub1") ? 1 : 0));
+    EXPECT_EQ(rec.count("END"), 1);
+    EXPECT_EQ(rec.count("F " + root + "|a.tmp"), 1);
+}
+
+TEST_F(Walk, CurrentEntryPropertiesDescribeTheReportedFile) {
+    const std::string big = root + "/big.tmp";
+    {
+        int fd = ::open(big.c_str(), O_CREAT | O_WRONLY, 0644);
+        ASSERT_EQ(::ftruncate(fd, 5LL << 30), 0);  // sparse 5 GiB
+        ::close(fd);
+    }
+    struct timespec times[2] = {{1'000'000'000, 0}, {1'200'000'000, 0}};  // access, write
+    ASSERT_EQ(::utimensat(AT_FDCWD, big.c_str(), times, 0), 0);
+    std::tm local{};
+    const std::time_t written = 1'200'000'000, accessed = 1'000'000'000;
+    std::uint64_t size = 0;
+    std::string scanned;
+    vv::scan::CalendarDate writeDate, accessDate, otherDate;
+    vv::scan::TimeOfDay writeTime, accessTime;
+    std::uint32_t attributes = 0;
+    scanner.CurrentFile = [&](const std::string&, const std::string&, bool&) {
+        size = scanner.CurrentFileSize();
+        scanned = scanner.CurrentFileScanned();
+        writeDate = scanner.CurrentFileDate(0);
+        writeTime = scanner.CurrentFileTime(0);
+        accessDate = scanner.CurrentFileDate(2);
+        accessTime = scanner.CurrentFileTime(2);
+        otherDate = scanner.CurrentFileDate(9);
+        attributes = scanner.CurrentFileAttribute();
+    };
+    scanner.BeginScanning(root, std::string("big.tmp"));
+    EXPECT_EQ(size, 5ULL << 30);
+    EXPECT_EQ(scanned, "big.tmp");
+    localtime_r(&written, &local);
+    EXPECT_EQ(writeDate, (vv::scan::CalendarDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday}));
+    EXPECT_EQ(writeTime, (vv::scan::TimeOfDay{local.tm_hour, local.tm_min, local.tm_sec}));
+    localtime_r(&accessed, &local);
+    EXPECT_EQ(accessDate, (vv::scan::CalendarDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday}));
+    EXPECT_EQ(accessTime, vv::scan::TimeOfDay{});
+    EXPECT_EQ(otherDate, (vv::scan::CalendarDate{1601, 1, 1}));
+    EXPECT_EQ(attributes, vv::platform::attr::Archive);
+    // After the walk the current entry keeps its last value and can still be asked about.
+    EXPECT_FALSE(scanner.CurrentFileScanned().empty());
+    EXPECT_EQ(scanner.CurrentFolderScanned().rfind(root, 0), 0u);
+}
+
+TEST_F(Walk, NamesAreReportedByteExact) {
+    const std::vector<std::string> odd = {"bad\xff\xfe.tmp", "new\nline.tmp", " blank .tmp", "-rf.tmp",
+                                          "caf\xc3\xa9.TMP", "\\back.tmp"};
+    for (const auto& n : odd) writeFile(root + "/sub2/" + n, "x");
+    scanner.BeginScanning(root, std::string("*.tmp"));
+    for (const auto& n : odd) EXPECT_EQ(rec.count("F " + root + "/sub2|" + n), 1) << n;
+}
+
+TEST_F(Walk, SymbolicLinksAreFilesAndNeverFollowed) {
+    ASSERT_EQ(::symlink((root + "/sub1").c_str(), (root + "/link.tmp").c_str()), 0);
+    ASSERT_EQ(::symlink("/nowhere", (root + "/dangling.tmp").c_str()), 0);
+    std::uint64_t linkSize = 0;
+    scanner.CurrentFile = [&](const std::string& file, const std::string& path, bool&) {
+        rec.events.push_back("F " + path + "|" + file);
+        if (file == "link.tmp") linkSize = scanner.CurrentFileSize();
+    };
+    scanner.BeginScanning(root, std::string("*.tmp"));
+    EXPECT_EQ(rec.count("F " + root + "|link.tmp"), 1);
+    EXPECT_EQ(rec.count("F " + root + "|dangling.tmp"), 1);
+    EXPECT_EQ(rec.count("F " + root + "/link.tmp"), 0);  // not walked into
+    EXPECT_EQ(linkSize, (root + "/sub1").size());        // the link's own size
+    EXPECT_EQ(scanner.TotalFolders(), 5);
+}
+
+TEST_F(Walk, AttributesZeroStillPassesFilesThatHaveBits) {
+    scanner.setAttributes(0);
+    ASSERT_EQ(::symlink("b.txt", (root + "/plain-link").c_str()), 0);
+    scanner.BeginScanning(root, std::string("*"));
+    EXPECT_EQ(rec.count("F " + root + "|b.txt"), 1);       // archive bit
+    EXPECT_EQ(rec.count("F " + root + "|plain-link"), 0);  // a writable link has no bit
+    scanner.setAttributes(16 | 39);
+    scanner.BeginScanning(root, std::string("*"));
+    EXPECT_EQ(scanner.Attributes(), 39);  // the folder bit is cleared at the start
+}
+
+TEST_F(Walk, NeverLeavesTheRootFileSystem) {
+    const std::string mnt = root + "/mnt";
+    makeDirs(mnt);
+    if (::mount("none", mnt.c_str(), "tmpfs", 0, nullptr) != 0) GTEST_SKIP() << "cannot mount a tmpfs here";
+    writeFile(mnt + "/inside.tmp", "x");
+    scanner.BeginScanning(root, std::string("*.tmp"));
+    ::umount(mnt.c_str());
+    EXPECT_EQ(rec.count("F " + mnt), 0);
+    EXPECT_EQ(rec.count("D " + mnt), 0);
+    EXPECT_EQ(scanner.TotalFolders(), 5);
+}
+
+TEST(DeepWalk, TenThousandLevelsWithBoundedDescriptors) {
+    TempDir tmp;
+    const std::string base = tmp / "chain";
+    makeDirs(base);
+    makeChain(base, 10000);
+    cScanDirectories scanner;
+    int maxOpen = 0;
+    std::size_t longest = 0;
+    scanner.CurrentFolder = [&](const std::string& path, bool&, bool&) {
+        longest = std::max(longest, path.size());
+        if (scanner.TotalFolders() % 500 == 0) maxOpen = std::max(maxOpen, openDescriptorCount());
+    };
+    std::string found;
+    scanner.CurrentFile = [&](const std::string& file, const std::string&, bool&) { found = file; };
+    const int before = openDescriptorCount();
+    scanner.BeginScanning(base, std::string("*.tmp"));
+    EXPECT_EQ(scanner.TotalFolders(), 10001);
+    EXPECT_EQ(found, "bottom.tmp");
+    EXPECT_EQ(longest, base.size() + 2 * 10000);
+    EXPECT_LE(maxOpen, before + 70);
+    EXPECT_EQ(openDescriptorCount(), before);
+    removeChain(base);
+}
+
+TEST(DeepWalk, ReopenedLevelsGoOnWhereTheyLeftOff) {
+    // A branching tree walked with 3 open listings at most must give the
+    // same events as the unbounded walk.
+    TempDir tmp;
+    const std::string root = tmp / "t";
+    for (int a = 0; a < 4; ++a)
+        for (int b = 0; b < 3; ++b) {
+            std::string dir = root + "/a" + std::to_string(a) + "/b" + std::to_string(b) + "/c/d/e";
+            makeDirs(dir);
+            writeFile(dir + "/f.tmp", "x");
+            writeFile(root + "/a" + std::to_string(a) + "/g" + std::to_string(b) + ".tmp", "x");
+        }
+    auto walk = [&](std::size_t maxOpen) {
+        cScanDirectories scanner;
+        scanner.setMaxOpenListings(maxOpen);
+        Recorder rec;
+        rec.attach(scanner);
+        scanner.BeginScanning(root, std::string("*.tmp"));
+        return rec.events;
+    };
+    const auto unbounded = walk(1000);
+    EXPECT_EQ(unbounded, walk(2));
+    EXPECT_EQ(unbounded, walk(3));
+    auto expected = referenceWalk(root, isTmp);
+    EXPECT_EQ(std::vector<std::string>(unbounded.begin(), unbounded.end() - 1), expected);
+}
+
+}  // namespace
