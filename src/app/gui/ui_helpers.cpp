@@ -4,6 +4,7 @@
 
 #include <QLinearGradient>
 #include <QPalette>
+#include <QTreeWidget>
 #include <QWidget>
 
 namespace vv::app::ui {
@@ -60,6 +61,16 @@ controls::SkinButton* skinButton(QWidget* parent, int buttonType, const QString&
     b->setCaption(caption);
     b->setGeometry(x, y, w, h);
     return b;
+}
+
+QTreeWidget* reportList(QWidget* parent, int x, int y, int w, int h, const QStringList& headers) {
+    auto* list = new QTreeWidget(parent);
+    list->setGeometry(x, y, w, h);
+    list->setRootIsDecorated(false);
+    list->setHeaderLabels(headers);
+    list->setFont(ui::tahoma(8));
+    list->setUniformRowHeights(true);  // large result lists stay fast
+    return list;
 }
 
 QWidget* hLine(QWidget* parent, int x, int y, int w, QColor color) {

@@ -16,16 +16,6 @@ namespace vv::app {
 
 namespace {
 
-QTreeWidget* reportList(QWidget* parent, int x, int y, int w, int h, const QStringList& headers) {
-    auto* list = new QTreeWidget(parent);
-    list->setGeometry(x, y, w, h);
-    list->setRootIsDecorated(false);
-    list->setHeaderLabels(headers);
-    list->setFont(ui::tahoma(8));
-    list->setUniformRowHeights(true);  // large result lists stay fast
-    return list;
-}
-
 QLabel* blueBand(QWidget* parent, int y) {
     auto* band = ui::label(parent, QStringLiteral("Voze Vornix 2007"), 0, y, 497, 24, Qt::white, true);
     band->setAlignment(Qt::AlignCenter);
@@ -37,41 +27,6 @@ QLabel* blueBand(QWidget* parent, int y) {
 }
 
 }  // namespace
-
-ScanPage::ScanPage(QWidget* parent) : QWidget(parent) {
-    ui::whiteBackground(this);
-    ListView2 = reportList(this, 8, 40, 489, 320,
-                           {QStringLiteral("File Name"), QStringLiteral("Size"), QStringLiteral("Folder")});
-    Label41 = ui::label(this, QString(), 8, 368, 489, 17);
-    Label53 = ui::label(this, QString(), 8, 388, 489, 17);
-    Label53->setTextFormat(Qt::PlainText);
-    SkinButton2 = ui::skinButton(this, 3, QStringLiteral("Scan"), 8, 416, 97, 29);
-    SkinButton3 = ui::skinButton(this, 3, QStringLiteral("Exit"), 296, 416, 97, 29);
-    SkinButton4 = ui::skinButton(this, 3, QStringLiteral("Next"), 400, 416, 97, 29);
-}
-
-ResultPage::ResultPage(QWidget* parent) : QWidget(parent) {
-    ui::whiteBackground(this);
-    ListView1 = reportList(this, 8, 40, 489, 320,
-                           {QString(), QStringLiteral("File Name"), QStringLiteral("Folder"), QStringLiteral("Size")});
-    SkinButton6 = ui::skinButton(this, 3, QStringLiteral("All"), 8, 416, 73, 29);
-    SkinButton7 = ui::skinButton(this, 3, QStringLiteral("All"), 88, 416, 73, 29);
-    SkinButton8 = ui::skinButton(this, 3, QStringLiteral("Delete Selected Files"), 216, 416, 177, 29);
-    SkinButton5 = ui::skinButton(this, 3, QStringLiteral("Finish"), 400, 416, 97, 29);
-}
-
-SettingsPage::SettingsPage(QWidget* parent) : QWidget(parent) {
-    ui::whiteBackground(this);
-    SSTab2 = new QTabWidget(this);
-    SSTab2->setGeometry(8, 16, 489, 384);
-    for (const char* caption : {"File Type", "Custom Types", "Exceptions ", "Other Options", "LANGUAGE "}) {
-        auto* tab = new QWidget;
-        ui::whiteBackground(tab);
-        SSTab2->addTab(tab, QString::fromLatin1(caption));
-    }
-    SkinButton22 = ui::skinButton(SSTab2->widget(4), 2, QStringLiteral("Change language"), 16, 24, 153, 29);
-    SkinButton14 = ui::skinButton(this, 3, QStringLiteral("Back"), 400, 416, 97, 29);
-}
 
 ScanChooserPage::ScanChooserPage(QWidget* parent) : QWidget(parent) {
     ui::whiteBackground(this);
