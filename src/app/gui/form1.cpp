@@ -14,9 +14,13 @@
 #include "controls/gui/skin_button.h"
 #include "platform/files.h"
 #include "platform/shell.h"
+#include "platform/toolkit.h"
 #include "results/removal_log.h"
+#include "scan/gui/scan_controller.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QDate>
 #include <QGroupBox>
 #include <QLocale>
@@ -118,10 +122,27 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
     };
     for (const auto& [object, name] : names) object->setObjectName(QString::fromLatin1(name));
 
+    buildScanController();
     wireNavigation();
 }
 
 Form1::~Form1() = default;
+
+void Form1::buildScanController() {
+    // The "Drive Type" options, held in a frame that is never shown.
+    auto* frame = new QWidget(this);
+    frame->setObjectName(QStringLiteral("DriveTypeFrame"));
+    frame->hide();
+    scan::DriveTypeControls drive;
+    const std::pair<QCheckBox**, const char*> boxes[] = {
+        {&drive.Check3, "Scan All Drives by Type"}, {&drive.Check4, "Include Hard Voze Drives"},
+        {&drive.Check5, "Include Removable Drives"}, {&drive.Check6, "Include CD-Rom Drives"},
+        {&drive.Check7, "Include Network Drives"},   {&drive.Check8, "Include RAM-Voze Drives"},
+        {&drive.Check13, "Include Subdirectories"},
+    };
+    for (const auto& [box, caption] : boxes) *box = new QCheckBox(QString::fromLatin1(caption), frame);
+    scanController = std::make_unique<scan::ScanController>(*this, drive);
+}
 
 void Form1::buildMenu() {
     menuPanel = new QWidget(this);
@@ -190,7 +211,17 @@ void Form1::wireNavigation() {
     connect(aboutPage, &AboutPage::webPageRequested, this, [] { platform::openDocument(build::kProductWebPage); });
     connect(aboutPage, &AboutPage::legalNoticeRequested, this, [] { platform::openDocument(build::kLegalNoticePage); });
 
-    // Scan chooser: the two companion launchers.
+    // Scan chooser.
+    connect(chooserPage->SkinButton15, &SkinButton::Click, scanController.get(), &scan::ScanController::SkinButton15_Click);
+    connect(chooserPage->SkinButton16, &SkinButton::Click, scanController.get(), &scan::ScanController::SkinButton16_Click);
+    connect(chooserPage->SkinButton17, &SkinButton::Click, scanController.get(), &scan::ScanController::SkinButton17_Click);
+    // "Exit" of the scanning page always asks first, scan or no scan.
+    connect(scanPage->SkinButton3, &SkinButton::Click, this, [this] {
+        if (platform::messageBox("Scan not complete are you sure to Exit?", platform::MsgIcon::Critical,
+                                 platform::MsgButtons::YesNo) == platform::MsgResult::Yes)
+            close();
+    });
+
     connect(chooserPage->SkinButton19, &SkinButton::Click, this, [this] {
         settings::write(settings::PrivacyCompanionStart, "1");
         startCompanion(build::kQuorvane, "");
@@ -226,6 +257,8 @@ void Form1::Form_Load() {
     // 9-10: statistics and system information.
     statusPage->showStatistics(StatisticsForDisplay());
     statusPage->fillSystemInformation();
+    // 11-13: the scan options and their rules.
+    scanController->initialiseOptions();
 }
 
 void Form1::ShowPage(int n) {
@@ -297,6 +330,14 @@ void Form1::mousePressEvent(QMouseEvent* event) {
     // A left-button press on the background drags the window like its title bar.
     if (event->buttons() == Qt::LeftButton && windowHandle()) windowHandle()->startSystemMove();
     QWidget::mousePressEvent(event);
+}
+
+void Form1::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        scanController->escape();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void Form1::closeEvent(QCloseEvent* event) {

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@ class QLabel;
 
 namespace vv::controls {
 class SkinButton;
+}
+namespace vv::scan {
+class ScanController;
 }
 
 namespace vv::app {
@@ -84,6 +88,9 @@ public:
     WelcomePage* Frame3 = nullptr;
     DriveListPage* Frame4 = nullptr;
 
+    // The scan controller, owner of the scanner SCANDIR.
+    std::unique_ptr<scan::ScanController> scanController;
+
     std::vector<std::string> List3;  // drives chosen for the next scan
     QString tx = QStringLiteral("0");  // "1" while a "Start Scan .................." series runs
 
@@ -92,11 +99,13 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildMenu();
+    void buildScanController();
     void wireNavigation();
     void startCompanion(const char* program, const char* parameter);
     void openHelp();

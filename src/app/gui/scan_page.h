@@ -1,10 +1,12 @@
-// The scanning page: tab 1 of SSTab1.
+// The scanning page: tab 1 of SSTab1. The found-files list, the counters,
+// the progress lines and the animation panel; the scan controller drives them.
 #pragma once
 
 #include <QWidget>
 
+class QCheckBox;
+class QComboBox;
 class QLabel;
-class QTabWidget;
 class QTreeWidget;
 
 namespace vv::controls {
@@ -13,17 +15,33 @@ class SkinButton;
 
 namespace vv::app {
 
-// Tab 1, "Scan": the scanning page.
 class ScanPage : public QWidget {
     Q_OBJECT
 public:
     explicit ScanPage(QWidget* parent);
+
     QTreeWidget* ListView2 = nullptr;
-    QLabel* Label41 = nullptr;  // counter line
-    QLabel* Label53 = nullptr;  // current folder
+    QLabel* Label28 = nullptr;   // "Junk Files" caption of the found-files counter
+    QLabel* NUMFILES = nullptr;  // found-files counter
+    QLabel* Label19 = nullptr;   // element 0: "Scanned Folders"
+    QLabel* Label51 = nullptr;   // scanned-folders counter
+    QLabel* Label41 = nullptr;   // "Current Folder ..." line
+    QLabel* FindPath = nullptr;  // folder being scanned / "Scan Completed ..."
+    QWidget* Picture3 = nullptr; // animation panel
+    QWidget* animationSlot = nullptr;  // where GifPlayer1 sits inside Picture3
+    QLabel* Label50 = nullptr;   // "Please Wait ............."
+    QLabel* Label53 = nullptr;   // the drive or folder of the series
     controls::SkinButton* SkinButton2 = nullptr;  // "Scan"
     controls::SkinButton* SkinButton3 = nullptr;  // "Exit"
     controls::SkinButton* SkinButton4 = nullptr;  // "Next"
+
+    // The hidden "Scan Options:" frame Frame9 and the start-path box.
+    QWidget* Frame9 = nullptr;
+    QCheckBox* Check1 = nullptr;  // "Include Subdirectories"
+    QCheckBox* Check2 = nullptr;  // "Custom Scan"
+    QComboBox* Combo1 = nullptr;  // start path
+    QComboBox* Combo4 = nullptr;  // "Scan Deepness:"
+    QComboBox* Combo5 = nullptr;  // "Custom Scan Path:"
 };
 
 }  // namespace vv::app

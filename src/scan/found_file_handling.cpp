@@ -1,0 +1,73 @@
+#include "scan/found_file_handling.h"
+
+#include "app/settings.h"
+#include "scan/jstring.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+namespace vv::scan {
+
+namespace {
+
+bool endsWithPfAnyCase(std::string_view path) {
+    if (path.size() < 3) return false;
+    std::string_view tail = path.substr(path.size() - 3);
+    return tail[0] == '.' && (tail[1] | 0x20) == 'p' && (tail[2] | 0x20) == 'f';
+}
+
+// The numeric value of a stored text; anything unreadable counts as 0.
+double numberOf(const std::string& text) {
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    double value = std::strtod(begin, &end);
+    if (end == begin || !std::isfinite(value)) return 0;
+    return value;
+}
+
+// Whole numbers without a decimal point; others in the shortest form.
+std::string shortestNumber(double value) {
+    return QString::number(value, 'g', 15).toStdString();
+}
+
+}  // namespace
+
+bool IsFinding(std::string_view fullPath, const std::vector<std::string>& exceptions) {
+    if (endsWithPfAnyCase(fullPath) && !JString::ContainsText("Prefetch", fullPath, 0)) return false;
+    for (const std::string& item : exceptions)
+        if (JString::ContainsText(item, fullPath, 0)) return false;
+    return true;
+}
+
+std::string ComposeFilter(const std::string& tt, const std::string& ttt, const std::string& previous) {
+    if (!tt.empty() && !ttt.empty()) return tt + "|" + ttt;
+    if (!tt.empty()) return tt;
+    if (!ttt.empty()) return ttt;
+    return previous;
+}
+
+std::string LastScanTextNow() {
+    const QLocale locale = QLocale::system();
+    const QDateTime now = QDateTime::currentDateTime();
+    return (locale.toString(now.date(), QLocale::ShortFormat) + QStringLiteral(" , ") +
+            locale.toString(now.time(), QLocale::LongFormat))
+        .toStdString();
+}
+
+void RecordScanEnd(long long foundThisScan) {
+    namespace s = settings;
+    const double found = numberOf(s::read(s::ObjectsFound)) + double(foundThisScan);
+    // The count is 16-bit signed; past 32767 it stays at 32767 rather than
+    // wrapping to a negative number of scans.
+    long long count = (long long)numberOf(s::read(s::TotalScan)) + 1;
+    if (count > INT16_MAX) count = INT16_MAX;
+    s::write(s::TotalScan, std::to_string(count));
+    s::write(s::ObjectsFound, shortestNumber(found));
+    s::write(s::LastScan, LastScanTextNow());
+}
+
+}  // namespace vv::scan

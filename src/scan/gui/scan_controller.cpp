@@ -1,0 +1,381 @@
+#include "scan/gui/scan_controller.h"
+
+#include "app/gui/drive_list_page.h"
+#include "app/gui/form1.h"
+#include "app/gui/result_page.h"
+#include "app/gui/scan_page.h"
+#include "app/gui/status_page.h"
+#include "app/statistics.h"
+#include "controls/gui/skin_button.h"
+#include "language/mod_language.h"
+#include "platform/files.h"
+#include "platform/toolkit.h"
+#include "scan/found_file_handling.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QTreeWidget>
+
+namespace vv::scan {
+
+namespace {
+
+QString fromBytes(const std::string& bytes) { return QFile::decodeName(QByteArray::fromStdString(bytes)); }
+std::string toBytes(const QString& text) { return QFile::encodeName(text).toStdString(); }
+
+void check(QCheckBox* box, bool on) {
+    if (box) box->setChecked(on);
+}
+bool checked(const QCheckBox* box) { return box && box->isChecked(); }
+
+// The special folders offered for a custom scan, in list order.
+const std::pair<const char*, int> kSpecialFolders[] = {
+    {"SCAN_ALLDESKTOP", 25},   {"SCAN_ALLSTARTMENU", 22},  {"SCAN_ALLSTARTUP", 24},
+    {"SCAN_FONTS", 20},        {"SCAN_PROGRAMFILES", 38},  {"SCAN_SYSTEMDIR", 37},
+    {"SCAN_TEMPFILESDIR", 255}, {"SCAN_USERDESKTOP", 0},   {"SCAN_USERDOCUMENTS", 5},
+    {"SCAN_USERRECENTS", 8},   {"SCAN_USERSTARTMENU", 11}, {"SCAN_USERSTARTUP", 7},
+    {"SCAN_WINDOWSDIR", 36},
+};
+
+}  // namespace
+
+ScanController::ScanController(app::Form1& window, DriveTypeControls driveTypes, QObject* parent)
+    : QObject(parent), w_(window), drive_(driveTypes) {
+    Timer1_.setInterval(10);
+    connect(&Timer1_, &QTimer::timeout, this, &ScanController::updateProgress);
+
+    scanner_.CurrentFolder = [this](const std::string& path, bool&, bool&) { onCurrentFolder(path); };
+    scanner_.CurrentFile = [this](const std::string& file, const std::string& path, bool&) {
+        onCurrentFile(file, path);
+    };
+    scanner_.DoneScanning = [this](std::int32_t, std::int32_t) { onDoneScanning(); };
+
+    auto* page = w_.scanPage;
+    for (QCheckBox* box : {page->Check1, page->Check2, drive_.Check3})
+        if (box) connect(box, &QCheckBox::toggled, this, &ScanController::applyOptionRules);
+    connect(page->SkinButton2, &controls::SkinButton::Click, this, &ScanController::SkinButton2_Click);
+    connect(page->SkinButton4, &controls::SkinButton::Click, this, &ScanController::SkinButton4_Click);
+    connect(w_.SkinButton1, &controls::SkinButton::Click, this, &ScanController::SkinButton1_Click);
+}
+
+ScanController::~ScanController() = default;
+
+void ScanController::initialiseOptions() {
+    auto* page = w_.scanPage;
+    // The root file system stands in for "C:".
+    page->Combo1->setEditText(QStringLiteral("/"));
+    page->Combo4->setEditText(QStringLiteral("0"));
+    page->Combo5->clear();
+    for (const auto& [name, value] : kSpecialFolders) page->Combo5->addItem(QString::fromLatin1(name), value);
+    page->Combo5->setCurrentIndex(0);
+    check(drive_.Check4, true);
+    check(page->Check1, true);
+    check(page->Check2, true);
+    check(page->Check2, false);
+    check(drive_.Check3, true);
+    check(drive_.Check13, true);
+    applyOptionRules();
+}
+
+void ScanController::applyOptionRules() {
+    auto* page = w_.scanPage;
+    page->Combo4->setEnabled(page->Check1->isChecked());
+    const bool byType = checked(drive_.Check3);
+    for (QCheckBox* box : {drive_.Check4, drive_.Check5, drive_.Check6, drive_.Check7, drive_.Check8})
+        if (box) box->setEnabled(byType);
+    if (byType) {
+        page->Combo1->setEnabled(false);
+        page->Combo5->setEnabled(false);
+        page->Check2->setEnabled(false);
+    } else {
+        page->Check2->setEnabled(true);
+        page->Combo1->setEnabled(!page->Check2->isChecked());
+        page->Combo5->setEnabled(page->Check2->isChecked());
+    }
+}
+
+// ---- A-D -------------------------------------------------------------------------
+
+void ScanController::SkinButton2_Click() {
+    auto* page = w_.scanPage;
+    if (page->SkinButton2->caption() == QStringLiteral("New Scan")) {
+        if (platform::messageBox(language::LangText(41), platform::MsgIcon::Exclamation, platform::MsgButtons::YesNo,
+                                 language::LangText(42)) != platform::MsgResult::Yes)
+            return;
+        clearResultLists();
+        Timer1_.stop();
+        setFoundFilesCounter();
+        setScannedFoldersCounter(0);
+        page->Label41->clear();
+        page->SkinButton2->setCaption(QStringLiteral("Scan"));
+        w_.Frame4->show();
+        w_.Frame4->raise();
+        return;
+    }
+    if (!catalogue_.tt || catalogue_.tt().empty()) {
+        platform::messageBox(" No Files Types Selected ", platform::MsgIcon::Critical, platform::MsgButtons::Ok);
+        return;
+    }
+    // An empty start path would walk whatever "" resolves to; refuse it.
+    if (command8_ == QStringLiteral("Scan") && !checked(drive_.Check3) && !page->Check2->isChecked() &&
+        page->Combo1->currentText().isEmpty()) {
+        platform::messageBox("No folder to scan was chosen. Choose a folder with \" Custom Scan (Select Location)\" "
+                             "or start a drive scan.",
+                             platform::MsgIcon::Exclamation, platform::MsgButtons::Ok);
+        return;
+    }
+    Timer1_.start();
+    Command8_Click();
+}
+
+void ScanController::Command8_Click() {
+    auto* page = w_.scanPage;
+    if (command8_ == QStringLiteral("Pause")) {
+        showAnimation(false);
+        setCaptions(QStringLiteral("Resume"));
+        scanner_.PauseScanning();
+        page->FindPath->setText(QStringLiteral("Scan Paused ..."));
+    } else if (command8_ == QStringLiteral("Resume")) {
+        setCaptions(QStringLiteral("Pause"));
+        showAnimation(true);
+        scanner_.ResumeScanning();
+    } else {
+        startScan();
+    }
+}
+
+void ScanController::startScan() {
+    auto* page = w_.scanPage;
+    showAnimation(true);
+    command10Enabled_ = false;
+    setMenuEnabled(false);
+    page->SkinButton4->setEnabled(false);
+
+    scanner_.setScanDrives(checked(drive_.Check3));
+    if (checked(drive_.Check3)) {
+        std::int32_t types = 0;
+        if (checked(drive_.Check4)) types += 2;
+        if (checked(drive_.Check5)) types += 4;
+        if (checked(drive_.Check6)) types += 8;
+        if (checked(drive_.Check7)) types += 32;
+        if (checked(drive_.Check8)) types += 16;
+        scanner_.setScanDriveType(types);
+    }
+    const std::string startPath = toBytes(page->Combo1->currentText());
+    scanner_.setStartPath(startPath);
+    t3_ = ComposeFilter(catalogue_.tt ? catalogue_.tt() : std::string(),
+                        catalogue_.ttt ? catalogue_.ttt() : std::string(), t3_);
+    scanner_.setFilter(t3_);
+    scanner_.setSubDirectories(page->Check1->isChecked());
+    bool ok = false;
+    const int depth = page->Combo4->currentText().trimmed().toInt(&ok);
+    scanner_.setScanDeep(ok && depth >= INT16_MIN && depth <= INT16_MAX ? std::int16_t(depth) : 0);
+    scanner_.setCustomScan(page->Check2->isChecked());
+    scanner_.setCustomScanPath(page->Combo5->currentData().toInt());
+    setCaptions(QStringLiteral("Pause"));
+    command9Enabled_ = true;
+
+    const int endedBefore = scansEnded_;
+    try {
+        scanner_.BeginScanning();
+    } catch (const ScanError& error) {
+        // No logical drives (17); 76 cannot happen with ErrorOnFail off.
+        platform::messageBox(error.number() == 17 ? "No drives could be found to scan."
+                                                  : "The folder or drive to scan could not be found.",
+                             platform::MsgIcon::Exclamation, platform::MsgButtons::Ok);
+        Command9_Click();
+        page->SkinButton2->setCaption(QStringLiteral("Scan"));
+        return;
+    }
+    if (scansEnded_ == endedBefore && !scanner_.ScanDrives()) {
+        // The start folder does not exist: the scanner walked nothing and said
+        // nothing. Say so and go back to idle instead of staying "scanning".
+        platform::messageBox("The folder \"" + startPath + "\" could not be found.", platform::MsgIcon::Exclamation,
+                             platform::MsgButtons::Ok);
+        Command9_Click();
+        page->SkinButton2->setCaption(QStringLiteral("Scan"));
+    }
+}
+
+void ScanController::Command9_Click() {
+    scanner_.CancelScanning();
+    command8_ = QStringLiteral("Scan");
+    command9Enabled_ = false;
+    command10Enabled_ = true;
+    w_.scanPage->SkinButton4->setEnabled(true);
+    showAnimation(false);
+    setMenuEnabled(true);
+}
+
+void ScanController::SkinButton4_Click() {
+    auto* page = w_.scanPage;
+    Timer1_.stop();
+    setFoundFilesCounter();
+    setScannedFoldersCounter(0);
+    page->Label41->clear();
+    page->SkinButton2->setCaption(QStringLiteral("Scan"));
+    // Command10: the "Result" page, the menu enabled.
+    w_.ShowPage(2);
+    setMenuEnabled(true);
+}
+
+// ---- E: entry points ---------------------------------------------------------------
+
+void ScanController::SkinButton1_Click() {
+    if (w_.List3.empty()) {
+        // Nothing to scan: send the user back to the drive list to tick a drive.
+        platform::messageBox("No drive is selected for the scan. Tick at least one drive and press \"Next\".",
+                             platform::MsgIcon::Information, platform::MsgButtons::Ok);
+        w_.Frame4->show();
+        w_.Frame4->raise();
+        return;
+    }
+    SkinButton17_Click();
+    Command16_Click();
+    setFoundFilesCounter();
+}
+
+void ScanController::SkinButton17_Click() {
+    check(drive_.Check3, true);
+    check(drive_.Check13, true);
+    check(drive_.Check5, true);
+    if (catalogue_.refreshTypeChoice) catalogue_.refreshTypeChoice();
+    if (catalogue_.reloadUserLists) catalogue_.reloadUserLists();
+    clearResultLists();
+    Command2_Click();
+}
+
+void ScanController::SkinButton15_Click() {
+    if (catalogue_.rebuildCatalogue) catalogue_.rebuildCatalogue();
+    if (catalogue_.refreshTypeChoice) catalogue_.refreshTypeChoice();
+    check(drive_.Check3, true);
+    check(drive_.Check13, true);
+    check(drive_.Check5, true);
+    clearResultLists();
+    Command2_Click();
+    w_.tx = QStringLiteral("1");
+}
+
+void ScanController::SkinButton16_Click() {
+    check(drive_.Check3, false);
+    check(drive_.Check13, false);
+    check(drive_.Check5, false);
+    clearResultLists();
+    Command14_Click();
+    Command2_Click();
+}
+
+void ScanController::Command16_Click() {
+    check(drive_.Check3, false);
+    check(drive_.Check13, true);
+    check(drive_.Check5, false);
+    clearResultLists();
+    if (!w_.List3.empty()) {
+        listPosition_ = 0;
+        w_.scanPage->Combo1->setEditText(fromBytes(w_.List3.front()));
+    }
+    Command2_Click();
+}
+
+void ScanController::Command14_Click() {
+    const std::string folder = platform::pickFolder("Select Directory").value_or(std::string());
+    auto* combo = w_.scanPage->Combo1;
+    combo->addItem(fromBytes(folder));
+    combo->setEditText(fromBytes(folder));
+}
+
+void ScanController::Command2_Click() { w_.ShowPage(1); }
+
+void ScanController::escape() {
+    scanner_.CancelScanning();
+    w_.close();
+}
+
+// ---- found-file handling -------------------------------------------------------------
+
+void ScanController::onCurrentFolder(const std::string& path) {
+    auto* page = w_.scanPage;
+    page->FindPath->setText(fromBytes(path));
+    setScannedFoldersCounter(scannedFolders_ + 1);
+}
+
+void ScanController::onCurrentFile(const std::string& file, const std::string& path) {
+    static const std::vector<std::string> kNone;
+    const std::string fullPath = platform::joinPath(path, file);
+    if (!IsFinding(fullPath, catalogue_.exceptions ? catalogue_.exceptions() : kNone)) return;
+    if (Check10 && addFoundFileRows) addFoundFileRows(FoundFile{file, scanner_.CurrentFileSize(), path});
+    setFoundFilesCounter();
+}
+
+void ScanController::onDoneScanning() {
+    ++scansEnded_;
+    auto* page = w_.scanPage;
+    // Only the findings of this scan are added to the stored total: the
+    // counter runs on across a series, and adding it whole at every drive
+    // would count earlier drives' findings again.
+    const int found = w_.scanPage->ListView2->topLevelItemCount();
+    RecordScanEnd(std::max(0, found - filesAtLastScanEnd_));
+    filesAtLastScanEnd_ = found;
+    w_.statusPage->showStatistics(app::ReadStatistics());
+
+    command8_ = QStringLiteral("Scan");
+    command9Enabled_ = false;
+    command10Enabled_ = true;
+    page->SkinButton4->setEnabled(true);
+    showAnimation(false);
+    page->FindPath->setText(QStringLiteral("Scan Completed ..."));
+
+    const int drives = int(w_.List3.size());
+    if (!scanner_.ScanDrives() && drives > 1 && listPosition_ < drives - 1) {
+        ++listPosition_;
+        page->Combo1->setEditText(fromBytes(w_.List3[size_t(listPosition_)]));
+        SkinButton2_Click();
+        return;
+    }
+    Command9_Click();
+    page->SkinButton2->setCaption(QStringLiteral("New Scan"));
+}
+
+void ScanController::setFoundFilesCounter() {
+    const int rows = w_.scanPage->ListView2->topLevelItemCount();
+    w_.scanPage->NUMFILES->setText(QString::number(rows));
+    w_.Scan_Files->setText(w_.scanPage->Label28->text() + QStringLiteral(" :  ") + QString::number(rows));
+}
+
+void ScanController::setScannedFoldersCounter(int value) {
+    scannedFolders_ = value;
+    w_.scanPage->Label51->setText(QString::number(value));
+    w_.Scan_Folders->setText(w_.scanPage->Label19->text() + QStringLiteral(" :  ") + QString::number(value));
+}
+
+// ---- helpers ---------------------------------------------------------------------------
+
+void ScanController::clearResultLists() {
+    w_.scanPage->ListView2->clear();
+    w_.resultPage->ListView1->clear();
+    filesAtLastScanEnd_ = 0;
+}
+
+void ScanController::setCaptions(const QString& caption) {
+    command8_ = caption;
+    w_.scanPage->SkinButton2->setCaption(caption);
+}
+
+void ScanController::showAnimation(bool shown) {
+    w_.scanPage->Picture3->setVisible(shown);
+    if (animate) animate(shown);
+}
+
+void ScanController::setMenuEnabled(bool enabled) { w_.setMenuButtonsEnabled(enabled); }
+
+void ScanController::updateProgress() {
+    auto* page = w_.scanPage;
+    const QString line = QStringLiteral("Current Folder ") + fromBytes(scanner_.CurrentFolderScanned());
+    if (page->Label41->text() == line) return;
+    page->Label41->setText(line);
+    page->Label53->setText(page->Combo1->currentText());
+}
+
+}  // namespace vv::scan

@@ -1,0 +1,121 @@
+// The scan controller: the entry points that choose what the next scan is,
+// the option controls that become the scanner's properties, the one button
+// that starts, pauses and resumes, the progress display, and the handling
+// of what the scanner reports (findings, counters, statistics, the next
+// drive of a series). The main window owns one and wires its controls in.
+#pragma once
+
+#include "scan/found_file.h"
+#include "scan/scan_directories.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QWidget;
+
+namespace vv::app {
+class Form1;
+}
+
+namespace vv::scan {
+
+// The options of the "Drive Type" frame.
+struct DriveTypeControls {
+    QCheckBox* Check3 = nullptr;   // "Scan All Drives by Type"
+    QCheckBox* Check4 = nullptr;   // hard disks, class 2
+    QCheckBox* Check5 = nullptr;   // removable, class 4
+    QCheckBox* Check6 = nullptr;   // CD-ROM, class 8
+    QCheckBox* Check7 = nullptr;   // network, class 32
+    QCheckBox* Check8 = nullptr;   // RAM disk, class 16
+    QCheckBox* Check13 = nullptr;  // "Include Subdirectories", never read
+};
+
+// What the controller asks of the type choice and the user's lists.
+struct CatalogueLink {
+    std::function<std::string()> tt;   // built-in filter
+    std::function<std::string()> ttt;  // custom filter
+    std::function<const std::vector<std::string>&()> exceptions;  // read for every file
+    std::function<void()> refreshTypeChoice;  // tt rebuilt from the checked types
+    std::function<void()> reloadUserLists;    // ld
+    std::function<void()> rebuildCatalogue;   // the type list filled anew
+};
+
+class ScanController : public QObject {
+    Q_OBJECT
+public:
+    ScanController(app::Form1& window, DriveTypeControls driveTypes, QObject* parent = nullptr);
+    ~ScanController() override;
+
+    void setCatalogueLink(CatalogueLink link) { catalogue_ = std::move(link); }
+    // Adds one finding as a row to both result lists.
+    std::function<void(const FoundFile&)> addFoundFileRows;
+    // Starts the scanning animation (the panel is already shown) or stops it.
+    std::function<void(bool playing)> animate;
+
+    cScanDirectories& SCANDIR() { return scanner_; }
+    QString Command8() const { return command8_; }
+    const std::string& t3() const { return t3_; }
+    bool Check10 = true;  // "Show Files in Listview"
+
+    // Load steps 11-13: option controls and their rules.
+    void initialiseOptions();
+
+    // ---- routines ------------------------------------------------------------
+    void SkinButton2_Click();  // A: the scan button
+    void Command8_Click();     // B: start, pause, resume
+    void Command9_Click();     // C: stop
+    void SkinButton4_Click();  // D: next
+    void SkinButton1_Click();  // "Start &Scan"
+    void SkinButton15_Click(); // "Start Scan .................."
+    void SkinButton16_Click(); // " Custom Scan (Select Location)"
+    void SkinButton17_Click(); // " Fast Voze Scan"
+    void Command16_Click();
+    void Command14_Click();
+    void Command2_Click();
+    // Esc: cancels the scan and closes the main window.
+    void escape();
+
+    // ---- found-file handling ---------------------------------------------------
+    void onCurrentFolder(const std::string& path);
+    void onCurrentFile(const std::string& file, const std::string& path);
+    void onDoneScanning();
+
+    // Sets the found-files counter (it always shows ListView2's row count).
+    void setFoundFilesCounter();
+    void setScannedFoldersCounter(int value);
+    int scannedFolders() const { return scannedFolders_; }
+    // Position of the series in the main window's List3; -1 before the first.
+    int listPosition() const { return listPosition_; }
+
+private:
+    void applyOptionRules();
+    void clearResultLists();
+    void setCaptions(const QString& caption);
+    void showAnimation(bool shown);
+    void setMenuEnabled(bool enabled);
+    void startScan();
+    void updateProgress();
+
+    app::Form1& w_;
+    DriveTypeControls drive_;
+    CatalogueLink catalogue_;
+    cScanDirectories scanner_;
+    QTimer Timer1_;
+    QString command8_ = QStringLiteral("Scan");
+    bool command9Enabled_ = false;
+    bool command10Enabled_ = true;
+    std::string t3_;
+    int scannedFolders_ = 0;
+    int listPosition_ = -1;
+    int filesAtLastScanEnd_ = 0;  // found-files counter when the last scan of the series ended
+    int scansEnded_ = 0;
+};
+
+}  // namespace vv::scan
