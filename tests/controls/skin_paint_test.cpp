@@ -110,6 +110,8 @@ const PixelCase kPixelCases[] = {
     {2, 3, Mode::Default, 0, 10, grey(0)},
     {2, 3, Mode::Default, 1, 10, grey(255)},
     {2, 3, Mode::Default, 2, 10, grey(223)},
+    {2, 3, Mode::Focus, 0, 10, grey(0)},  // the focused button displays as default
+    {2, 3, Mode::Focus, 1, 10, grey(255)},
     {2, 3, Mode::Disabled, 0, 10, grey(255)},
     {2, 1, Mode::Normal, -1, 10, grey(64)},  // classic dark shadow
     // Look 4.
@@ -310,6 +312,17 @@ TEST(SkinPaint, SpecialEffectsDrawShadedCopies) {
         EXPECT_EQ(r.count(around, grey(232)) > 0, c.has232) << "effect " << c.fx;
         EXPECT_EQ(r.count(around, grey(152)) > 0, c.has152) << "effect " << c.fx;
     }
+}
+
+TEST(SkinPaint, Look14DefaultCaptionIsBoldAndStillFits) {
+    Rig r(14, 3, {130, 32}, "Start &Scan");
+    const SkinRect plain = r.b->captionRect();
+    r.b->setDisplayAsDefault(true);
+    const SkinRect bold = r.b->captionRect();
+    EXPECT_GT(bold.width(), plain.width());
+    EXPECT_EQ(bold.height(), plain.height());  // still one line
+    r.b->setDisplayAsDefault(false);
+    EXPECT_EQ(r.b->captionRect(), plain);
 }
 
 TEST(SkinPaint, FocusRectangleIsDottedInversion) {

@@ -100,7 +100,8 @@ public:
     WId hWnd() { return winId(); }
 
     // Whether the window shows this button as its default button: the window
-    // decides (typically the button Enter activates) and tells the button.
+    // decides (typically the button Enter activates) and tells the button. A
+    // button with the focus is displayed as default in any case.
     bool displayAsDefault() const { return displayAsDefault_; }
     void setDisplayAsDefault(bool on);
     // Design time: BackColor/ForeColor also set their "over" twins and look 5
