@@ -83,6 +83,26 @@ TEST(SkinButtonMouse, HoverTimerRunsOnlyWhileOver) {
     EXPECT_EQ(r.px(1, 10), plain);
 }
 
+TEST(SkinButtonMouse, HoverFollowsTheRealCursor) {
+    QWidget host;
+    host.resize(200, 80);
+    auto* b = new SkinButton(&host);
+    b->setGeometry(10, 10, 100, 30);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    QCursor::setPos(b->mapToGlobal(QPoint(20, 15)));
+    if (QApplication::widgetAt(QCursor::pos()) != b) GTEST_SKIP() << "the platform does not place the cursor";
+    QSignalSpy out(b, &SkinButton::MouseOut);
+    QMouseEvent move(QEvent::MouseMove, QPointF(20, 15), QPointF(b->mapToGlobal(QPoint(20, 15))), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(b, &move);
+    QTest::qWait(15);
+    EXPECT_TRUE(b->isMouseOver());
+    QCursor::setPos(host.mapToGlobal(QPoint(150, 60)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return out.size() == 1; }, 1000));
+    EXPECT_FALSE(b->isHoverTimerActive());
+}
+
 TEST(SkinButtonCheck, EachClickTogglesAndValueKeepsItPressed) {
     Rig r(7, 3);
     r.b->setCheckBoxBehaviour(true);
