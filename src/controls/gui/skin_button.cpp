@@ -416,12 +416,16 @@ void SkinButton::DisableRefresh() { paintingEnabled_ = false; }
 
 // ---- stored keys ---------------------------------------------------------
 
+SkinFontSpec SkinButton::fontSpec() const {
+    return {fontName().toStdString(), font().pointSizeF(), fontBold(), fontItalic(), fontUnderline()};
+}
+
 SkinButtonSettings SkinButton::settings() const {
     SkinButtonSettings s;
     s.buttonType = buttonType_;
     s.caption = caption_.toStdString();
     s.enabled = isEnabled();
-    s.font = {fontName().toStdString(), font().pointSizeF(), fontBold(), fontItalic(), fontUnderline()};
+    s.font = fontSpec();
     s.colorScheme = colorScheme_;
     s.showFocusRect = showFocusRect_;
     s.backColor = backColor_;
@@ -450,7 +454,7 @@ std::vector<std::pair<std::string, std::string>> SkinButton::saveSettings() cons
 
 void SkinButton::loadSettings(const std::map<std::string, std::string>& keys) {
     SkinButtonSettings current;
-    current.font = {fontName().toStdString(), font().pointSizeF(), fontBold(), fontItalic(), fontUnderline()};
+    current.font = fontSpec();
     SkinButtonSettings s = readStoredSettings(keys, current);
     // Assign directly: one palette, layout and paint at the end instead of one per key.
     buttonType_ = s.buttonType;

@@ -181,6 +181,7 @@ private:
     bool containsPoint(const QPoint& p) const;
     void changed(const char* key);
     void setFontQuietly(const QFont& f);
+    SkinFontSpec fontSpec() const;
 
     OleColor backColor_, backOver_, foreColor_, foreOver_, maskColor_ = 0xC0C0C0;
     int buttonType_ = 2, colorScheme_ = 1, specialEffect_ = 0, picturePosition_ = 0, mousePointer_ = 0;
