@@ -272,6 +272,7 @@ void SkinButton::setShowFocusRect(bool on) {
 }
 void SkinButton::setDisplayAsDefault(bool on) {
     displayAsDefault_ = on;
+    if (buttonType_ == 14) relayout();
     paintState(lastState_, true);
 }
 
@@ -415,12 +416,16 @@ void SkinButton::DisableRefresh() { paintingEnabled_ = false; }
 
 // ---- stored keys ---------------------------------------------------------
 
+SkinFontSpec SkinButton::fontSpec() const {
+    return {fontName().toStdString(), font().pointSizeF(), fontBold(), fontItalic(), fontUnderline()};
+}
+
 SkinButtonSettings SkinButton::settings() const {
     SkinButtonSettings s;
     s.buttonType = buttonType_;
     s.caption = caption_.toStdString();
     s.enabled = isEnabled();
-    s.font = {fontName().toStdString(), font().pointSizeF(), fontBold(), fontItalic(), fontUnderline()};
+    s.font = fontSpec();
     s.colorScheme = colorScheme_;
     s.showFocusRect = showFocusRect_;
     s.backColor = backColor_;
@@ -449,7 +454,7 @@ std::vector<std::pair<std::string, std::string>> SkinButton::saveSettings() cons
 
 void SkinButton::loadSettings(const std::map<std::string, std::string>& keys) {
     SkinButtonSettings current;
-    current.font = {fontName().toStdString(), font().pointSizeF(), fontBold(), fontItalic(), fontUnderline()};
+    current.font = fontSpec();
     SkinButtonSettings s = readStoredSettings(keys, current);
     // Assign directly: one palette, layout and paint at the end instead of one per key.
     buttonType_ = s.buttonType;
@@ -498,7 +503,10 @@ void SkinButton::relayout() {
     const int pw = pictureNormal_.isNull() ? 0 : pictureNormal_.width();
     const int ph = pictureNormal_.isNull() ? 0 : pictureNormal_.height();
     SkinRect area = captionArea(picturePosition_, w, h, pw, ph);
-    QFontMetrics fm(font());
+    // Look 14 draws its caption bold while displayed as default: measure it so.
+    QFont measureFont = font();
+    if (buttonType_ == 14 && (displayAsDefault_ || focused_)) measureFont.setBold(true);
+    QFontMetrics fm(measureFont);
     QRect measured = fm.boundingRect(QRect(area.left, area.top, std::max(0, area.width()), std::max(0, area.height())),
                                      Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic,
                                      caption_);
@@ -573,7 +581,8 @@ void SkinButton::render() {
     in.mouseOver = mouseOver_;
     in.hasFocus = focused_;
     in.showFocusRect = showFocusRect_;
-    in.displayAsDefault = displayAsDefault_;
+    // As desktop push buttons do, the focused button shows itself as the default one.
+    in.displayAsDefault = displayAsDefault_ || focused_;
     in.specialEffect = specialEffect_;
     in.picturePosition = picturePosition_;
     in.useGreyscale = useGreyscale_;
@@ -794,12 +803,14 @@ void SkinButton::keyReleaseEvent(QKeyEvent* e) {
 
 void SkinButton::focusInEvent(QFocusEvent* e) {
     focused_ = true;
+    if (buttonType_ == 14) relayout();
     paintState(lastState_, true);
     QWidget::focusInEvent(e);
 }
 
 void SkinButton::focusOutEvent(QFocusEvent* e) {
     focused_ = false;
+    if (buttonType_ == 14) relayout();
     paintState(lastState_, true);
     QWidget::focusOutEvent(e);
 }

@@ -100,7 +100,8 @@ public:
     WId hWnd() { return winId(); }
 
     // Whether the window shows this button as its default button: the window
-    // decides (typically the button Enter activates) and tells the button.
+    // decides (typically the button Enter activates) and tells the button. A
+    // button with the focus is displayed as default in any case.
     bool displayAsDefault() const { return displayAsDefault_; }
     void setDisplayAsDefault(bool on);
     // Design time: BackColor/ForeColor also set their "over" twins and look 5
@@ -180,6 +181,7 @@ private:
     bool containsPoint(const QPoint& p) const;
     void changed(const char* key);
     void setFontQuietly(const QFont& f);
+    SkinFontSpec fontSpec() const;
 
     OleColor backColor_, backOver_, foreColor_, foreOver_, maskColor_ = 0xC0C0C0;
     int buttonType_ = 2, colorScheme_ = 1, specialEffect_ = 0, picturePosition_ = 0, mousePointer_ = 0;
