@@ -1,17 +1,17 @@
-#include "app/gui/form1.h"
+#include "app/gui/startup.h"
 #include "platform/gui/toolkit_qt.h"
 
 #include <QApplication>
-#include <QScreen>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("voze-vornix"));
+    // Only closing the main window ends the program; the splash closing
+    // before the main window shows, or the chooser hiding, must not.
+    QApplication::setQuitOnLastWindowClosed(false);
     vv::platform::installQtToolkit();
 
-    vv::app::Form1 window;
-    window.Form_Load();
-    window.move(window.screen()->availableGeometry().center() - window.rect().center());
-    window.show();
+    vv::app::StartUp startUp;
+    startUp.Form_Load();
     return app.exec();
 }

@@ -1,0 +1,116 @@
+#include "language/gui/form5.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+
+namespace vv::language {
+
+namespace {
+
+// Labels show "&&" as one "&" and drop a lone "&": a label has no access key.
+QString labelText(const QString& caption) {
+    QString out;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] != '&') {
+            out += caption[i];
+        } else if (i + 1 < caption.size() && caption[i + 1] == '&') {
+            out += '&';
+            ++i;
+        }
+    }
+    return out;
+}
+
+QString captionOf(const CaptionTarget& target) {
+    return QString::fromUtf8(target.designText.data(), qsizetype(target.designText.size()));
+}
+
+const CaptionTarget& form5Target(std::string_view control) {
+    for (const CaptionTarget& target : kCaptionTargets)
+        if (target.window == Window::Form5 && target.control == control) return target;
+    return kCaptionTargets.back();
+}
+
+}  // namespace
+
+Form5::Form5(LanguageModule& module, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      chooser_(*this, module) {
+    setWindowTitle(QStringLiteral("Please Select Your language."));
+    setFixedSize(374, 224);
+
+    Label1 = new QLabel(labelText(captionOf(form5Target("Label1"))), this);
+    Label1->setGeometry(12, 10, 350, 18);
+    QFont bold = Label1->font();
+    bold.setBold(true);
+    Label1->setFont(bold);
+    Label2 = new QLabel(labelText(captionOf(form5Target("Label2"))), this);
+    Label2->setGeometry(12, 30, 350, 18);
+
+    File1 = new QListWidget(this);
+    File1->setGeometry(12, 52, 350, 122);
+    File1->setSelectionMode(QAbstractItemView::SingleSelection);
+
+    Command1 = new QPushButton(captionOf(form5Target("Command1")), this);
+    Command1->setGeometry(12, 184, 350, 28);
+    Command1->setAutoDefault(false);
+
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label2->setObjectName(QStringLiteral("Label2"));
+    File1->setObjectName(QStringLiteral("File1"));
+    Command1->setObjectName(QStringLiteral("Command1"));
+
+    connect(File1, &QListWidget::currentRowChanged, this, &Form5::onRowChanged);
+    connect(Command1, &QPushButton::clicked, this, [this] { chooser_.Command1_Click(); });
+
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+Form5::~Form5() = default;
+
+void Form5::Form_Load() { chooser_.Form_Load(); }
+
+void Form5::showModal() {
+    setModal(true);
+    exec();
+}
+
+void Form5::showSplash() {
+    if (splashRequested) splashRequested();
+}
+
+// Hiding ends exec() when the main window opened the chooser modally.
+void Form5::hideChooser() { hide(); }
+
+void Form5::listChanged() {
+    syncingList_ = true;
+    if (File1->count() != int(chooser_.files().size())) {
+        File1->clear();
+        for (const std::string& name : chooser_.files()) File1->addItem(QFile::decodeName(QByteArray::fromStdString(name)));
+    } else {
+        for (int i = 0; i < File1->count(); ++i)
+            File1->item(i)->setText(QFile::decodeName(QByteArray::fromStdString(chooser_.files()[std::size_t(i)])));
+    }
+    File1->setCurrentRow(chooser_.selectedIndex());
+    if (chooser_.selectedIndex() < 0) File1->clearSelection();
+    syncingList_ = false;
+}
+
+void Form5::onRowChanged(int row) {
+    if (syncingList_ || row < 0) return;
+    chooser_.File1_Click(row);
+}
+
+void Form5::setText(const CaptionTarget& target, const std::string& text) {
+    const QString value = QString::fromStdString(displayText(text));
+    if (target.control == "Label1") Label1->setText(labelText(value));
+    else if (target.control == "Label2") Label2->setText(labelText(value));
+    else if (target.control == "Command1") Command1->setText(value);
+}
+
+}  // namespace vv::language
