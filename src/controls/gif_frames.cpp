@@ -3,8 +3,9 @@
 #include "controls/gif_frame_decoder.h"
 #include "controls/gif_splitter.h"
 
-#include <fstream>
-#include <iterator>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace vv::controls {
 
@@ -51,10 +52,17 @@ GifFrameSet DecodeGifFrames(std::string_view file) {
 }
 
 GifFrameSet LoadGifFrames(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return {};
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    std::string file;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;  // a read error (a folder, say) ends the file there
+        file.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
     return DecodeGifFrames(file);
 }
 
