@@ -43,7 +43,15 @@ void GifPlayback::LoadFile(const std::string& FileName, bool DoNotStart) {
     frames_ = {};
     if (fileName_.empty()) return;
 
-    frames_ = LoadGifFrames(fileName_);
+    LoadFrames(LoadGifFrames(fileName_), DoNotStart);
+}
+
+void GifPlayback::LoadFrames(GifFrameSet frames, bool DoNotStart) {
+    stopAtFirstFrame_ = false;
+    fastFinish_ = false;
+    clearDisplay();
+    stopTimer();
+    frames_ = std::move(frames);
     if (frames_.frames.empty()) return;
     Resize(frames_.width, frames_.height);
     current_ = 0;

@@ -28,6 +28,9 @@ public:
     // Loads and shows or starts a file. After it, screenSize() holds the size
     // the control takes when the load found frames.
     void LoadFile(const std::string& FileName, bool DoNotStart);
+    // The part of LoadFile after reading: shows or starts frames already
+    // decoded (no frames: the display stays cleared).
+    void LoadFrames(GifFrameSet frames, bool DoNotStart);
     void StopAnimate(bool StopAtFirstFrame, bool StopAtOnce);
     void RestartAnimate();
     void NextFrame();
