@@ -140,6 +140,7 @@ void GifPlayback::CopyTransImage() {
     // The work surfaces have the logical screen size: nothing is drawn past it.
     const Clip c = clip(frame.left, frame.top, frame.picture.width, frame.picture.height,
                         std::min(display_.width, frames_.width), std::min(display_.height, frames_.height));
+    if (c.empty()) return;
     for (int y = c.y0; y < c.y1; ++y) {
         const std::uint32_t* src = &frame.picture.pixels[static_cast<std::size_t>(y - frame.top) * frame.picture.width];
         std::uint32_t* dst = &display_.pixels[static_cast<std::size_t>(y) * display_.width];
@@ -165,9 +166,9 @@ void GifPlayback::Resize(int width, int height) {
     GifSurface resized{width, height,
                        std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height, displayPixel(backColor_))};
     const int keepW = std::min(width, display_.width), keepH = std::min(height, display_.height);
-    for (int y = 0; y < keepH; ++y)
-        std::copy_n(&display_.pixels[static_cast<std::size_t>(y) * display_.width], keepW,
-                    &resized.pixels[static_cast<std::size_t>(y) * width]);
+    for (int y = 0; keepW > 0 && y < keepH; ++y)
+        std::copy_n(display_.pixels.data() + static_cast<std::size_t>(y) * display_.width, keepW,
+                    resized.pixels.data() + static_cast<std::size_t>(y) * width);
     display_ = std::move(resized);
     haveSavedUnder_ = false;
 }
@@ -179,6 +180,7 @@ void GifPlayback::clearDisplay() {
 
 void GifPlayback::fillRect(int left, int top, int width, int height, std::uint32_t pixel) {
     const Clip c = clip(left, top, width, height, display_.width, display_.height);
+    if (c.empty()) return;
     for (int y = c.y0; y < c.y1; ++y)
         std::fill(&display_.pixels[static_cast<std::size_t>(y) * display_.width + c.x0],
                   &display_.pixels[static_cast<std::size_t>(y) * display_.width + c.x1], pixel);

@@ -111,6 +111,15 @@ TEST_F(GifPlaybackTest, FramesReachingPastTheScreenAreClipped) {
     EXPECT_EQ(play.display().at(8, 8), kWhite);
 }
 
+TEST_F(GifPlaybackTest, ScreenOfZeroWidthDrawsNothing) {
+    play.LoadFile(save(fixtureImage(0, 8, {solidFrame(0, 0, 4, 4, 2, 10), solidFrame(0, 0, 4, 4, 3, 10, 2)})), true);
+    EXPECT_EQ(play.GifTotalFrames(), 2);
+    EXPECT_EQ(play.display().width, 0);
+    play.NextFrame();
+    play.NextFrame();
+    EXPECT_TRUE(play.display().pixels.empty());
+}
+
 TEST_F(GifPlaybackTest, StopAnimateInItsThreeWays) {
     // Not running: nothing happens.
     play.LoadFile(threeFrames(), true);
