@@ -36,6 +36,10 @@ public:
     void NextFrame();
     void FinishCycleFast();
     void CopyTransImage();
+    // Shows the next frame after undoing the previous one by its disposal
+    // method: 0 and 1 leave it, 2 fills its rectangle with the background
+    // colour, 3 puts back what lay under it; 4 to 7 are undefined and leave
+    // it like 0. The frame is then drawn with CopyTransImage.
     void TimerStep();
 
     // Colour as 00BBGGRR (red in the low byte).
