@@ -1,0 +1,69 @@
+#include "controls/gif_frames.h"
+
+#include "controls/gif_frame_decoder.h"
+#include "controls/gif_splitter.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace vv::controls {
+
+namespace {
+
+GifFrame decodeChunk(std::string_view header, std::string_view chunk) {
+    GifFrame frame;
+    const GifControl control = ReadGifControl(chunk);
+    frame.delayMs = control.delayMs;
+    frame.disposal = control.disposal;
+    if (const auto descriptor = FindGifImageDescriptor(chunk)) {
+        // The picture has the frame's own size, so it goes where its image
+        // descriptor puts it, frame 1 included; a picture of the whole screen
+        // drawn at that position would apply the offset twice.
+        frame.picture = DecodeGifFrame(header, chunk, *descriptor);
+        frame.left = descriptor->left;
+        frame.top = descriptor->top;
+    }
+    return frame;
+}
+
+}  // namespace
+
+GifFrameSet DecodeGifFrames(std::string_view file) {
+    GifFrameSet set;
+    const GifLayout layout = SplitGif(file);
+    if (!layout.isGif || layout.width > kGifMaxSide || layout.height > kGifMaxSide) return set;
+
+    const std::string_view header = file.substr(0, layout.headerLength);
+    std::size_t pixels = 0;
+    for (const GifChunk& chunk : layout.chunks) {
+        if (set.frames.size() >= kGifMaxFrames) break;
+        GifFrame frame = decodeChunk(header, file.substr(chunk.begin, chunk.end - chunk.begin));
+        if (frame.picture.empty() && (chunk.leading || chunk.last)) continue;
+        pixels += frame.picture.pixels.size();
+        if (pixels > kGifMaxTotalPixels) break;
+        set.frames.push_back(std::move(frame));
+    }
+    if (!set.frames.empty()) {
+        set.width = layout.width;
+        set.height = layout.height;
+    }
+    return set;
+}
+
+GifFrameSet LoadGifFrames(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    std::string file;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;  // a read error (a folder, say) ends the file there
+        file.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return DecodeGifFrames(file);
+}
+
+}  // namespace vv::controls
