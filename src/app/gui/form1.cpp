@@ -11,6 +11,7 @@
 #include "app/gui/working_pages.h"
 #include "app/settings.h"
 #include "app/statistics.h"
+#include "controls/gui/gif_player.h"
 #include "controls/gui/skin_button.h"
 #include "platform/files.h"
 #include "platform/shell.h"
@@ -108,6 +109,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
         {SkinButton18, "SkinButton18"}, {SkinButton10, "SkinButton10"}, {Scan_Folders, "Scan_Folders"},
         {Scan_Files, "Scan_Files"}, {scanPage->SkinButton3, "SkinButton3"}, {scanPage->SkinButton4, "SkinButton4"},
         {scanPage->SkinButton2, "SkinButton2"}, {scanPage->ListView2, "ListView2"},
+        {scanPage->Label50, "Label50"}, {scanPage->Label28, "Label28"}, {scanPage->Label19, "Label19(0)"},
         {resultPage->SkinButton5, "SkinButton5"}, {resultPage->SkinButton6, "SkinButton6"},
         {resultPage->SkinButton7, "SkinButton7"}, {resultPage->SkinButton8, "SkinButton8"},
         {settingsPage->SkinButton14, "SkinButton14"}, {settingsPage->SSTab2, "SSTab2"},
@@ -142,6 +144,10 @@ void Form1::buildScanController() {
     };
     for (const auto& [box, caption] : boxes) *box = new QCheckBox(QString::fromLatin1(caption), frame);
     scanController = std::make_unique<scan::ScanController>(*this, drive);
+    scanController->animate = [this](bool playing) {
+        if (playing) scanPage->GifPlayer1->LoadFile(platform::applicationFolder() + "/loading.gif");
+        else scanPage->GifPlayer1->StopAnimate(false, true);
+    };
 }
 
 void Form1::buildMenu() {

@@ -1,6 +1,7 @@
 #include "app/gui/scan_page.h"
 
 #include "app/gui/ui_helpers.h"
+#include "controls/gui/gif_player.h"
 #include "controls/gui/skin_button.h"
 
 #include <QCheckBox>
@@ -26,10 +27,10 @@ ScanPage::ScanPage(QWidget* parent) : QWidget(parent) {
     Picture3 = new QWidget(this);
     Picture3->setGeometry(8, 338, 489, 40);
     ui::gradientBackground(Picture3, QColor(236, 243, 253), QColor(210, 225, 246));
-    animationSlot = new QWidget(Picture3);
-    animationSlot->setGeometry(4, 4, 32, 32);
-    Label50 = ui::label(Picture3, QStringLiteral("Please Wait ............."), 44, 4, 200, 15, blue, true);
-    Label53 = ui::label(Picture3, QString(), 44, 21, 440, 15);
+    GifPlayer1 = new controls::GifPlayer(Picture3);
+    GifPlayer1->setGeometry(4, 4, 128, 32);
+    Label50 = ui::label(Picture3, QStringLiteral("Please Wait ............."), 140, 4, 200, 15, blue, true);
+    Label53 = ui::label(Picture3, QString(), 140, 21, 345, 15);
     Label53->setTextFormat(Qt::PlainText);
     Picture3->hide();
 

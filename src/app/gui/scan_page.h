@@ -10,6 +10,7 @@ class QLabel;
 class QTreeWidget;
 
 namespace vv::controls {
+class GifPlayer;
 class SkinButton;
 }
 
@@ -28,7 +29,7 @@ public:
     QLabel* Label41 = nullptr;   // "Current Folder ..." line
     QLabel* FindPath = nullptr;  // folder being scanned / "Scan Completed ..."
     QWidget* Picture3 = nullptr; // animation panel
-    QWidget* animationSlot = nullptr;  // where GifPlayer1 sits inside Picture3
+    controls::GifPlayer* GifPlayer1 = nullptr;  // the scanning animation
     QLabel* Label50 = nullptr;   // "Please Wait ............."
     QLabel* Label53 = nullptr;   // the drive or folder of the series
     controls::SkinButton* SkinButton2 = nullptr;  // "Scan"

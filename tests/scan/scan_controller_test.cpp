@@ -1,0 +1,273 @@
+// The scan controller and the found-file handling driving a real scanner
+// over temporary folders, inside a real main window on the offscreen platform.
+#include "app/gui/drive_list_page.h"
+#include "app/gui/form1.h"
+#include "app/gui/result_page.h"
+#include "app/gui/scan_page.h"
+#include "app/gui/status_page.h"
+#include "app/settings.h"
+#include "controls/gui/skin_button.h"
+#include "platform/files.h"
+#include "platform/toolkit.h"
+#include "scan/gui/scan_controller.h"
+#include "support/test_env.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using vv::test::TempDir;
+using vv::test::writeFile;
+namespace s = vv::settings;
+namespace vp = vv::platform;
+
+// An event pump that runs a scripted action at its n-th pass, as a click
+// arriving while the walk lets events run.
+struct ScriptedPump : vp::EventPump {
+    std::vector<std::pair<int, std::function<void()>>> actions;
+    int passes = 0;
+    void pumpOnce() override {
+        ++passes;
+        for (auto& [at, act] : actions)
+            if (at == passes && act) act();
+    }
+};
+
+class Controller : public ::testing::Test {
+protected:
+    void SetUp() override {
+        vp::setApplicationFolder(app.path());
+        vp::setMessageBoxService(&boxes);
+        pump.setInterval(std::chrono::microseconds(0));
+        vp::setEventPump(&pump);
+        window.endProgram = [this] { ++ended; };
+        window.Form_Load();
+        ctl = window.scanController.get();
+        ctl->setCatalogueLink({[this] { return tt; }, [this] { return ttt; },
+                               [this]() -> const std::vector<std::string>& { return exceptions; },
+                               [this] { ++refreshed; }, [this] { ++reloaded; }, [this] { ++rebuilt; }});
+        ctl->addFoundFileRows = [this](const vv::scan::FoundFile& f) {
+            found.push_back(f);
+            new QTreeWidgetItem(window.scanPage->ListView2, {QString::fromStdString(f.name)});
+            new QTreeWidgetItem(window.resultPage->ListView1, {QString(), QString::fromStdString(f.name)});
+        };
+        // Two "drives": folders with junk.
+        vv::test::makeDirs(root / "c/sub");
+        vv::test::makeDirs(root / "d");
+        writeFile(root / "c/a.tmp", "12345");
+        writeFile(root / "c/sub/b.TMP", "");
+        writeFile(root / "c/sub/keep.txt", "");
+        writeFile(root / "c/x.xyz", "");
+        writeFile(root / "d/c.tmp", "");
+        writeFile(root / "d/d.tmp", "");
+        window.List3 = {root / "c", root / "d"};
+        s::write(s::TotalScan, "");
+        s::write(s::ObjectsFound, "");
+    }
+    void TearDown() override {
+        vp::setEventPump(nullptr);
+        vp::setMessageBoxService(nullptr);
+        vp::setApplicationFolder({});
+    }
+    QString caption() const { return window.scanPage->SkinButton2->caption(); }
+
+    TempDir app, root;
+    vp::ScriptedMessageBoxes boxes;
+    ScriptedPump pump;
+    vv::app::Form1 window;
+    vv::scan::ScanController* ctl = nullptr;
+    std::string tt = "*.tmp", ttt;
+    std::vector<std::string> exceptions;
+    std::vector<vv::scan::FoundFile> found;
+    int ended = 0, refreshed = 0, reloaded = 0, rebuilt = 0;
+};
+
+TEST_F(Controller, LoadSetsTheOptionsAndTheirRules) {
+    auto* page = window.scanPage;
+    EXPECT_EQ(page->Combo5->count(), 13);
+    EXPECT_EQ(page->Combo5->currentText(), "SCAN_ALLDESKTOP");
+    EXPECT_EQ(page->Combo5->currentData().toInt(), 25);
+    EXPECT_EQ(page->Combo4->currentText(), "0");
+    EXPECT_TRUE(page->Check1->isChecked());
+    EXPECT_FALSE(page->Check2->isChecked());
+    EXPECT_FALSE(page->Check2->isEnabled()) << "Check3 on disables Check2";
+    EXPECT_FALSE(page->Combo1->isEnabled());
+    EXPECT_EQ(caption(), "Scan");
+    EXPECT_FALSE(page->SkinButton4->isEnabled());
+}
+
+TEST_F(Controller, StartScanWalksEveryDriveOfTheListAsOneSeries) {
+    ttt = "*.xyz";
+    exceptions = {"nothing-matches"};
+    window.SkinButton1->Click();
+    EXPECT_EQ(window.currentPage(), 1);
+    EXPECT_EQ(refreshed, 1);
+    EXPECT_EQ(reloaded, 1);
+    EXPECT_EQ(window.scanPage->Combo1->currentText().toStdString(), root / "c");
+
+    window.scanPage->SkinButton2->Click();  // the whole series runs inside
+    EXPECT_EQ(ctl->t3(), "*.tmp|*.xyz");
+    EXPECT_EQ(found.size(), 5u);
+    EXPECT_EQ(window.scanPage->NUMFILES->text(), "5");
+    EXPECT_EQ(window.Scan_Files->text(), "Junk Files :  5");
+    EXPECT_EQ(caption(), "New Scan");
+    EXPECT_EQ(ctl->Command8(), "Scan");
+    EXPECT_TRUE(window.SkinButton1->isEnabled());
+    EXPECT_TRUE(window.scanPage->SkinButton4->isEnabled());
+    EXPECT_TRUE(window.scanPage->Picture3->isHidden());
+    EXPECT_EQ(window.scanPage->FindPath->text(), "Scan Completed ...");
+    EXPECT_EQ(s::read(s::TotalScan), "2");
+    EXPECT_EQ(s::read(s::ObjectsFound), "5") << "each finding counted once";
+    EXPECT_EQ(window.statusPage->Label10->text(), "2");
+    EXPECT_EQ(ctl->scannedFolders(), 3);
+
+    // The size and folder come from the walk.
+    auto a = std::find_if(found.begin(), found.end(), [](auto& f) { return f.name == "a.tmp"; });
+    ASSERT_NE(a, found.end());
+    EXPECT_EQ(a->size, 5u);
+    EXPECT_EQ(a->folder, root / "c");
+}
+
+TEST_F(Controller, ExceptionsAndPrefetchRuleRejectFindings) {
+    exceptions = {"/SUB/"};
+    writeFile(root / "c/old.pf", "");
+    tt = "*.tmp|*.pf";
+    window.List3 = {root / "c"};
+    window.SkinButton1->Click();
+    window.scanPage->SkinButton2->Click();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].name, "a.tmp");
+    EXPECT_EQ(caption(), "New Scan") << "a list of one drive ends after its scan";
+}
+
+TEST_F(Controller, NoTypesSelectedRefusesToStart) {
+    tt.clear();
+    ttt = "*.xyz";
+    window.SkinButton1->Click();
+    window.scanPage->SkinButton2->Click();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, " No Files Types Selected ");
+    EXPECT_EQ(boxes.shown[0].title, "Voze Vornix 2007");
+    EXPECT_EQ(boxes.shown[0].icon, vp::MsgIcon::Critical);
+    EXPECT_EQ(caption(), "Scan");
+    EXPECT_TRUE(found.empty());
+}
+
+TEST_F(Controller, PauseAndResumeFromInsideTheWalk) {
+    for (int i = 0; i < 50; ++i) writeFile(root / ("c/f" + std::to_string(i) + ".tmp"), "");
+    window.List3 = {root / "c"};
+    QString whilePaused, whileResumed;
+    bool panelWhilePaused = true;
+    pump.actions = {
+        {3, [&] { window.scanPage->SkinButton2->Click(); }},  // pause
+        {4, [&] {
+             whilePaused = caption();
+             panelWhilePaused = !window.scanPage->Picture3->isHidden();
+             EXPECT_EQ(window.scanPage->FindPath->text(), "Scan Paused ...");
+             window.scanPage->SkinButton2->Click();  // resume
+             whileResumed = caption();
+         }},
+    };
+    window.SkinButton1->Click();
+    window.scanPage->SkinButton2->Click();
+    EXPECT_EQ(whilePaused, "Resume");
+    EXPECT_FALSE(panelWhilePaused);
+    EXPECT_EQ(whileResumed, "Pause");
+    EXPECT_EQ(found.size(), 52u) << "the paused walk went on to the end";
+    EXPECT_EQ(caption(), "New Scan");
+}
+
+TEST_F(Controller, NewScanQuestionAndNext) {
+    window.List3 = {root / "d"};
+    window.SkinButton1->Click();
+    window.scanPage->SkinButton2->Click();
+    ASSERT_EQ(caption(), "New Scan");
+
+    boxes.answers = {vp::MsgResult::No};
+    window.scanPage->SkinButton2->Click();
+    EXPECT_EQ(caption(), "New Scan");
+    EXPECT_EQ(window.scanPage->ListView2->topLevelItemCount(), 2);
+
+    window.scanPage->SkinButton4->Click();  // Next
+    EXPECT_EQ(window.currentPage(), 2);
+    EXPECT_EQ(caption(), "Scan");
+    EXPECT_EQ(window.scanPage->NUMFILES->text(), "2") << "Next keeps the rows";
+
+    window.ShowPage(1);
+    window.scanPage->SkinButton2->setCaption("New Scan");
+    window.Frame4->hide();
+    boxes.answers = {vp::MsgResult::Yes};
+    window.scanPage->SkinButton2->Click();
+    EXPECT_EQ(boxes.shown.back().icon, vp::MsgIcon::Exclamation);
+    EXPECT_EQ(window.scanPage->ListView2->topLevelItemCount(), 0);
+    EXPECT_EQ(window.resultPage->ListView1->topLevelItemCount(), 0);
+    EXPECT_EQ(window.scanPage->NUMFILES->text(), "0");
+    EXPECT_EQ(caption(), "Scan");
+    EXPECT_FALSE(window.Frame4->isHidden()) << "the drive list page comes back";
+}
+
+TEST_F(Controller, MissingStartFolderAndEmptyDriveListAreExplained) {
+    window.List3 = {root / "gone"};
+    window.SkinButton1->Click();
+    window.scanPage->SkinButton2->Click();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_NE(boxes.shown[0].text.find("could not be found"), std::string::npos);
+    EXPECT_EQ(caption(), "Scan") << "back to idle, not stuck scanning";
+    EXPECT_TRUE(window.SkinButton1->isEnabled());
+
+    window.List3.clear();
+    window.Frame4->hide();
+    window.SkinButton1->Click();
+    EXPECT_EQ(boxes.shown.size(), 2u);
+    EXPECT_FALSE(window.Frame4->isHidden());
+}
+
+TEST_F(Controller, CustomScanOfAChosenFolderThenTheRemainingDrives) {
+    struct Picker : vp::FolderPicker {
+        std::string folder, title;
+        std::optional<std::string> pickFolder(const std::string& t) override {
+            title = t;
+            return folder;
+        }
+    } picker;
+    picker.folder = root / "d";
+    vp::setFolderPicker(&picker);
+    window.SkinButton1->Click();  // the list position is on "c"
+    window.scanController->SkinButton16_Click();
+    vp::setFolderPicker(nullptr);
+    EXPECT_EQ(picker.title, "Select Directory");
+    EXPECT_EQ(window.scanPage->Combo1->currentText().toStdString(), root / "d");
+    window.scanPage->SkinButton2->Click();
+    // The folder d (2 files), then the drive after the list's position: d again.
+    EXPECT_EQ(found.size(), 4u);
+    EXPECT_EQ(s::read(s::TotalScan), "2");
+}
+
+TEST_F(Controller, FastScanIsADriveScanOfFixedAndRemovableDrives) {
+    window.scanController->SkinButton17_Click();
+    auto& scanner = window.scanController->SCANDIR();
+    pump.actions = {{1, [&] {
+        EXPECT_TRUE(scanner.ScanDrives());
+        EXPECT_EQ(scanner.ScanDriveType(), 6);
+        window.scanController->SCANDIR().CancelScanning();
+    }}};
+    window.scanPage->SkinButton2->Click();
+    EXPECT_GE(pump.passes, 1);
+    EXPECT_EQ(caption(), "New Scan") << "a drive scan ends its series at once";
+}
+
+TEST_F(Controller, EscapeCancelsAndCloses) {
+    window.List3 = {root / "c"};
+    window.SkinButton1->Click();
+    pump.actions = {{1, [&] { window.scanController->escape(); }}};
+    window.scanPage->SkinButton2->Click();
+    EXPECT_EQ(ended, 1);
+}
+
+}  // namespace
