@@ -107,7 +107,11 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
         {resultPage->SkinButton5, "SkinButton5"}, {resultPage->SkinButton6, "SkinButton6"},
         {resultPage->SkinButton7, "SkinButton7"}, {resultPage->SkinButton8, "SkinButton8"},
         {settingsPage->SkinButton14, "SkinButton14"}, {settingsPage->SSTab2, "SSTab2"},
-        {settingsPage->SkinButton22, "SkinButton22"}, {statusPage->Label5, "Label5"},
+        {settingsPage->SkinButton22, "SkinButton22"}, {settingsPage->Label49, "Label49"},
+        {settingsPage->SkinButton28, "SkinButton28"}, {settingsPage->SkinButton29, "SkinButton29"},
+        {settingsPage->Label47, "Label47"}, {settingsPage->Label48, "Label48"}, {settingsPage->Frame2, "Frame2"},
+        {settingsPage->Check15, "Check15"}, {settingsPage->XPOption1, "XPOption1"},
+        {settingsPage->XPOption2, "XPOption2"}, {statusPage->Label5, "Label5"},
         {statusPage->Label7, "Label7"}, {statusPage->Label9, "Label9"}, {statusPage->Label13, "Label13"},
         {statusPage->SkinButton24, "SkinButton24"}, {statusPage->SkinButton25, "SkinButton25"},
         {statusPage->Label25, "Label25"}, {statusPage->Label23, "Label23"}, {statusPage->Label19, "Label19(3)"},
@@ -226,6 +230,9 @@ void Form1::Form_Load() {
     // 9-10: statistics and system information.
     statusPage->showStatistics(StatisticsForDisplay());
     statusPage->fillSystemInformation();
+    // 15-18: the type list all checked and the filter built from it, then the
+    // default selection, then the saved lists and selection over it.
+    settingsPage->catalogue().startUp();
 }
 
 void Form1::ShowPage(int n) {
