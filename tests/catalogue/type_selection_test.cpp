@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <set>
 #include <string>
@@ -208,6 +209,22 @@ TEST_F(TypeSelection, DeletingTheSelectionFileBringsBackTheDefault) {
     CatalogueOptions restart;
     restart.startUp();
     EXPECT_EQ(checkedRows(restart.typeList()), allRowsBut({5, 17, 44}));
+}
+
+TEST_F(TypeSelection, ApplicationFolderThatCannotBeWrittenSendsTheFilesToTheUserDataFolder) {
+    // An installed program: the choice is kept in $XDG_DATA_HOME/voze-vornix.
+    vv::platform::setApplicationFolder(app / "not-there");
+    const std::string userFolder = std::string(std::getenv("XDG_DATA_HOME")) + "/voze-vornix";
+    std::remove((userFolder + "/deftype.ini").c_str());
+    options.startUp();
+    list().ItemCheck(5, true);
+    EXPECT_EQ(readFile(userFolder + "/deftype.ini"), selectionFile({17, 44}));
+    EXPECT_FALSE(exists(app / "not-there"));
+
+    CatalogueOptions restart;
+    restart.startUp();
+    EXPECT_EQ(checkedRows(restart.typeList()), allRowsBut({17, 44}));
+    std::remove((userFolder + "/deftype.ini").c_str());
 }
 
 TEST(ScanFilter, JoinsBuiltInAndCustomWithOneBar) {
