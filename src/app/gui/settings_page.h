@@ -84,7 +84,8 @@ private:
     void buildOtherOptionsTab();
     void showUserLists();
 
-    // Declared first: the views below hold references to it.
+    // The views refer to it for the page's whole life; they never call it
+    // while the page is being torn down.
     catalogue::CatalogueOptions catalogue_;
 };
 

@@ -3,6 +3,7 @@
 #include "catalogue/type_list.h"
 
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QSignalBlocker>
 
 namespace vv::catalogue::gui {
@@ -28,7 +29,7 @@ TypeListView::TypeListView(TypeList& model, QWidget* parent) : QTreeWidget(paren
 
 void TypeListView::mouseReleaseEvent(QMouseEvent* event) {
     QTreeWidget::mouseReleaseEvent(event);
-    model_.Click();  // a click on empty space counts as well
+    if (event->button() == Qt::LeftButton) model_.Click();  // on empty space too
 }
 
 void TypeListView::refill() {

@@ -18,7 +18,7 @@ public:
     TypeListView(TypeList& model, QWidget* parent);
 
     // The row (1-based) of an item, as the model counts rows.
-    int rowOf(const QTreeWidgetItem* item) const { return indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(item)) + 1; }
+    int rowOf(QTreeWidgetItem* item) const { return indexOfTopLevelItem(item) + 1; }
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
