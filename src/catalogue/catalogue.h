@@ -18,8 +18,9 @@ inline constexpr int kCatalogueRows = 55;
 
 extern const std::array<CatalogueRow, kCatalogueRows> kCatalogue;
 
-// The rows left unchecked when no saved selection exists.
-inline constexpr std::array<int, 3> kDefaultUncheckedRows = {5, 17, 44};
+// The rows left unchecked when no saved selection exists, in the order the
+// start-up unchecks them.
+inline constexpr std::array<int, 3> kDefaultUncheckedRows = {44, 5, 17};
 
 // The filter string of the default selection: the patterns of every row but
 // the default-unchecked ones, in row order, joined with "|".

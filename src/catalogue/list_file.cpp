@@ -1,8 +1,14 @@
 #include "catalogue/list_file.h"
 
+#include "platform/files.h"
+
 #include <cstdio>
 
 namespace vv::mdlList {
+
+std::string listFilePath(std::string_view fileName) {
+    return platform::joinPath(platform::userFilesFolder(), fileName);
+}
 
 void LoadListFile(const std::string& path, std::vector<std::string>& list) {
     list.clear();

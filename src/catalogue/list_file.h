@@ -3,9 +3,20 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vv::mdlList {
+
+// The three list files of the user's choices.
+inline constexpr std::string_view kTypeSelectionFile = "deftype.ini";  // 55 lines "True"/"False"
+inline constexpr std::string_view kCustomTypesFile = "usertype.ini";
+inline constexpr std::string_view kExceptionsFile = "exp.ini";
+
+// Where a list file lives: the folder the program keeps its own files in
+// (the application folder, or the per-user data folder when that one is not
+// writable), looked up at every call so the choice follows the folder.
+std::string listFilePath(std::string_view fileName);
 
 // Empties `list`, then appends the lines of the file in order. A line ends at
 // CR LF, a lone CR or a lone LF; a last line without an end counts too; lines

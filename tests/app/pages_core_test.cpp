@@ -60,14 +60,15 @@ TEST_F(DrivePage, NamesEveryDriveType) {
 
 TEST(StatusPage, FirstStartShowsNowAndZerosThenClearingStoresZeros) {
     TempDir dir;
-    // A fresh store: nothing written yet in this program's private config.
+    namespace s = vv::settings;
+    // A store as on a first start (other tests of this program may have written).
+    for (const auto* setting : {&s::TotalScan, &s::ObjectsFound, &s::LastScan}) s::write(*setting, "");
     auto shown = vv::app::StatisticsForDisplay();
     EXPECT_FALSE(shown.lastScan.empty());
     EXPECT_NE(shown.lastScan, "0");
     EXPECT_EQ(shown.objectsFound, "0");
     EXPECT_EQ(shown.totalScans, "0");
 
-    namespace s = vv::settings;
     s::write(s::TotalScan, "7");
     s::write(s::ObjectsFound, "123");
     s::write(s::LastScan, "hand edited");

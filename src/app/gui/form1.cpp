@@ -8,6 +8,7 @@
 #include "app/gui/result_page.h"
 #include "app/gui/scan_page.h"
 #include "app/gui/settings_page.h"
+#include "catalogue/catalogue_options.h"
 #include "app/gui/working_pages.h"
 #include "app/settings.h"
 #include "app/statistics.h"
@@ -113,7 +114,11 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
         {resultPage->SkinButton5, "SkinButton5"}, {resultPage->SkinButton6, "SkinButton6"},
         {resultPage->SkinButton7, "SkinButton7"}, {resultPage->SkinButton8, "SkinButton8"},
         {settingsPage->SkinButton14, "SkinButton14"}, {settingsPage->SSTab2, "SSTab2"},
-        {settingsPage->SkinButton22, "SkinButton22"}, {statusPage->Label5, "Label5"},
+        {settingsPage->SkinButton22, "SkinButton22"}, {settingsPage->Label49, "Label49"},
+        {settingsPage->SkinButton28, "SkinButton28"}, {settingsPage->SkinButton29, "SkinButton29"},
+        {settingsPage->Label47, "Label47"}, {settingsPage->Label48, "Label48"}, {settingsPage->Frame2, "Frame2"},
+        {settingsPage->Check15, "Check15"}, {settingsPage->XPOption1, "XPOption1"},
+        {settingsPage->XPOption2, "XPOption2"}, {statusPage->Label5, "Label5"},
         {statusPage->Label7, "Label7"}, {statusPage->Label9, "Label9"}, {statusPage->Label13, "Label13"},
         {statusPage->SkinButton24, "SkinButton24"}, {statusPage->SkinButton25, "SkinButton25"},
         {statusPage->Label25, "Label25"}, {statusPage->Label23, "Label23"}, {statusPage->Label19, "Label19(3)"},
@@ -131,19 +136,15 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
 Form1::~Form1() = default;
 
 void Form1::buildScanController() {
-    // The "Drive Type" options, held in a frame that is never shown.
-    auto* frame = new QWidget(this);
-    frame->setObjectName(QStringLiteral("DriveTypeFrame"));
-    frame->hide();
-    scan::DriveTypeControls drive;
-    const std::pair<QCheckBox**, const char*> boxes[] = {
-        {&drive.Check3, "Scan All Drives by Type"}, {&drive.Check4, "Include Hard Voze Drives"},
-        {&drive.Check5, "Include Removable Drives"}, {&drive.Check6, "Include CD-Rom Drives"},
-        {&drive.Check7, "Include Network Drives"},   {&drive.Check8, "Include RAM-Voze Drives"},
-        {&drive.Check13, "Include Subdirectories"},
-    };
-    for (const auto& [box, caption] : boxes) *box = new QCheckBox(QString::fromLatin1(caption), frame);
+    scan::DriveTypeControls drive{settingsPage->Check3, settingsPage->Check4, settingsPage->Check5,
+                                  settingsPage->Check6, settingsPage->Check7, settingsPage->Check8,
+                                  settingsPage->Check13};
     scanController = std::make_unique<scan::ScanController>(*this, drive);
+    catalogue::CatalogueOptions& lists = settingsPage->catalogue();
+    scanController->setCatalogueLink({[&lists] { return lists.tt(); }, [&lists] { return lists.ttt(); },
+                                      [&lists]() -> const std::vector<std::string>& { return lists.exceptions(); },
+                                      [&lists] { lists.refreshTypeChoice(); }, [&lists] { lists.ld(); },
+                                      [&lists] { lists.typeList().chkx(); }});
     scanController->animate = [this](bool playing) {
         if (playing) scanPage->GifPlayer1->LoadFile(platform::applicationFolder() + "/loading.gif");
         else scanPage->GifPlayer1->StopAnimate(false, true);
@@ -265,6 +266,9 @@ void Form1::Form_Load() {
     statusPage->fillSystemInformation();
     // 11-13: the scan options and their rules.
     scanController->initialiseOptions();
+    // 15-18: the type list all checked and the filter built from it, then the
+    // default selection, then the saved lists and selection over it.
+    settingsPage->catalogue().startUp();
 }
 
 void Form1::ShowPage(int n) {

@@ -1,0 +1,37 @@
+// The tab "Other Options": the frame "Deleting Options", read by the
+// removal, and the frame "Drive Type", whose boxes the scan entry points set
+// and the scan start reads. The drive-type frame is never shown: the entry
+// points overwrite its boxes, so the user would only be misled by them.
+#pragma once
+
+#include <QWidget>
+
+class QCheckBox;
+class QGroupBox;
+class QRadioButton;
+
+namespace vv::catalogue::gui {
+
+class OtherOptionsTab : public QWidget {
+    Q_OBJECT
+public:
+    explicit OtherOptionsTab(QWidget* parent = nullptr);
+
+    // "Deleting Options": confirmation off, into the Recycle Bin, at every start.
+    QGroupBox* Frame2 = nullptr;
+    QCheckBox* Check15 = nullptr;      // "Confirm before removing"
+    QRadioButton* XPOption1 = nullptr;  // "DeleteTo Recycle Bin (Recommanded)"
+    QRadioButton* XPOption2 = nullptr;  // "Permanently Delete Files"
+
+    // "Drive Type" (hidden): as designed, only "Include Hard Voze Drives" is checked.
+    QGroupBox* driveTypeFrame = nullptr;
+    QCheckBox* Check3 = nullptr;   // "Scan All Drives by Type"
+    QCheckBox* Check4 = nullptr;   // "Include Hard Voze Drives"
+    QCheckBox* Check5 = nullptr;   // "Include Removable Drives"
+    QCheckBox* Check6 = nullptr;   // "Include CD-Rom Drives"
+    QCheckBox* Check7 = nullptr;   // "Include Network Drives"
+    QCheckBox* Check8 = nullptr;   // "Include RAM-Voze Drives"
+    QCheckBox* Check13 = nullptr;  // "Include Subdirectories"
+};
+
+}  // namespace vv::catalogue::gui

@@ -1,0 +1,230 @@
+// The catalogue, the type list and its filter, the saved selection and ld.
+#include "app_folder.h"
+
+#include "catalogue/catalogue.h"
+#include "catalogue/catalogue_options.h"
+#include "catalogue/list_file.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using vv::catalogue::CatalogueOptions;
+using vv::catalogue::TypeList;
+using vv::test::exists;
+using vv::test::readFile;
+using vv::test::writeFile;
+
+// The catalogue as the user sees it, written out independently of the table.
+const char* const kPatterns[55] = {
+    "*.~*", "~*.*", "*.??~", "*.---", "*.tmp", "*._mp", "*~tmp.*", "*.??$", "*.shd", "*.fic", "*.$sa",
+    "*._detmp", "*.^", "*.db$", "*.$$$", "*.old", "*.bak", "*.bac", "*.bup", "*.cpy", "*.prv", "*.syd",
+    "*.pf", "*.MS", "*.chk", "t3v?????.*", "*.gid", "thumbs.db", "dxva_sig.txt", "mscreate.dir", "chklist.*",
+    "0???????.nch", "*.dmp", "_istmp*.*", "*.fnd", "*_ofidx.*", "0*.nch", "scandisk.log", "SchedLgU.txt",
+    "*.err", "*.errorlog", "*.xlk", "*.mch", "*.temp", "*.@@@", "*.$db", "*.?$?", "*.??$", "*.??~", "*.?~?",
+    "*.diz", "*.ftg", "*.fts", "*.sdi", "*.spc"};
+
+std::string joinRows(const std::vector<int>& rows) {
+    std::string out;
+    for (int r : rows) out += (out.empty() ? "" : "|") + std::string(kPatterns[r - 1]);
+    return out;
+}
+
+std::vector<int> allRowsBut(const std::vector<int>& left) {
+    std::vector<int> rows;
+    for (int r = 1; r <= 55; ++r)
+        if (std::find(left.begin(), left.end(), r) == left.end()) rows.push_back(r);
+    return rows;
+}
+
+std::vector<int> checkedRows(const TypeList& list) {
+    std::vector<int> rows;
+    for (int r = 1; r <= list.rowCount(); ++r)
+        if (list.isChecked(r)) rows.push_back(r);
+    return rows;
+}
+
+TEST(Catalogue, FiftyFiveRowsInOrderWithTwentyFiveTypeNames) {
+    TypeList list;
+    list.chkx();
+    list.chkx();  // a refill, not an append
+    ASSERT_EQ(list.rowCount(), 55);
+    std::set<std::string> types;
+    for (int r = 1; r <= 55; ++r) {
+        EXPECT_EQ(list.row(r).pattern, kPatterns[r - 1]) << "row " << r;
+        EXPECT_TRUE(list.isChecked(r)) << "row " << r;
+        types.insert(list.row(r).typeName);
+    }
+    EXPECT_EQ(types.size(), 25u);
+    EXPECT_EQ(list.row(1).typeName, "Temporary Files");
+    EXPECT_EQ(list.row(28).typeName, "Cashe File");
+    EXPECT_EQ(list.row(52).typeName, "Word List File of *.hlp");
+}
+
+class TypeSelection : public vv::test::AppFolderTest {
+protected:
+    std::string deftype() const { return file("deftype.ini"); }
+    TypeList& list() { return options.typeList(); }
+    CatalogueOptions options;
+};
+
+TEST_F(TypeSelection, FirstStartLeavesRows5_17_44UncheckedAndWritesNothing) {
+    options.startUp();
+    EXPECT_EQ(checkedRows(list()), allRowsBut({5, 17, 44}));
+    EXPECT_EQ(options.tt(), joinRows(allRowsBut({5, 17, 44})));
+    EXPECT_EQ(options.tt(), vv::catalogue::defaultSelectionFilter());
+    EXPECT_FALSE(exists(deftype()));
+    EXPECT_FALSE(exists(file("usertype.ini")));
+    EXPECT_FALSE(exists(file("exp.ini")));
+}
+
+TEST_F(TypeSelection, FilterIsTheBarJoinOfTheCheckedRows) {
+    list().chkx();
+    list().rebuildFilter();
+    EXPECT_EQ(options.tt(), joinRows(allRowsBut({})));
+    const std::string& all = options.tt();
+    EXPECT_EQ(std::count(all.begin(), all.end(), '|'), 54);
+    for (const char* twice : {"*.??$", "*.??~"}) {
+        auto first = all.find(twice);
+        ASSERT_NE(first, std::string::npos);
+        EXPECT_NE(all.find(twice, first + 1), std::string::npos) << twice;
+    }
+
+    for (int r = 1; r <= 55; ++r) list().setChecked(r, r == 1 || r == 3);
+    EXPECT_EQ(options.tt(), all) << "checks set by code do not rebuild";
+    list().rebuildFilter();
+    EXPECT_EQ(options.tt(), "*.~*|*.??~");
+    EXPECT_FALSE(exists(deftype())) << "checks set by code do not save";
+}
+
+TEST_F(TypeSelection, ClicksRebuildWithoutSaving) {
+    options.startUp();
+    list().setChecked(2, false);  // as if the view showed it before the click
+    list().Click();
+    EXPECT_EQ(options.tt(), joinRows(allRowsBut({2, 5, 17, 44})));
+    list().ItemClick(7);
+    EXPECT_EQ(options.tt(), joinRows(allRowsBut({2, 5, 17, 44})));
+    EXPECT_FALSE(exists(deftype()));
+}
+
+TEST_F(TypeSelection, UserChangesSaveAllRowsAndComeBackAfterARestart) {
+    struct Case {
+        const char* what;
+        std::function<void(TypeList&)> act;
+        std::vector<int> unchecked;
+    };
+    const Case cases[] = {
+        {"tick row 5", [](TypeList& l) { l.ItemCheck(5, true); }, {17, 44}},
+        {"clear row 1", [](TypeList& l) { l.ItemCheck(1, false); }, {1, 5, 17, 44}},
+        {"select none", [](TypeList& l) { l.selectNone(); }, allRowsBut({})},
+        {"select all", [](TypeList& l) { l.selectAll(); }, {}},
+    };
+    for (const Case& c : cases) {
+        std::remove(deftype().c_str());
+        CatalogueOptions run;
+        run.startUp();
+        c.act(run.typeList());
+        const std::vector<int> checked = allRowsBut(c.unchecked);
+        EXPECT_EQ(checkedRows(run.typeList()), checked) << c.what;
+        EXPECT_EQ(run.tt(), joinRows(checked)) << c.what;
+        EXPECT_EQ(readFile(deftype()), selectionFile(c.unchecked)) << c.what;
+
+        CatalogueOptions restart;
+        restart.startUp();
+        EXPECT_EQ(checkedRows(restart.typeList()), checked) << c.what << " after a restart";
+        EXPECT_EQ(restart.tt(), joinRows(checked)) << c.what << " after a restart";
+    }
+}
+
+TEST_F(TypeSelection, FullScanRefillIsNotSavedAndLdBringsTheSavedChoiceBack) {
+    options.startUp();
+    list().ItemCheck(1, false);
+    const std::string saved = readFile(deftype());
+    // "Start Scan ..................": every row checked for this scan only.
+    list().chkx();
+    options.refreshTypeChoice();
+    EXPECT_EQ(options.tt(), joinRows(allRowsBut({})));
+    EXPECT_EQ(readFile(deftype()), saved);
+    // " Fast Voze Scan" reloads the saved choice.
+    options.ld();
+    EXPECT_EQ(options.tt(), joinRows(allRowsBut({1, 5, 17, 44})));
+}
+
+TEST_F(TypeSelection, LdTakesOnlyExactTrueAndFalseAndIgnoresExtraLines) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<int> unchecked;  // after the default selection
+    };
+    std::string longer = selectionFile({1});
+    longer += "False\r\nFalse\r\n";
+    std::string shorter;
+    for (int r = 1; r <= 10; ++r) shorter += "False\r\n";
+    std::string odd = selectionFile({});
+    odd.replace(odd.find("True"), 4, "true");  // row 1 stays checked
+    const Case cases[] = {
+        {"lower case and trailing blank", "true\r\nTrue \r\nFalse \r\nFALSE\r\nTrue\r\n", {17, 44}},
+        {"more than 55 lines", longer, {1}},
+        {"fewer than 55 lines", shorter, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 17, 44}},
+        {"empty file", "", {5, 17, 44}},
+        {"lone LF and no last line end", "False\nFalse", {1, 2, 5, 17, 44}},
+        {"one odd line among good ones", odd, {}},
+        {"binary junk", std::string("\0\xff\r\r\n", 5), {5, 17, 44}},
+    };
+    for (const Case& c : cases) {
+        writeFile(deftype(), c.bytes);
+        CatalogueOptions run;
+        run.startUp();
+        const std::vector<int> checked = allRowsBut(c.unchecked);
+        EXPECT_EQ(checkedRows(run.typeList()), checked) << c.what;
+        EXPECT_EQ(run.tt(), joinRows(checked)) << c.what;
+    }
+}
+
+TEST_F(TypeSelection, UnreadableOrUnwritableSelectionFileChangesNothingAndReportsNothing) {
+    // A folder where the file should be: it can be neither read nor written.
+    vv::test::makeDirs(deftype());
+    options.startUp();
+    EXPECT_EQ(checkedRows(list()), allRowsBut({5, 17, 44}));
+    list().ItemCheck(5, true);
+    list().selectNone();
+    EXPECT_TRUE(checkedRows(list()).empty());
+    EXPECT_EQ(options.tt(), "");
+    EXPECT_EQ(list().List1().size(), 55u);  // the buffer still holds the choice
+}
+
+TEST_F(TypeSelection, DeletingTheSelectionFileBringsBackTheDefault) {
+    options.startUp();
+    list().selectAll();
+    ASSERT_TRUE(exists(deftype()));
+    std::remove(deftype().c_str());
+    CatalogueOptions restart;
+    restart.startUp();
+    EXPECT_EQ(checkedRows(restart.typeList()), allRowsBut({5, 17, 44}));
+}
+
+TEST_F(TypeSelection, ApplicationFolderThatCannotBeWrittenSendsTheFilesToTheUserDataFolder) {
+    // An installed program: the choice is kept in $XDG_DATA_HOME/voze-vornix.
+    vv::platform::setApplicationFolder(app / "not-there");
+    const std::string userFolder = std::string(std::getenv("XDG_DATA_HOME")) + "/voze-vornix";
+    std::remove((userFolder + "/deftype.ini").c_str());
+    options.startUp();
+    list().ItemCheck(5, true);
+    EXPECT_EQ(readFile(userFolder + "/deftype.ini"), selectionFile({17, 44}));
+    EXPECT_FALSE(exists(app / "not-there"));
+
+    CatalogueOptions restart;
+    restart.startUp();
+    EXPECT_EQ(checkedRows(restart.typeList()), allRowsBut({17, 44}));
+    std::remove((userFolder + "/deftype.ini").c_str());
+}
+
+}  // namespace
