@@ -175,6 +175,7 @@ void Form1::buildMenu() {
         *item.button = ui::skinButton(menuPanel, 9, QString::fromLatin1(item.caption), 16, item.y, 183, 41);
         (*item.button)->setToolTip(QString::fromLatin1(item.tip));
         // Flat menu buttons on the panel's blue, white captions (00BBGGRR).
+        (*item.button)->setColorScheme(2);  // the button's own colours
         (*item.button)->setBackColor(0x00A05426);
         (*item.button)->setBackOver(0x00C8823C);
         (*item.button)->setForeColor(0x00FFFFFF);
