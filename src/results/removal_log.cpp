@@ -9,12 +9,12 @@ namespace vv::results {
 
 std::string removalLogPath() { return platform::userFilesFolder() + "/Dustvane.Log"; }
 
-std::string logDateText() {
-    return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
+std::string logDateText(const QLocale& locale) {
+    return locale.toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
 }
 
-std::string logTimeText() {
-    return QLocale::system().toString(QTime::currentTime(), QLocale::LongFormat).toStdString();
+std::string logTimeText(const QLocale& locale) {
+    return locale.toString(QTime::currentTime(), QLocale::LongFormat).toStdString();
 }
 
 std::string logHeaderLine(const std::string& date, const std::string& time) {

@@ -3,6 +3,8 @@
 // as stored (names are not re-encoded), CR LF line ends, appended only.
 #pragma once
 
+#include <QLocale>
+
 #include <cstdio>
 #include <string>
 
@@ -13,8 +15,8 @@ std::string removalLogPath();
 
 // The current date in the system's short date format and the current time
 // in its long time format, as the log writes them.
-std::string logDateText();
-std::string logTimeText();
+std::string logDateText(const QLocale& locale = QLocale::system());
+std::string logTimeText(const QLocale& locale = QLocale::system());
 
 // "Removal started <date> <time>" and CR LF.
 std::string logHeaderLine(const std::string& date, const std::string& time);

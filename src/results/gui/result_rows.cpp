@@ -73,7 +73,7 @@ void append(QTreeWidget* list, QTreeWidgetItem* item) {
 
 }  // namespace
 
-QString formatSize(std::uint64_t bytes) { return QLocale::system().toString(qulonglong(bytes)); }
+QString formatSize(std::uint64_t bytes, const QLocale& locale) { return locale.toString(qulonglong(bytes)); }
 
 void setUpLiveList(QTreeWidget* ListView2) {
     ListView2->setHeaderLabels({QStringLiteral("File Name"), QStringLiteral("Size (b)"), QStringLiteral("Path")});

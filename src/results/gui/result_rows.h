@@ -6,6 +6,7 @@
 
 #include "scan/found_file.h"
 
+#include <QLocale>
 #include <QString>
 
 #include <cstdint>
@@ -24,7 +25,7 @@ inline constexpr int kSizeRole = 0x0100 + 3;
 inline constexpr int kRowIdRole = 0x0100 + 4;
 
 // Bytes in decimal with the system locale's digit grouping, no decimals.
-QString formatSize(std::uint64_t bytes);
+QString formatSize(std::uint64_t bytes, const QLocale& locale = QLocale::system());
 
 // Column headers: "File Name", "Size (b)", "Path" for the live list;
 // "Size[b]", "File Name", "Path" for the results list.
