@@ -18,8 +18,8 @@ ResultPage::ResultPage(QWidget* parent) : QWidget(parent) {
     ui::whiteBackground(this);
     ListView1 = ui::reportList(this, 8, 40, 489, 320, {});
     results::setUpResultsList(ListView1);
-    ListView1->setColumnWidth(0, 90);
-    ListView1->setColumnWidth(1, 160);
+    ListView1->setColumnWidth(0, 115);
+    ListView1->setColumnWidth(1, 150);
     // The status lines sit between the list and the bar, never under the list.
     Label40 = ui::label(this, QString(), 8, 364, 240, 17);
     p2 = ui::label(this, QString(), 256, 364, 241, 17);
