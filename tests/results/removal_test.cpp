@@ -13,6 +13,7 @@
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -153,6 +154,14 @@ TEST_F(Removal, FirstAndThirdOfThreeGoToTheTrash) {
     EXPECT_NE(third, std::string::npos) << text;
     EXPECT_LT(first, third);
     EXPECT_EQ(text.find("b.tmp"), std::string::npos);
+    // Each entry is exactly mark, name, folder, date, time and CR LF.
+    const std::string entryPrefix = "[X]c.tmp" + dir.path() + r::logDateText();
+    const size_t start = text.find(entryPrefix);
+    ASSERT_NE(start, std::string::npos);
+    const std::string time = text.substr(start + entryPrefix.size(), text.size() - start - entryPrefix.size() - 2);
+    EXPECT_TRUE(QString::fromStdString(time).contains(QRegularExpression(QStringLiteral("^\\d{1,2}:\\d{2}:\\d{2}"))))
+        << time;
+    EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
 }
 
 TEST_F(Removal, PermanentWithEveryRowTickedFillsTheBar) {

@@ -1,6 +1,5 @@
 #include "results/gui/result_rows.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QLocale>
 #include <QStyle>
@@ -22,6 +21,13 @@ public:
         timer_.setSingleShot(true);
         timer_.setInterval(30);
         connect(&timer_, &QTimer::timeout, this, &RowFollower::follow);
+    }
+
+    // The live list's row icon, made once per list; not a static, which
+    // would outlive the application object.
+    const QIcon& fileIcon() {
+        if (icon_.isNull()) icon_ = list_->style()->standardIcon(QStyle::SP_FileIcon);
+        return icon_;
     }
 
     void rowAdded(std::uint64_t id) {
@@ -46,6 +52,7 @@ public:
 private:
     QTreeWidget* list_;
     QTimer timer_;
+    QIcon icon_;
     std::uint64_t newest_ = 0;
 };
 
@@ -86,9 +93,8 @@ void setUpResultsList(QTreeWidget* ListView1) {
 }
 
 QTreeWidgetItem* addLiveRow(QTreeWidget* ListView2, const scan::FoundFile& file) {
-    static const QIcon icon = QApplication::style()->standardIcon(QStyle::SP_FileIcon);
     QTreeWidgetItem* item = makeRow(file, displayName(file.name), formatSize(file.size), displayName(file.folder));
-    item->setIcon(0, icon);
+    item->setIcon(0, followerOf(ListView2, true)->fileIcon());
     append(ListView2, item);
     return item;
 }
