@@ -5,6 +5,7 @@
 #include "app/gui/result_page.h"
 #include "controls/gui/skin_button.h"
 #include "language/mod_language.h"
+#include "platform/gui/toolkit_qt.h"
 #include "platform/toolkit.h"
 #include "platform/trash_posix.h"
 #include "results/gui/result_rows.h"
@@ -410,6 +411,22 @@ TEST_F(Removal, ChangesToTheListDuringTheWalkNeverDeleteAnUntickedFile) {
         EXPECT_EQ(occurrences(log(), "Removal started "), headersBefore + 1) << "a nested press is ignored";
         EXPECT_EQ(::system(("rm -f '" + d.path() + "'/*").c_str()), 0);
     }
+}
+
+TEST_F(Removal, RunsWithTheRealEventLoopWhileTheListIsStillFollowingNewRows) {
+    vv::platform::QtEventPump qtPump;
+    qtPump.setInterval(std::chrono::microseconds(0));
+    vv::platform::setEventPump(&qtPump);
+    page.resize(504, 465);
+    page.show();
+    std::vector<std::string> paths;
+    for (int i = 0; i < 50; ++i) paths.push_back(addFile("e" + std::to_string(i) + ".tmp"));
+    page.Command11_Click();
+    press();
+    for (int i = 0; i < 10; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    for (const std::string& path : paths) EXPECT_FALSE(exists(path)) << path;
+    EXPECT_EQ(page.ListView1->topLevelItemCount(), 0);
+    EXPECT_EQ(page.Label40->text(), "All Junk Files was Removed");
 }
 
 TEST_F(Removal, TheButtonsSelectAllSelectNoneAndDelete) {
