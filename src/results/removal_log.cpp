@@ -2,8 +2,62 @@
 
 #include "platform/files.h"
 
+#include <QDateTime>
+#include <QLocale>
+
 namespace vv::results {
 
 std::string removalLogPath() { return platform::userFilesFolder() + "/Dustvane.Log"; }
+
+std::string logDateText(const QLocale& locale) {
+    return locale.toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
+}
+
+std::string logTimeText(const QLocale& locale) {
+    return locale.toString(QTime::currentTime(), QLocale::LongFormat).toStdString();
+}
+
+std::string logHeaderLine(const std::string& date, const std::string& time) {
+    return "Removal started " + date + " " + time + "\r\n";
+}
+
+std::string logEntryLine(const std::string& name, const std::string& folder, const std::string& date,
+                         const std::string& time) {
+    std::string line;
+    line.reserve(3 + name.size() + folder.size() + date.size() + time.size() + 2);
+    line.append("[X]").append(name).append(folder).append(date).append(time).append("\r\n");
+    return line;
+}
+
+RemovalLog::RemovalLog(const std::string& path) : path_(path) {}
+
+RemovalLog::~RemovalLog() { close(); }
+
+bool RemovalLog::open() {
+    close();
+    failed_ = false;
+    // Binary append: the CR LF we write is what lands in the file.
+    file_ = std::fopen(path_.c_str(), "ab");
+    return file_ != nullptr;
+}
+
+void RemovalLog::writeHeader() { writeLine(logHeaderLine(logDateText(), logTimeText())); }
+
+void RemovalLog::writeEntry(const std::string& name, const std::string& folder) {
+    writeLine(logEntryLine(name, folder, logDateText(), logTimeText()));
+}
+
+void RemovalLog::writeLine(const std::string& line) {
+    // After a failed write (disk full) the rest of this removal's lines are
+    // dropped, so the file never holds a line glued to half of another.
+    if (!file_ || failed_) return;
+    if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fflush(file_) != 0)
+        failed_ = true;
+}
+
+void RemovalLog::close() {
+    if (file_) std::fclose(file_);
+    file_ = nullptr;
+}
 
 }  // namespace vv::results

@@ -1,11 +1,53 @@
-// The removal log "Dustvane.Log".
+// The removal log "Dustvane.Log": one header line per press of "Delete
+// Selected Files", then one entry line per file that press handles. Bytes
+// as stored (names are not re-encoded), CR LF line ends, appended only.
 #pragma once
 
+#include <QLocale>
+
+#include <cstdio>
 #include <string>
 
 namespace vv::results {
 
 // Full path of the removal log in the folder where the program keeps its files.
 std::string removalLogPath();
+
+// The current date in the system's short date format and the current time
+// in its long time format, as the log writes them.
+std::string logDateText(const QLocale& locale = QLocale::system());
+std::string logTimeText(const QLocale& locale = QLocale::system());
+
+// "Removal started <date> <time>" and CR LF.
+std::string logHeaderLine(const std::string& date, const std::string& time);
+// "[X]", name, folder, date and time run together (no separator), CR LF.
+std::string logEntryLine(const std::string& name, const std::string& folder, const std::string& date,
+                         const std::string& time);
+
+// The log opened for appending for the length of one removal. Failures are
+// silent by design: a log that cannot be opened or written never stops or
+// changes a removal. Every line reaches the file (flushed) before write*()
+// returns, so an entry is in the file before its file is deleted.
+class RemovalLog {
+public:
+    explicit RemovalLog(const std::string& path = removalLogPath());
+    ~RemovalLog();
+    RemovalLog(const RemovalLog&) = delete;
+    RemovalLog& operator=(const RemovalLog&) = delete;
+
+    // Opens for appending, creating the file when missing. False when it
+    // could not be opened (the log then drops every line).
+    bool open();
+    bool isOpen() const { return file_ != nullptr; }
+    void writeHeader();
+    void writeEntry(const std::string& name, const std::string& folder);
+    void close();
+
+private:
+    void writeLine(const std::string& line);
+    std::string path_;
+    std::FILE* file_ = nullptr;
+    bool failed_ = false;
+};
 
 }  // namespace vv::results

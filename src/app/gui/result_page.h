@@ -1,10 +1,15 @@
-// The "Result" page: tab 2 of SSTab1.
+// The "Result" page: tab 2 of SSTab1. The results list with its check
+// boxes, the removal's status lines and progress bar, and the buttons.
 #pragma once
+
+#include "results/removal.h"
 
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
-class QTabWidget;
+class QProgressBar;
 class QTreeWidget;
 
 namespace vv::controls {
@@ -14,15 +19,52 @@ class SkinButton;
 namespace vv::app {
 
 // Tab 2, "Result".
-class ResultPage : public QWidget {
+class ResultPage : public QWidget, public results::RemovalDisplay {
     Q_OBJECT
 public:
     explicit ResultPage(QWidget* parent);
+
+    // Opens the results ("&Result" in the menu): language entry 45 when the
+    // list is empty, otherwise `ShowPage`(2). True when the page was shown.
+    bool Command3_Click(const std::function<void(int)>& ShowPage);
+    // Select all / select none: every row ticked / unticked.
+    void Command11_Click();
+    void SelectNone();
+    // "Remove Selected": one removal of the ticked rows. A press while a
+    // removal is already running (from inside its window events) is ignored.
+    void Command12_Click();
+    bool removing() const { return removing_; }
+    // Hides the progress bar at 0 and empties the current-file line.
+    void resetProgress();
+
+    // Set by the main window: its four menu buttons, and the deleting
+    // options of the "Settings" page (recycle switch Check14, Check15).
+    std::function<void(bool)> menuButtonsEnabled;
+    std::function<results::DeletingOptions()> deletingOptions;
+    // The removal log; empty: the program's own (removalLogPath()).
+    std::string logPath;
+
     QTreeWidget* ListView1 = nullptr;
+    QLabel* Label40 = nullptr;  // status line
+    QLabel* p2 = nullptr;       // current file
+    QProgressBar* p = nullptr;
     controls::SkinButton* SkinButton6 = nullptr;  // select all
     controls::SkinButton* SkinButton7 = nullptr;  // select none
     controls::SkinButton* SkinButton8 = nullptr;  // "Delete Selected Files"
     controls::SkinButton* SkinButton5 = nullptr;  // "Finish"
+
+    // RemovalDisplay
+    void setMenuButtonsEnabled(bool enabled) override;
+    void focusMainWindow() override;
+    void setProgressMaximum(int maximum) override;
+    void setProgressValue(int value) override;
+    void showProgress() override;
+    void setStatusLine(const std::string& text) override;
+    void setCurrentFileLine(const std::string& name) override;
+
+private:
+    void setAllChecked(bool checked);
+    bool removing_ = false;
 };
 
 }  // namespace vv::app

@@ -1,0 +1,84 @@
+// The removal of the ticked files of the results list ("Remove Selected"):
+// one question, then every ticked row in list order is logged, its file
+// deleted through ShellDelete and the row taken out; a closing message
+// counts the files that were not removed.
+#pragma once
+
+#include "results/removal_log.h"
+#include "scan/found_file.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vv::results {
+
+// The deleting options as the removal reads them: the recycle switch
+// (Check14) and "Confirm before removing" (Check15).
+struct DeletingOptions {
+    bool recycle = true;
+    bool confirm = false;
+};
+
+// The results list as a removal walks it. Window events run during the walk,
+// so rows can be unticked, ticked, removed or added under it: rows are named
+// by ids that never name another row, and every question about a row is
+// asked again at the moment it matters.
+class RemovalRows {
+public:
+    using RowId = std::uint64_t;
+    virtual ~RemovalRows() = default;
+    // The ids of the rows now in the list, in list order.
+    virtual std::vector<RowId> rowIds() const = 0;
+    // The row's record when the row is still in the list and ticked.
+    virtual std::optional<scan::FoundFile> checkedFile(RowId id) const = 0;
+    // Takes the row out of the list; nothing when it is gone already.
+    virtual void removeRow(RowId id) = 0;
+};
+
+// What the "Result" page shows of a removal.
+class RemovalDisplay {
+public:
+    virtual ~RemovalDisplay() = default;
+    virtual void setMenuButtonsEnabled(bool enabled) = 0;
+    virtual void focusMainWindow() = 0;
+    virtual void setProgressMaximum(int maximum) = 0;
+    virtual void setProgressValue(int value) = 0;
+    virtual void showProgress() = 0;
+    virtual void setStatusLine(const std::string& text) = 0;
+    // `name` is the file name's bytes.
+    virtual void setCurrentFileLine(const std::string& name) = 0;
+};
+
+inline constexpr const char* kRemovingStatus = "[Please wait Removing File] ";
+inline constexpr const char* kAllRemovedStatus = "All Junk Files was Removed";
+// The closing message: "[" + count + kNotRemovedTail.
+inline constexpr const char* kNotRemovedTail = "] Files not Removed may be in use...";
+
+struct RemovalOutcome {
+    bool confirmed = false;  // the user answered Yes to the question
+    int handled = 0;         // ticked rows logged and passed to ShellDelete
+    int notRemoved = 0;
+};
+
+class Removal {
+public:
+    Removal(RemovalRows& rows, RemovalDisplay& display, DeletingOptions options,
+            std::string logPath = removalLogPath());
+    // One press of "Delete Selected Files".
+    RemovalOutcome run();
+
+private:
+    void handleRow(RemovalRows::RowId id, const scan::FoundFile& file, RemovalLog& log, RemovalOutcome& outcome);
+    bool stillTicked(RemovalRows::RowId id, const scan::FoundFile& file) const;
+
+    RemovalRows& rows_;
+    RemovalDisplay& display_;
+    DeletingOptions options_;
+    std::string logPath_;
+    int maximum_ = 0;
+    int value_ = 0;
+};
+
+}  // namespace vv::results

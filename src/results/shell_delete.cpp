@@ -1,0 +1,50 @@
+#include "results/shell_delete.h"
+
+#include "platform/shell.h"
+#include "platform/toolkit.h"
+
+#include <cerrno>
+#include <exception>
+#include <system_error>
+
+namespace vv::results {
+
+std::string confirmDeleteText(const std::string& path, bool recycle) {
+    if (recycle) return "Are you sure you want to move '" + path + "' to the Trash?";
+    return "Are you sure you want to permanently delete '" + path + "'?";
+}
+
+std::string deleteErrorText(const std::string& path, int errorNumber) {
+    return "Cannot delete '" + path + "': " + std::generic_category().message(errorNumber) + ".";
+}
+
+ShellDeleteResult ShellDelete(const std::string& path, bool recycle, bool confirm, bool /*progress*/,
+                              const std::function<bool()>& stillWanted) {
+    ShellDeleteResult out;
+    auto wanted = [&] { return !stillWanted || stillWanted(); };
+    try {
+        platform::eventPump().pumpIfDue();
+        if (!wanted()) {
+            out.aborted = true;
+        } else if (confirm && platform::messageBox(confirmDeleteText(path, recycle), platform::MsgIcon::Question,
+                                                   platform::MsgButtons::YesNo,
+                                                   kConfirmDeleteTitle) != platform::MsgResult::Yes) {
+            out.aborted = true;
+        } else if (!wanted()) {
+            // The question ran its own event loop: the row may have gone meanwhile.
+            out.aborted = true;
+        } else {
+            out.result = platform::deleteFile(path, recycle);
+            if (out.result != 0)
+                platform::messageBox(deleteErrorText(path, out.result), platform::MsgIcon::Critical,
+                                     platform::MsgButtons::Ok, kDeleteErrorTitle);
+        }
+        platform::eventPump().pumpIfDue();
+    } catch (const std::exception&) {
+        // Only an allocation can throw here; the file counts as not removed.
+        return {0, true, ENOMEM};
+    }
+    return out;
+}
+
+}  // namespace vv::results

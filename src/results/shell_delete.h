@@ -1,0 +1,34 @@
+// ShellDelete: removes one file the way the shell's delete operation did,
+// with the program's own confirmation and error message boxes.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace vv::results {
+
+struct ShellDeleteResult {
+    int result = 0;        // 0 when the file was removed, else an errno value
+    bool aborted = false;  // the user declined, or the file was no longer wanted
+    int error = 0;         // a failure inside the routine itself (result is then 0)
+};
+
+// Removes the one file at `path`: into the Trash when `recycle`, else for
+// good; never follows a symbolic link (a link is removed, not its target)
+// and never removes a folder. With `confirm` the user is asked Yes/No first.
+// A failure is shown to the user in an error message box. Pending window
+// events run once before and once after the delete. `stillWanted`, when
+// given, is asked after those events ran and again right before the delete:
+// false means the caller's reason to delete has gone (the row was unticked
+// or removed meanwhile), and nothing is deleted (aborted). `progress` is
+// accepted for the callers' sake; there is no progress window.
+ShellDeleteResult ShellDelete(const std::string& path, bool recycle, bool confirm, bool progress,
+                              const std::function<bool()>& stillWanted = {});
+
+// The texts of the two message boxes, for a file at `path`.
+std::string confirmDeleteText(const std::string& path, bool recycle);
+std::string deleteErrorText(const std::string& path, int errorNumber);
+inline constexpr const char* kConfirmDeleteTitle = "Confirm File Delete";
+inline constexpr const char* kDeleteErrorTitle = "Error Deleting File";
+
+}  // namespace vv::results

@@ -1,0 +1,469 @@
+// The removal of ticked rows on the real "Result" page: real files in
+// temporary folders, the real Trash under the test's XDG_DATA_HOME, scripted
+// message boxes, and a scripted event pump that changes the list while the
+// walk is running.
+#include "app/gui/result_page.h"
+#include "controls/gui/skin_button.h"
+#include "language/mod_language.h"
+#include "platform/gui/toolkit_qt.h"
+#include "platform/toolkit.h"
+#include "platform/trash_posix.h"
+#include "results/gui/result_rows.h"
+#include "results/shell_delete.h"
+#include "support/test_env.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <dirent.h>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using vv::platform::MsgButtons;
+using vv::platform::MsgIcon;
+using vv::platform::MsgResult;
+using vv::scan::FoundFile;
+using vv::test::exists;
+using vv::test::makeDirs;
+using vv::test::readFile;
+using vv::test::TempDir;
+using vv::test::writeFile;
+namespace r = vv::results;
+
+// Runs a test's action whenever the removal lets window events run.
+class ScriptedPump final : public vv::platform::EventPump {
+public:
+    std::function<void()> onPump;
+    void pumpOnce() override {
+        if (onPump) onPump();
+    }
+};
+
+bool isLink(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+size_t occurrences(const std::string& text, const std::string& needle) {
+    size_t n = 0;
+    for (size_t pos = 0; (pos = text.find(needle, pos)) != std::string::npos; pos += needle.size()) ++n;
+    return n;
+}
+
+// True when the home trash holds an entry whose .trashinfo names `path`.
+bool inTrash(const std::string& path) {
+    const std::string info = vv::platform::trash::homeTrashPath() + "/info";
+    const std::string wanted = "Path=" + vv::platform::trash::percentEncodePath(path) + "\n";
+    DIR* dir = ::opendir(info.c_str());
+    if (!dir) return false;
+    bool found = false;
+    while (dirent* e = ::readdir(dir))
+        if (e->d_name[0] != '.' && readFile(info + "/" + e->d_name).find(wanted) != std::string::npos) found = true;
+    ::closedir(dir);
+    return found;
+}
+
+class Removal : public ::testing::Test {
+public:  // the cases of a table reach in through a reference
+    static void SetUpTestSuite() {
+        ASSERT_EQ(vv::language::LoadLanguage(std::string(VV_SOURCE_DIR) + "/data/Lang/English.lng"), 0);
+    }
+    void SetUp() override {
+        vv::platform::setMessageBoxService(&boxes);
+        pump.setInterval(std::chrono::microseconds(0));  // every pump call reaches the script
+        vv::platform::setEventPump(&pump);
+        page.logPath = dir / "Dustvane.Log";
+        page.menuButtonsEnabled = [this](bool on) { menuCalls.push_back(on); };
+        page.deletingOptions = [this] { return options; };
+    }
+    void TearDown() override {
+        vv::platform::setMessageBoxService(nullptr);
+        vv::platform::setEventPump(nullptr);
+    }
+
+    // A real file in the fixture folder and its row; returns the full path.
+    std::string addFile(const std::string& name, const std::string& folder = {}) {
+        const std::string where = folder.empty() ? dir.path() : folder;
+        writeFile(where + "/" + name, "junk");
+        r::addResultRow(page.ListView1, FoundFile{name, 4, where});
+        return where + "/" + name;
+    }
+    void tick(int row, bool on = true) {
+        page.ListView1->topLevelItem(row)->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+    }
+    std::vector<std::string> rowNames() const {
+        std::vector<std::string> names;
+        for (int i = 0; i < page.ListView1->topLevelItemCount(); ++i)
+            names.push_back(r::rowFile(page.ListView1->topLevelItem(i))->name);
+        return names;
+    }
+    std::string log() const { return readFile(page.logPath); }
+    // Answers the removal's question with `answer` and presses the button.
+    void press(MsgResult answer = MsgResult::Yes) {
+        boxes.answers.push_front(answer);
+        page.Command12_Click();
+    }
+    std::string closingMessage(int count) { return "[" + std::to_string(count) + "] Files not Removed may be in use..."; }
+
+    TempDir dir;
+    vv::app::ResultPage page{nullptr};
+    vv::platform::ScriptedMessageBoxes boxes;
+    ScriptedPump pump;
+    r::DeletingOptions options;
+    std::vector<bool> menuCalls;
+};
+
+TEST_F(Removal, FirstAndThirdOfThreeGoToTheTrash) {
+    const std::string a = addFile("a.tmp"), b = addFile("b.tmp"), c = addFile("c.tmp");
+    tick(0);
+    tick(2);
+    press();
+
+    ASSERT_EQ(boxes.shown.size(), 1u) << "the question only; no closing message";
+    EXPECT_EQ(boxes.shown[0].text, vv::language::LangText(43));
+    EXPECT_EQ(boxes.shown[0].title, vv::language::LangText(42));
+    EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Question);
+    EXPECT_EQ(boxes.shown[0].buttons, MsgButtons::YesNo);
+    EXPECT_FALSE(exists(a));
+    EXPECT_TRUE(exists(b));
+    EXPECT_FALSE(exists(c));
+    EXPECT_TRUE(inTrash(a));
+    EXPECT_TRUE(inTrash(c));
+    EXPECT_FALSE(inTrash(b));
+    EXPECT_EQ(rowNames(), std::vector<std::string>{"b.tmp"});
+    EXPECT_EQ(page.p->maximum(), 3);
+    EXPECT_EQ(page.p->value(), 2);
+    EXPECT_FALSE(page.p->isHidden());
+    EXPECT_EQ(page.Label40->text(), "[Please wait Removing File] ");
+    EXPECT_EQ(page.p2->text(), "c.tmp");
+    EXPECT_EQ(menuCalls, std::vector<bool>{false}) << "disabled, and left so until Finish";
+
+    const std::string text = log();
+    ASSERT_EQ(text.rfind("Removal started ", 0), 0u);
+    EXPECT_EQ(occurrences(text, "\r\n"), 3u);
+    const size_t first = text.find("\r\n[X]a.tmp" + dir.path() + r::logDateText());
+    const size_t third = text.find("\r\n[X]c.tmp" + dir.path());
+    EXPECT_NE(first, std::string::npos) << text;
+    EXPECT_NE(third, std::string::npos) << text;
+    EXPECT_LT(first, third);
+    EXPECT_EQ(text.find("b.tmp"), std::string::npos);
+    // Each entry is exactly mark, name, folder, date, time and CR LF.
+    const std::string entryPrefix = "[X]c.tmp" + dir.path() + r::logDateText();
+    const size_t start = text.find(entryPrefix);
+    ASSERT_NE(start, std::string::npos);
+    const std::string time = text.substr(start + entryPrefix.size(), text.size() - start - entryPrefix.size() - 2);
+    EXPECT_TRUE(QString::fromStdString(time).contains(QRegularExpression(QStringLiteral("^\\d{1,2}:\\d{2}:\\d{2}"))))
+        << time;
+    EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+}
+
+TEST_F(Removal, PermanentWithEveryRowTickedFillsTheBar) {
+    options.recycle = false;
+    const std::string a = addFile("p1.tmp"), b = addFile("p2.tmp");
+    page.Command11_Click();
+    press();
+
+    EXPECT_FALSE(exists(a));
+    EXPECT_FALSE(exists(b));
+    EXPECT_FALSE(inTrash(a)) << "permanent means not in the Trash";
+    EXPECT_FALSE(inTrash(b));
+    EXPECT_EQ(page.ListView1->topLevelItemCount(), 0);
+    EXPECT_EQ(page.p->value(), page.p->maximum());
+    EXPECT_EQ(page.Label40->text(), "All Junk Files was Removed");
+    EXPECT_TRUE(page.p2->text().isEmpty());
+    EXPECT_EQ(boxes.shown.size(), 1u);
+}
+
+TEST_F(Removal, ADeclinedConfirmationKeepsTheFileButNotItsRow) {
+    options.confirm = true;
+    const std::string a = addFile("c1.tmp"), b = addFile("c2.tmp");
+    page.Command11_Click();
+    boxes.answers = {MsgResult::Yes, MsgResult::Yes, MsgResult::No};
+    page.Command12_Click();
+
+    EXPECT_FALSE(exists(a));
+    EXPECT_TRUE(exists(b));
+    EXPECT_EQ(page.ListView1->topLevelItemCount(), 0);
+    EXPECT_NE(log().find("[X]c2.tmp"), std::string::npos) << "the entry is written before the delete";
+    ASSERT_EQ(boxes.shown.size(), 4u);
+    EXPECT_EQ(boxes.shown[1].text, r::confirmDeleteText(a, true));
+    EXPECT_EQ(boxes.shown[1].icon, MsgIcon::Question);
+    EXPECT_EQ(boxes.shown[1].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(boxes.shown[2].text, r::confirmDeleteText(b, true));
+    EXPECT_EQ(boxes.shown[3].text, closingMessage(1));
+    EXPECT_EQ(boxes.shown[3].icon, MsgIcon::Information);
+    EXPECT_EQ(boxes.shown[3].title, vv::platform::kApplicationTitle);
+}
+
+TEST_F(Removal, WithoutConfirmationNoPerFileQuestionIsAsked) {
+    options.recycle = false;
+    addFile("q.tmp");
+    tick(0);
+    press();
+    EXPECT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(page.ListView1->topLevelItemCount(), 0);
+}
+
+// A file that changed after the scan: the delete fails, the user sees why,
+// the file counts as not removed, and nothing but the ticked path is touched.
+TEST_F(Removal, FilesChangedAfterTheScanAreCountedAndNothingElseIsTouched) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& path, const std::string& other)> change;
+        int error;
+    };
+    const Case cases[] = {
+        {"deleted outside the program", [](const std::string& p, const std::string&) { ::unlink(p.c_str()); }, ENOENT},
+        {"renamed", [](const std::string& p, const std::string& o) { ::rename(p.c_str(), (o + "/renamed.tmp").c_str()); }, ENOENT},
+        {"replaced by a folder", [](const std::string& p, const std::string&) {
+             ::unlink(p.c_str());
+             makeDirs(p);
+             writeFile(p + "/keep.txt", "k");
+         }, EISDIR},
+    };
+    for (bool recycle : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (recycle ? " (trash)" : " (permanent)"));
+            TempDir other;
+            options.recycle = recycle;
+            boxes.shown.clear();
+            const std::string path = addFile("gone.tmp");
+            tick(0);
+            c.change(path, other.path());
+            press();
+            ASSERT_EQ(boxes.shown.size(), 3u);
+            EXPECT_EQ(boxes.shown[1].text, r::deleteErrorText(path, c.error));
+            EXPECT_EQ(boxes.shown[1].icon, MsgIcon::Critical);
+            EXPECT_EQ(boxes.shown[2].text, closingMessage(1));
+            EXPECT_EQ(page.ListView1->topLevelItemCount(), 0);
+            if (c.error == EISDIR) {
+                EXPECT_EQ(readFile(path + "/keep.txt"), "k");
+            }
+            if (std::string(c.what) == "renamed") {
+                EXPECT_TRUE(exists(other / "renamed.tmp"));
+            }
+            ::system(("rm -rf '" + path + "'").c_str());
+        }
+    }
+}
+
+TEST_F(Removal, AFolderOnThePathReplacedByALinkIsNotFollowed) {
+    for (bool recycle : {true, false}) {
+        SCOPED_TRACE(recycle ? "trash" : "permanent");
+        options.recycle = recycle;
+        boxes.shown.clear();
+        TempDir elsewhere;
+        writeFile(elsewhere / "a.tmp", "precious");
+        makeDirs(dir / "sub");
+        addFile("a.tmp", dir / "sub");
+        tick(0);
+        ASSERT_EQ(::system(("rm -rf '" + (dir / "sub") + "'").c_str()), 0);
+        ASSERT_EQ(::symlink(elsewhere.path().c_str(), (dir / "sub").c_str()), 0);
+        press();
+        EXPECT_EQ(readFile(elsewhere / "a.tmp"), "precious");
+        ASSERT_EQ(boxes.shown.size(), 3u);
+        EXPECT_EQ(boxes.shown[2].text, closingMessage(1));
+        ::unlink((dir / "sub").c_str());
+    }
+}
+
+TEST_F(Removal, ALinkRowRemovesTheLinkAndNeverItsTarget) {
+    TempDir elsewhere;
+    writeFile(elsewhere / "target.txt", "precious");
+    for (bool recycle : {true, false}) {
+        SCOPED_TRACE(recycle ? "trash" : "permanent");
+        options.recycle = recycle;
+        const std::string link = dir / (recycle ? "l1.tmp" : "l2.tmp");
+        ASSERT_EQ(::symlink((elsewhere / "target.txt").c_str(), link.c_str()), 0);
+        r::addResultRow(page.ListView1, FoundFile{recycle ? "l1.tmp" : "l2.tmp", 10, dir.path()});
+        tick(0);
+        press();
+        EXPECT_FALSE(isLink(link));
+        EXPECT_EQ(readFile(elsewhere / "target.txt"), "precious");
+        EXPECT_EQ(inTrash(link), recycle);
+    }
+}
+
+TEST_F(Removal, NamesThatAreNotUtf8AreDeletedByTheirOwnBytesOnly) {
+    // Both names show as the same text; only the ticked one may go.
+    for (bool recycle : {true, false}) {
+        SCOPED_TRACE(recycle ? "trash" : "permanent");
+        options.recycle = recycle;
+        TempDir d;
+        const std::string ticked = addFile("\xff\xfe.tmp", d.path());
+        const std::string twin = addFile("\xfe\xff.tmp", d.path());
+        ASSERT_EQ(page.ListView1->topLevelItem(0)->text(1), page.ListView1->topLevelItem(1)->text(1));
+        tick(0);
+        press();
+        EXPECT_FALSE(exists(ticked));
+        EXPECT_TRUE(exists(twin));
+        EXPECT_EQ(inTrash(ticked), recycle);
+        EXPECT_EQ(rowNames(), std::vector<std::string>{"\xfe\xff.tmp"});
+        EXPECT_NE(log().find("[X]\xff\xfe.tmp" + d.path()), std::string::npos) << "bytes as stored";
+        page.ListView1->clear();
+    }
+}
+
+TEST_F(Removal, NoRowsNoAnswerOrNothingTickedTouchNothingButStillLog) {
+    press();  // empty list
+    EXPECT_TRUE(boxes.shown.empty()) << "an empty list asks nothing";
+    boxes.answers.clear();
+
+    const std::string a = addFile("n1.tmp"), b = addFile("n2.tmp");
+    tick(0);
+    press(MsgResult::No);
+    EXPECT_TRUE(exists(a));
+    EXPECT_EQ(page.ListView1->topLevelItemCount(), 2);
+    EXPECT_EQ(page.ListView1->topLevelItem(0)->checkState(0), Qt::Checked);
+
+    tick(0, false);
+    press(MsgResult::Yes);
+    EXPECT_TRUE(exists(a));
+    EXPECT_TRUE(exists(b));
+    EXPECT_EQ(page.ListView1->topLevelItemCount(), 2);
+    EXPECT_TRUE(page.p->isHidden()) << "nothing handled: the bar stays hidden";
+
+    EXPECT_EQ(boxes.shown.size(), 2u) << "two questions, no closing message";
+    EXPECT_EQ(log().find("[X]"), std::string::npos);
+    EXPECT_EQ(occurrences(log(), "Removal started "), 3u);
+    EXPECT_EQ(menuCalls, (std::vector<bool>{false, false, false}));
+}
+
+TEST_F(Removal, ThreePressesLogThreeHeadersAndOneEntryInOrder) {
+    press();
+    addFile("o1.tmp");
+    tick(0);
+    press(MsgResult::No);
+    press(MsgResult::Yes);
+    const std::string text = log();
+    const size_t h1 = text.find("Removal started ");
+    const size_t h2 = text.find("Removal started ", h1 + 1);
+    const size_t h3 = text.find("Removal started ", h2 + 1);
+    const size_t entry = text.find("[X]o1.tmp");
+    ASSERT_NE(h3, std::string::npos);
+    EXPECT_GT(entry, h3);
+    EXPECT_EQ(occurrences(text, "\r\n"), 4u);
+}
+
+TEST_F(Removal, ALogThatCannotBeWrittenDoesNotStopTheRemoval) {
+    makeDirs(page.logPath);  // a folder where the log should be
+    const std::string a = addFile("w.tmp");
+    tick(0);
+    press();
+    EXPECT_FALSE(exists(a));
+    EXPECT_EQ(boxes.shown.size(), 1u) << "no message about the log";
+}
+
+// Window events run during the walk; whatever they do to the list, only a
+// row that is still ticked when its turn comes loses its file.
+TEST_F(Removal, ChangesToTheListDuringTheWalkNeverDeleteAnUntickedFile) {
+    struct Case {
+        const char* what;
+        std::function<void(Removal&)> onFirstPump;
+        std::vector<bool> removed;  // files 0-2 afterwards
+        std::vector<std::string> rows;
+        int notRemoved;
+    };
+    const Case cases[] = {
+        {"a later row unticked", [](Removal& t) { t.tick(2, false); }, {true, false, false}, {"f1", "f2"}, 0},
+        {"the row being handled unticked", [](Removal& t) { t.tick(0, false); }, {false, false, true}, {"f1"}, 1},
+        {"the list cleared (Finish)", [](Removal& t) { t.page.ListView1->clear(); }, {false, false, false}, {}, 1},
+        {"a ticked row added", [](Removal& t) {
+             t.addFile("late.tmp");
+             t.tick(t.page.ListView1->topLevelItemCount() - 1);
+         }, {true, false, true}, {"f1", "late.tmp"}, 0},
+        {"a row ticked by select all", [](Removal& t) { t.page.Command11_Click(); }, {true, true, true}, {}, 0},
+        {"Delete pressed again", [](Removal& t) { t.press(); }, {true, false, true}, {"f1"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        page.ListView1->clear();
+        boxes.shown.clear();
+        boxes.answers.clear();
+        TempDir d;
+        std::vector<std::string> paths;
+        for (const char* name : {"f0", "f1", "f2"}) paths.push_back(addFile(name, d.path()));
+        tick(0);
+        tick(2);
+        bool done = false;
+        pump.onPump = [&] {
+            if (done) return;
+            done = true;
+            c.onFirstPump(*this);
+        };
+        const size_t headersBefore = occurrences(log(), "Removal started ");
+        press();
+        pump.onPump = nullptr;
+        for (size_t i = 0; i < 3; ++i) EXPECT_EQ(!exists(paths[i]), c.removed[i]) << paths[i];
+        EXPECT_EQ(rowNames(), c.rows);
+        if (exists(dir / "late.tmp")) ::unlink((dir / "late.tmp").c_str());
+        else EXPECT_EQ(std::string(c.what).find("added"), std::string::npos) << "the late row's file was deleted";
+        const std::string closing = c.notRemoved ? closingMessage(c.notRemoved) : std::string();
+        EXPECT_EQ(boxes.shown.back().text, c.notRemoved ? closing : vv::language::LangText(43));
+        EXPECT_EQ(occurrences(log(), "Removal started "), headersBefore + 1) << "a nested press is ignored";
+        EXPECT_EQ(::system(("rm -f '" + d.path() + "'/*").c_str()), 0);
+    }
+}
+
+TEST_F(Removal, RunsWithTheRealEventLoopWhileTheListIsStillFollowingNewRows) {
+    vv::platform::QtEventPump qtPump;
+    qtPump.setInterval(std::chrono::microseconds(0));
+    vv::platform::setEventPump(&qtPump);
+    page.resize(504, 465);
+    page.show();
+    std::vector<std::string> paths;
+    for (int i = 0; i < 50; ++i) paths.push_back(addFile("e" + std::to_string(i) + ".tmp"));
+    page.Command11_Click();
+    press();
+    for (int i = 0; i < 10; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    for (const std::string& path : paths) EXPECT_FALSE(exists(path)) << path;
+    EXPECT_EQ(page.ListView1->topLevelItemCount(), 0);
+    EXPECT_EQ(page.Label40->text(), "All Junk Files was Removed");
+}
+
+TEST_F(Removal, TheButtonsSelectAllSelectNoneAndDelete) {
+    const std::string a = addFile("k1.tmp"), b = addFile("k2.tmp");
+    auto click = [](vv::controls::SkinButton* button) {
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5));
+    };
+    click(page.SkinButton6);
+    EXPECT_EQ(page.ListView1->topLevelItem(0)->checkState(0), Qt::Checked);
+    EXPECT_EQ(page.ListView1->topLevelItem(1)->checkState(0), Qt::Checked);
+    click(page.SkinButton7);
+    EXPECT_EQ(page.ListView1->topLevelItem(0)->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(page.ListView1->topLevelItem(1)->checkState(0), Qt::Unchecked);
+    addFile("k3.tmp");
+    EXPECT_EQ(page.ListView1->topLevelItem(2)->checkState(0), Qt::Unchecked) << "new rows come unticked";
+
+    tick(1);
+    boxes.answers = {MsgResult::Yes};
+    click(page.SkinButton8);
+    EXPECT_TRUE(exists(a));
+    EXPECT_FALSE(exists(b));
+    EXPECT_EQ(rowNames(), (std::vector<std::string>{"k1.tmp", "k3.tmp"}));
+}
+
+TEST_F(Removal, OpeningTheResultsNeedsRows) {
+    std::vector<int> shownPages;
+    auto showPage = [&](int n) { shownPages.push_back(n); };
+    EXPECT_FALSE(page.Command3_Click(showPage));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, vv::language::LangText(45));
+    EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Information);
+    EXPECT_TRUE(shownPages.empty());
+
+    r::addResultRow(page.ListView1, FoundFile{"x", 1, "/"});
+    EXPECT_TRUE(page.Command3_Click(showPage));
+    EXPECT_EQ(shownPages, std::vector<int>{2});
+    EXPECT_EQ(boxes.shown.size(), 1u);
+}
+
+}  // namespace
