@@ -17,6 +17,8 @@
 #include "platform/files.h"
 #include "platform/shell.h"
 #include "platform/toolkit.h"
+#include "results/gui/result_rows.h"
+#include "results/removal.h"
 #include "results/removal_log.h"
 #include "scan/gui/scan_controller.h"
 
@@ -28,6 +30,7 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -130,7 +133,27 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
     for (const auto& [object, name] : names) object->setObjectName(QString::fromLatin1(name));
 
     buildScanController();
+    wireResults();
     wireNavigation();
+}
+
+void Form1::wireResults() {
+    results::setUpLiveList(scanPage->ListView2);
+    scanController->addFoundFileRows = [this](const scan::FoundFile& file) {
+        results::addFoundFileRows(scanPage->ListView2, resultPage->ListView1, file);
+    };
+    resultPage->menuButtonsEnabled = [this](bool on) { setMenuButtonsEnabled(on); };
+    resultPage->deletingOptions = [this] {
+        return results::DeletingOptions{Check14, settingsPage->Check15->isChecked()};
+    };
+    connect(settingsPage->XPOption1, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) Check14 = true;
+    });
+    connect(settingsPage->XPOption2, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) Check14 = false;
+    });
+    connect(SkinButton18, &controls::SkinButton::Click, this,
+            [this] { resultPage->Command3_Click([this](int n) { ShowPage(n); }); });
 }
 
 Form1::~Form1() = default;
@@ -302,6 +325,7 @@ void Form1::finishWithHandOver() {
         settings::write(settings::PrivacyCompanionStart, "5");
         startCompanion(build::kQuorvane, "");
         tx = QStringLiteral("0");
+        resultPage->resetProgress();
     }
     Scan_Folders->clear();
     Scan_Files->clear();

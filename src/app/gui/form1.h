@@ -93,6 +93,7 @@ public:
 
     std::vector<std::string> List3;  // drives chosen for the next scan
     QString tx = QStringLiteral("0");  // "1" while a "Start Scan .................." series runs
+    bool Check14 = true;  // the removal's recycle switch: on = into the Trash
 
 signals:
     void pageShown(int n);
@@ -106,6 +107,7 @@ protected:
 private:
     void buildMenu();
     void buildScanController();
+    void wireResults();
     void wireNavigation();
     void startCompanion(const char* program, const char* parameter);
     void openHelp();
