@@ -45,22 +45,31 @@ run_fd()    { fdfind -u -i --one-file-system -t f -t l -0 "$REGEX" "$TREE" >/dev
 run_find()  { LC_ALL=C.UTF-8 find "$TREE" -xdev \( -type f -o -type l \) \( "${FIND_ARGS[@]}" \) -print0 >/dev/null; }
 TOOLS=(bare vv fd find)
 
-now() { date +%s.%N; }
-declare -A TIMES
+# Wall-clock and CPU (user + system) seconds of each run; on a shared
+# machine the CPU figures are the steadier ones.
+declare -A WALL CPU
+measure() {
+    local TIMEFORMAT='%R %U %S' out
+    out=$( { time "run_$1"; } 2>&1 )
+    read -r real user sys <<<"$out"
+    WALL[$1]+="$real "
+    CPU[$1]+="$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.3f", u + s }') "
+}
 for t in "${TOOLS[@]}"; do "run_$t"; done  # warm the cache
 for ((i = 1; i <= RUNS; i++)); do
-    for t in "${TOOLS[@]}"; do
-        start=$(now); "run_$t"; end=$(now)
-        TIMES[$t]+="$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }') "
-    done
+    for t in "${TOOLS[@]}"; do measure "$t"; done
 done
 
 median() { tr ' ' '\n' | grep . | sort -g | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
-echo "tree: $TREE ($("$BUILD/bench/barewalk" "$TREE") entries), $RUNS runs each, medians in seconds"
-BARE=$(echo "${TIMES[bare]}" | median)
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+echo "tree: $TREE ($("$BUILD/bench/barewalk" "$TREE") entries), $RUNS alternating runs each, medians in seconds"
+BARE_WALL=$(echo "${WALL[bare]}" | median)
+BARE_CPU=$(echo "${CPU[bare]}" | median)
+printf '%-5s %8s %7s %8s %7s   %s\n' tool wall ratio cpu ratio "wall times"
 for t in "${TOOLS[@]}"; do
-    m=$(echo "${TIMES[$t]}" | median)
-    printf '%-6s %8.3f  x%.2f of bare   (runs: %s)\n' "$t" "$m" "$(awk -v a="$m" -v b="$BARE" 'BEGIN { print a / b }')" "${TIMES[$t]}"
+    w=$(echo "${WALL[$t]}" | median)
+    c=$(echo "${CPU[$t]}" | median)
+    printf '%-5s %8.3f %7s %8.3f %7s   %s\n' "$t" "$w" "x$(ratio "$w" "$BARE_WALL")" "$c" "x$(ratio "$c" "$BARE_CPU")" "${WALL[$t]}"
 done
 
 # vv-scan must report exactly what find reports.

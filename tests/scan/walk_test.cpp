@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -382,6 +383,38 @@ TEST(DeepWalk, ReopenedLevelsGoOnWhereTheyLeftOff) {
     EXPECT_EQ(unbounded, walk(3));
     auto expected = referenceWalk(root, isTmp);
     EXPECT_EQ(std::vector<std::string>(unbounded.begin(), unbounded.end() - 1), expected);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WalkEnd, APauseAskedForAfterTheLastEntryEndsWithTheWalk) {
+    TempDir tmp;
+    writeFile(tmp / "a.tmp", "x");
+    writeFile(tmp / "b.tmp", "x");
+    // The file the listing gives last; its handler asks for the pause.
+    std::string last;
+    {
+        DIR* dir = ::opendir(tmp.path().c_str());
+        while (dirent* e = ::readdir(dir)) last = e->d_name;
+        ::closedir(dir);
+    }
+    if (last == "." || last == "..") GTEST_SKIP() << "the listing ends with " << last;
+    ScriptedPump pump;
+    pump.onWait = [&] { ADD_FAILURE() << "the walk waited"; };
+    cScanDirectories scanner;
+    int done = 0;
+    scanner.CurrentFile = [&](const std::string& file, const std::string&, bool&) {
+        if (file == last) scanner.PauseScanning();
+    };
+    scanner.DoneScanning = [&](std::int32_t, std::int32_t) { ++done; };
+    scanner.BeginScanning(tmp.path(), std::string("*.tmp"));
+    EXPECT_FALSE(scanner.Paused());
+    EXPECT_FALSE(scanner.Scanning());
+    scanner.BeginScanning(tmp.path(), std::string("*.tmp"));  // a new scan, not the end of a pause
+    EXPECT_EQ(done, 2);
+    EXPECT_EQ(pump.waits, 0);
 }
 
 }  // namespace
