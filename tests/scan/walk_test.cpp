@@ -205,7 +205,10 @@ TEST_F(Walk, DeleteFromHandlersRemovesFilesAndEmptyFolders) {
 }
 
 TEST_F(Walk, FolderDeletedTellsWhetherTheFolderWent) {
-    for (auto [folder, gone] : {std::pair{"empty", true}, std::pair{"sub2", false}}) {
+    const std::pair<const char*, bool> cases[] = {{"empty", true}, {"sub2", false}};
+    for (const auto& c : cases) {
+        const std::string folder = c.first;
+        const bool gone = c.second;
         const std::string target = root + "/" + folder;
         bool result = !gone;
         scanner.CurrentFolder = [&](const std::string& path, bool&, bool& del) { del = path == target; };
