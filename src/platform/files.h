@@ -88,7 +88,7 @@ public:
 private:
     static DirectoryListing fromFd(int fd);
 
-    void* dir_ = nullptr;  // DIR*
+    void* dir_ = nullptr;  // the descriptor and its entry buffer
     std::string_view name_;
     unsigned char type_ = 0;  // d_type of the current entry
     bool infoFetched_ = false;

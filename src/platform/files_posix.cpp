@@ -10,6 +10,8 @@
 #include <map>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <new>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -70,6 +72,26 @@ std::optional<FileInfo> statPath(const std::string& path) {
 
 // ---- DirectoryListing --------------------------------------------------------
 
+// The listing reads the folder with getdents64 into its own buffer instead of
+// going through fdopendir/readdir: fdopendir spends an fstat and an fcntl on
+// every folder, a quarter of the system calls of a walk.
+namespace {
+struct RawDirent64 {
+    std::uint64_t d_ino;
+    std::int64_t d_off;
+    unsigned short d_reclen;
+    unsigned char d_type;
+    char d_name[];
+};
+struct ListingState {
+    int fd;
+    std::size_t length = 0;
+    std::size_t position = 0;
+    alignas(8) char buffer[32768];
+};
+ListingState* state(void* p) { return static_cast<ListingState*>(p); }
+}  // namespace
+
 DirectoryListing::~DirectoryListing() { close(); }
 
 DirectoryListing::DirectoryListing(DirectoryListing&& other) noexcept { *this = std::move(other); }
@@ -106,28 +128,43 @@ DirectoryListing DirectoryListing::openChild(const char* name) const {
 DirectoryListing DirectoryListing::fromFd(int fd) {
     DirectoryListing listing;
     if (fd < 0) return listing;
-    listing.dir_ = ::fdopendir(fd);
-    if (!listing.dir_) ::close(fd);
+    auto* st = new (std::nothrow) ListingState;
+    if (!st) {
+        ::close(fd);
+        return listing;
+    }
+    st->fd = fd;
+    listing.dir_ = st;
     return listing;
 }
 
 void DirectoryListing::close() {
-    if (dir_) ::closedir(static_cast<DIR*>(dir_));
+    if (dir_) {
+        ::close(state(dir_)->fd);
+        delete state(dir_);
+    }
     dir_ = nullptr;
     name_ = {};
 }
 
 bool DirectoryListing::next() {
     if (!dir_) return false;
-    errno = 0;
-    dirent* entry = ::readdir(static_cast<DIR*>(dir_));
+    ListingState* st = state(dir_);
     infoFetched_ = false;
     info_.reset();
-    if (!entry) {
-        name_ = {};
-        type_ = DT_UNKNOWN;
-        return false;
+    if (st->position >= st->length) {
+        long n = ::syscall(SYS_getdents64, st->fd, st->buffer, sizeof st->buffer);
+        if (n <= 0) {
+            st->length = st->position = 0;
+            name_ = {};
+            type_ = DT_UNKNOWN;
+            return false;
+        }
+        st->length = std::size_t(n);
+        st->position = 0;
     }
+    const auto* entry = reinterpret_cast<const RawDirent64*>(st->buffer + st->position);
+    st->position += entry->d_reclen;
     name_ = std::string_view(entry->d_name);
     type_ = entry->d_type;
     return true;
@@ -161,7 +198,7 @@ const FileInfo* DirectoryListing::info() {
     return info_ ? &*info_ : nullptr;
 }
 
-int DirectoryListing::fd() const { return dir_ ? ::dirfd(static_cast<DIR*>(dir_)) : -1; }
+int DirectoryListing::fd() const { return dir_ ? state(dir_)->fd : -1; }
 
 std::uint64_t DirectoryListing::device() const {
     struct stat st {};

@@ -240,7 +240,7 @@ bool cScanDirectories::Walk::reopenParent(std::size_t childIndex) {
 void cScanDirectories::Walk::examineFile(Level& level) {
     // An OR, not an AND: any non-zero mask lets every file through, so the
     // entry's own bits (and a stat) are only needed for a mask of 0.
-    if ((s_.attributes_ & ~platform::attr::Directory) == 0) {
+    if (s_.attributes_ == 0) {
         std::uint32_t bits = level.listing.cheapAttributes();
         if (bits == 0) {
             const platform::FileInfo* info = level.listing.info();
@@ -349,19 +349,19 @@ void cScanDirectories::driveScan() {
 void cScanDirectories::StartWalk(const std::string& root) {
     attributes_ &= ~std::int32_t(platform::attr::Directory);
     scanning_ = true;
-    struct EndOfWalk {
-        cScanDirectories& s;
-        ~EndOfWalk() {
-            s.scanning_ = false;
-            s.paused_ = false;  // a pause asked for after the last entry ends with the walk
-        }
-    } end{*this};
     {
+        // Idle again however the walk ends; a pause asked for after the last
+        // entry ends with the walk instead of swallowing the next start.
+        struct EndOfWalk {
+            cScanDirectories& s;
+            ~EndOfWalk() {
+                s.scanning_ = false;
+                s.paused_ = false;
+            }
+        } end{*this};
         Walk walk(*this, root);
         walk.run();
     }
-    scanning_ = false;
-    paused_ = false;
     if (!scanDrives_) raiseDoneScanning();
 }
 

@@ -116,6 +116,8 @@ void WildcardPattern::finish() {
     const Segment& tail = segments_.back();
     if (head.width() > 0 && tokens_[head.begin].kind == Kind::Literal) literalFirst_ = tokens_[head.begin].ch;
     if (tail.width() > 0 && tokens_[tail.end - 1].kind == Kind::Literal) literalLast_ = tokens_[tail.end - 1].ch;
+    for (const Token& t : tokens_)
+        if (t.kind == Kind::Literal && t.ch < 128) required_[t.ch >> 6] |= std::uint64_t(1) << (t.ch & 63);
 }
 
 template <typename C>
@@ -196,16 +198,22 @@ FilterMatcher::FilterMatcher(const std::vector<std::string>& patterns) {
 }
 
 template <typename C>
-bool FilterMatcher::matchUpper(const C* s, std::size_t n) const {
+bool FilterMatcher::matchUpper(const C* s, std::size_t n, const AsciiSet& present) const {
     if (n == 0) return false;
     for (std::uint32_t k : byLast_[bucketOf(char32_t(s[n - 1]))])
-        if (patterns_[k].matchesUpper(s, n)) return true;
+        if (tryPattern(k, s, n, present)) return true;
     for (std::uint32_t k : byFirst_[bucketOf(char32_t(s[0]))])
-        if (patterns_[k].matchesUpper(s, n)) return true;
+        if (tryPattern(k, s, n, present)) return true;
     for (std::uint32_t k : general_)
-        if (patterns_[k].matchesUpper(s, n)) return true;
+        if (tryPattern(k, s, n, present)) return true;
     return false;
 }
+
+namespace {
+inline void addAscii(std::array<std::uint64_t, 2>& set, char32_t c) {
+    if (c < 128) set[c >> 6] |= std::uint64_t(1) << (c & 63);
+}
+}  // namespace
 
 bool FilterMatcher::matches(std::string_view name) const {
     if (matchesEverything_) return !name.empty();
@@ -216,16 +224,24 @@ bool FilterMatcher::matches(std::string_view name) const {
         std::unique_ptr<unsigned char[]> heap;
         unsigned char* buf = stackBuf;
         if (n > kStackName) buf = (heap = std::make_unique<unsigned char[]>(n)).get();
-        for (std::size_t i = 0; i < n; ++i) buf[i] = static_cast<unsigned char>(asciiUpper(name[i]));
-        return matchUpper(buf, n);
+        AsciiSet present{};
+        for (std::size_t i = 0; i < n; ++i) {
+            buf[i] = static_cast<unsigned char>(asciiUpper(name[i]));
+            addAscii(present, buf[i]);
+        }
+        return matchUpper(buf, n, present);
     }
     char32_t stackBuf[kStackName];
     std::unique_ptr<char32_t[]> heap;
     char32_t* buf = stackBuf;
     if (n > kStackName) buf = (heap = std::make_unique<char32_t[]>(n)).get();
     std::size_t len = 0;
-    for (std::size_t i = 0; i < n;) buf[len++] = upperChar(decodeChar(name, i));
-    return matchUpper(buf, len);
+    AsciiSet present{};
+    for (std::size_t i = 0; i < n;) {
+        buf[len] = upperChar(decodeChar(name, i));
+        addAscii(present, buf[len++]);
+    }
+    return matchUpper(buf, len, present);
 }
 
 }  // namespace vv::scan

@@ -40,6 +40,9 @@ public:
     // "*" or a wildcard: lets a filter skip patterns by a name's ends.
     char32_t literalFirst() const { return literalFirst_; }
     char32_t literalLast() const { return literalLast_; }
+    // The ASCII characters every matching name must hold (its literals), as
+    // a 128-bit set: a name that lacks one needs no matching at all.
+    const std::array<std::uint64_t, 2>& requiredAscii() const { return required_; }
 
 private:
     enum class Kind : std::uint8_t { Literal, Any, Digit, Set };
@@ -78,6 +81,7 @@ private:
     bool matchesEverything_ = false;
     char32_t literalFirst_ = 0;
     char32_t literalLast_ = 0;
+    std::array<std::uint64_t, 2> required_{};
 };
 
 // Any-of matching over the patterns of one filter. The order of the patterns
@@ -94,8 +98,14 @@ public:
 private:
     static constexpr std::size_t kBuckets = 129;  // 128 ASCII + one for the rest
     static std::size_t bucketOf(char32_t c) { return c < 128 ? c : 128; }
+    using AsciiSet = std::array<std::uint64_t, 2>;
     template <typename C>
-    bool matchUpper(const C* s, std::size_t n) const;
+    bool matchUpper(const C* s, std::size_t n, const AsciiSet& present) const;
+    bool tryPattern(std::uint32_t k, const auto* s, std::size_t n, const AsciiSet& present) const {
+        const AsciiSet& need = patterns_[k].requiredAscii();
+        if ((need[0] & ~present[0]) | (need[1] & ~present[1])) return false;
+        return patterns_[k].matchesUpper(s, n);
+    }
 
     std::vector<WildcardPattern> patterns_;
     std::array<std::vector<std::uint32_t>, kBuckets> byLast_;

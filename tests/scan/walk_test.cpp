@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -203,7 +205,10 @@ TEST_F(Walk, DeleteFromHandlersRemovesFilesAndEmptyFolders) {
 }
 
 TEST_F(Walk, FolderDeletedTellsWhetherTheFolderWent) {
-    for (auto [folder, gone] : {std::pair{"empty", true}, std::pair{"sub2", false}}) {
+    const std::pair<const char*, bool> cases[] = {{"empty", true}, {"sub2", false}};
+    for (const auto& c : cases) {
+        const std::string folder = c.first;
+        const bool gone = c.second;
         const std::string target = root + "/" + folder;
         bool result = !gone;
         scanner.CurrentFolder = [&](const std::string& path, bool&, bool& del) { del = path == target; };
@@ -231,17 +236,76 @@ TEST_F(Walk, AHandlerThatThrowsDoesNotStopTheWalk) {
     EXPECT_EQ(rec.count("END"), 1);
 }
 
-TEST_F(Walk, FoldersRemovedDuringTheWalkArePassedOver) {
-    // Whichever of sub1 and sub2 comes first removes the other, with its files.
+// The names of a folder in listing order.
+std::vector<std::string> listingOrder(const std::string& folder) {
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(folder.c_str());
+    while (dirent* e = ::readdir(dir))
+        if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
+    ::closedir(dir);
+    return names;
+}
+
+TEST_F(Walk, FoldersRemovedDuringTheWalkAreReportedAndPassedOver) {
+    // Whichever of sub1 and sub2 the listing gives first removes the other.
+    const auto names = listingOrder(root);
+    const bool sub1First = std::find(names.begin(), names.end(), "sub1") < std::find(names.begin(), names.end(), "sub2");
+    const std::string first = root + (sub1First ? "/sub1" : "/sub2"), second = root + (sub1First ? "/sub2" : "/sub1");
     scanner.CurrentFolder = [&](const std::string& path, bool&, bool&) {
         rec.events.push_back("D " + path);
-        if (path == root + "/sub1") std::filesystem::remove_all(root + "/sub2");
-        if (path == root + "/sub2") std::filesystem::remove_all(root + "/sub1");
+        if (path == first) std::filesystem::remove_all(second);
     };
     scanner.BeginScanning(root, std::string("*"));
-    EXPECT_EQ(rec.count("D " + root + "/sub"), 1 + (rec.count("D " + root + "/sub1") ? 1 : 0));
-    EXPECT_EQ(rec.count("END"), 1);
+    // Its entry was already listed: counted and reported, then passed over.
+    EXPECT_EQ(rec.count("D " + second), 1);
+    EXPECT_EQ(rec.count("F " + second), 0);
+    EXPECT_EQ(rec.count("D " + second + "/"), 0);
     EXPECT_EQ(rec.count("F " + root + "|a.tmp"), 1);
+    EXPECT_EQ(rec.count("END"), 1);
+}
+
+TEST_F(Walk, FilesThatVanishAfterListingReadAsEmpty) {
+    for (int i = 0; i < 20; ++i) writeFile(root + "/sub2/f" + std::to_string(i) + ".tmp", "x");
+    std::vector<std::uint64_t> sizes;
+    scanner.CurrentFile = [&](const std::string& file, const std::string& path, bool&) {
+        if (path != root + "/sub2") return;
+        sizes.push_back(scanner.CurrentFileSize());
+        if (sizes.size() == 1)  // the first one reported removes all the others
+            for (const auto& n : listingOrder(path))
+                if (n != file) ::unlink((path + "/" + n).c_str());
+    };
+    scanner.BeginScanning(root, std::string("*"));
+    ASSERT_EQ(sizes.size(), 21u);  // the entries were listed before they went
+    EXPECT_EQ(sizes[0], 1u);
+    for (std::size_t i = 1; i < sizes.size(); ++i) EXPECT_EQ(sizes[i], 0u);
+}
+
+TEST_F(Walk, UnreadableFoldersAreReportedAndPassedOver) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every folder";
+    ::chmod((root + "/sub1").c_str(), 0);
+    scanner.BeginScanning(root, std::string("*"));
+    ::chmod((root + "/sub1").c_str(), 0755);
+    EXPECT_EQ(rec.count("D " + root + "/sub1"), 1);
+    EXPECT_EQ(rec.count("F " + root + "/sub1"), 0);
+    EXPECT_EQ(scanner.TotalFolders(), 4);
+}
+
+TEST_F(Walk, CurrentEntryDuringCurrentFolderIsTheFolderEntry) {
+    std::vector<std::string> seen;
+    scanner.CurrentFolder = [&](const std::string& path, bool&, bool&) {
+        seen.push_back(path + " " + scanner.CurrentFileScanned());
+    };
+    scanner.BeginScanning(root, std::string("*"));
+    ASSERT_EQ(seen.size(), 5u);
+    // The root's own event sees the first entry of its listing.
+    DIR* dir = ::opendir(root.c_str());
+    const std::string firstEntry = ::readdir(dir)->d_name;
+    ::closedir(dir);
+    EXPECT_EQ(seen[0], root + " " + firstEntry);
+    for (std::size_t i = 1; i < seen.size(); ++i) {
+        const std::string path = seen[i].substr(0, seen[i].find(' '));
+        EXPECT_EQ(seen[i].substr(seen[i].find(' ') + 1), path.substr(path.rfind('/') + 1));
+    }
 }
 
 TEST_F(Walk, CurrentEntryPropertiesDescribeTheReportedFile) {
@@ -382,6 +446,38 @@ TEST(DeepWalk, ReopenedLevelsGoOnWhereTheyLeftOff) {
     EXPECT_EQ(unbounded, walk(3));
     auto expected = referenceWalk(root, isTmp);
     EXPECT_EQ(std::vector<std::string>(unbounded.begin(), unbounded.end() - 1), expected);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WalkEnd, APauseAskedForAfterTheLastEntryEndsWithTheWalk) {
+    TempDir tmp;
+    writeFile(tmp / "a.tmp", "x");
+    writeFile(tmp / "b.tmp", "x");
+    // The file the listing gives last; its handler asks for the pause.
+    std::string last;
+    {
+        DIR* dir = ::opendir(tmp.path().c_str());
+        while (dirent* e = ::readdir(dir)) last = e->d_name;
+        ::closedir(dir);
+    }
+    if (last == "." || last == "..") GTEST_SKIP() << "the listing ends with " << last;
+    ScriptedPump pump;
+    pump.onWait = [&] { ADD_FAILURE() << "the walk waited"; };
+    cScanDirectories scanner;
+    int done = 0;
+    scanner.CurrentFile = [&](const std::string& file, const std::string&, bool&) {
+        if (file == last) scanner.PauseScanning();
+    };
+    scanner.DoneScanning = [&](std::int32_t, std::int32_t) { ++done; };
+    scanner.BeginScanning(tmp.path(), std::string("*.tmp"));
+    EXPECT_FALSE(scanner.Paused());
+    EXPECT_FALSE(scanner.Scanning());
+    scanner.BeginScanning(tmp.path(), std::string("*.tmp"));  // a new scan, not the end of a pause
+    EXPECT_EQ(done, 2);
+    EXPECT_EQ(pump.waits, 0);
 }
 
 }  // namespace

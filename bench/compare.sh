@@ -1,0 +1,87 @@
+#!/bin/bash
+# Times vv-scan against the floor (a bare getdents64 walker), fd and find on
+# one generated tree with a warm cache, and checks that vv-scan reports the
+# same set of files as find.
+#   bench/compare.sh            (ENTRIES=1000000 RUNS=5 TREE=/var/tmp/vv-bench-tree BUILD=build)
+set -euo pipefail
+HERE=$(cd "$(dirname "$0")" && pwd)
+ROOT=$(dirname "$HERE")
+BUILD=${BUILD:-$ROOT/build}
+ENTRIES=${ENTRIES:-1000000}
+RUNS=${RUNS:-5}
+TREE=${TREE:-/var/tmp/vv-bench-tree}
+
+if ! command -v fdfind >/dev/null; then
+    apt-get install -y -o DPkg::Lock::Timeout=600 fd-find >/dev/null
+fi
+cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$BUILD" -j1 --target vv-scan gentree >/dev/null
+cc -O2 -o "$BUILD/bench/barewalk" "$HERE/barewalk.c"
+
+if [ ! -e "$TREE.done-$ENTRIES" ]; then
+    rm -rf "$TREE" "$TREE".done-*
+    "$BUILD/bench/gentree" "$TREE" "$ENTRIES"
+    touch "$TREE.done-$ENTRIES"
+fi
+
+# The 52 patterns of the default selection, straight from the catalogue table.
+mapfile -t PATTERNS < <(sed -n 's/^ *{\([0-9]*\), "\([^"]*\)", .*/\1 \2/p' "$ROOT/src/catalogue/catalogue.cpp" |
+    awk '$1 != 5 && $1 != 17 && $1 != 44 { print $2 }')
+[ "${#PATTERNS[@]}" -eq 52 ] || { echo "expected 52 patterns, got ${#PATTERNS[@]}" >&2; exit 1; }
+
+FIND_ARGS=()
+REGEX=""
+for p in "${PATTERNS[@]}"; do
+    [ ${#FIND_ARGS[@]} -gt 0 ] && FIND_ARGS+=(-o)
+    FIND_ARGS+=(-iname "$p")
+    r=$(printf '%s' "$p" | sed -e 's/[].[$^()+{}|\\]/\\&/g' -e 's/\*/.*/g' -e 's/?/./g')
+    REGEX="${REGEX:+$REGEX|}$r"
+done
+REGEX="(?s)^(?:$REGEX)\$"
+
+run_bare()  { "$BUILD/bench/barewalk" "$TREE" >/dev/null; }
+run_vv()    { "$BUILD/bin/vv-scan" -0 "$TREE" >/dev/null; }
+run_fd()    { fdfind -u -i --one-file-system -t f -t l -0 "$REGEX" "$TREE" >/dev/null; }
+run_find()  { LC_ALL=C.UTF-8 find "$TREE" -xdev \( -type f -o -type l \) \( "${FIND_ARGS[@]}" \) -print0 >/dev/null; }
+TOOLS=(bare vv fd find)
+
+# Wall-clock and CPU (user + system) seconds of each run; on a shared
+# machine the CPU figures are the steadier ones.
+declare -A WALL CPU
+measure() {
+    local TIMEFORMAT='%R %U %S' out
+    out=$( { time "run_$1"; } 2>&1 )
+    read -r real user sys <<<"$out"
+    WALL[$1]+="$real "
+    CPU[$1]+="$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.3f", u + s }') "
+}
+for t in "${TOOLS[@]}"; do "run_$t"; done  # warm the cache
+for ((i = 1; i <= RUNS; i++)); do
+    for t in "${TOOLS[@]}"; do measure "$t"; done
+done
+
+median() { tr ' ' '\n' | grep . | sort -g | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+echo "tree: $TREE ($("$BUILD/bench/barewalk" "$TREE") entries), $RUNS alternating runs each, medians in seconds"
+BARE_WALL=$(echo "${WALL[bare]}" | median)
+BARE_CPU=$(echo "${CPU[bare]}" | median)
+printf '%-5s %8s %7s %8s %7s   %s\n' tool wall ratio cpu ratio "wall times"
+for t in "${TOOLS[@]}"; do
+    w=$(echo "${WALL[$t]}" | median)
+    c=$(echo "${CPU[$t]}" | median)
+    printf '%-5s %8.3f %7s %8.3f %7s   %s\n' "$t" "$w" "x$(ratio "$w" "$BARE_WALL")" "$c" "x$(ratio "$c" "$BARE_CPU")" "${WALL[$t]}"
+done
+
+# vv-scan must report exactly what find reports.
+VV_SET=$(mktemp) FIND_SET=$(mktemp)
+"$BUILD/bin/vv-scan" -0 "$TREE" | sort -z >"$VV_SET"
+LC_ALL=C.UTF-8 find "$TREE" -xdev \( -type f -o -type l \) \( "${FIND_ARGS[@]}" \) -print0 | sort -z >"$FIND_SET"
+if cmp -s "$VV_SET" "$FIND_SET"; then
+    echo "same set as find: $(tr -cd '\0' <"$VV_SET" | wc -c) files"
+else
+    echo "DIFFERENT sets: vv-scan $(tr -cd '\0' <"$VV_SET" | wc -c), find $(tr -cd '\0' <"$FIND_SET" | wc -c)"
+    diff <(tr '\0' '\n' <"$VV_SET") <(tr '\0' '\n' <"$FIND_SET") | head -20
+    rm -f "$VV_SET" "$FIND_SET"
+    exit 1
+fi
+rm -f "$VV_SET" "$FIND_SET"

@@ -1,0 +1,59 @@
+// The filter's cost per name: the 52 default patterns against typical
+// names (ASCII, non-junk), junk names, and names that are not ASCII; and
+// the worst case of many stars against a long name.
+#include "catalogue/catalogue.h"
+#include "scan/wildcard.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> defaultPatterns() {
+    std::vector<std::string> out;
+    const std::string filter = vv::catalogue::defaultSelectionFilter();
+    std::size_t start = 0;
+    for (;;) {
+        auto bar = filter.find('|', start);
+        out.push_back(filter.substr(start, bar == std::string::npos ? bar : bar - start));
+        if (bar == std::string::npos) return out;
+        start = bar + 1;
+    }
+}
+
+void run(benchmark::State& state, const std::vector<std::string>& names) {
+    const vv::scan::FilterMatcher matcher(defaultPatterns());
+    std::size_t i = 0, hits = 0;
+    for (auto _ : state) {
+        hits += matcher.matches(names[i]);
+        if (++i == names.size()) i = 0;
+    }
+    benchmark::DoNotOptimize(hits);
+}
+
+void PlainNames(benchmark::State& state) {
+    run(state, {"main.c", "index.html", "libfoo.so.1", "README", "photo_0012.jpg", "config.json", "a",
+                "very_long_source_file_name_for_testing.cpp"});
+}
+void JunkNames(benchmark::State& state) {
+    run(state, {"x.CHK", "~WRL0001.doc", "Thumbs.db", "report.ab$", "0abcdefg.nch", "file.old", "a_ofidx.x"});
+}
+void NonAsciiNames(benchmark::State& state) {
+    run(state, {"caf\xc3\xa9.txt", "\xd0\xbe\xd1\x82\xd1\x87\xd0\xb5\xd1\x82.doc", "bin\xff\xfe.dat", "na\xc3\xafve.old"});
+}
+void ManyStarsLongName(benchmark::State& state) {
+    const vv::scan::WildcardPattern p("*a*a*a*a*a*a*a*a*b");
+    const std::string name(255, 'a');
+    for (auto _ : state) benchmark::DoNotOptimize(p.matches(name));
+}
+
+BENCHMARK(PlainNames);
+BENCHMARK(JunkNames);
+BENCHMARK(NonAsciiNames);
+BENCHMARK(ManyStarsLongName);
+
+}  // namespace
+
+BENCHMARK_MAIN();
