@@ -1,0 +1,131 @@
+// Places and sizes the windows are built with, and every language target
+// reaching a control.
+#include "app/gui/drive_list_page.h"
+#include "app/gui/form1.h"
+#include "app/gui/status_page.h"
+#include "app/gui/welcome_page.h"
+#include "controls/gui/skin_button.h"
+#include "language/caption_targets.h"
+#include "language/gui/form5.h"
+#include "language/mod_language.h"
+#include "platform/files.h"
+#include "support/test_env.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+using vv::app::Form1;
+
+// Geometry relative to the main window's client area.
+QRect inWindow(const QWidget* w, const QWidget* window) {
+    return QRect(w->mapTo(window, QPoint(0, 0)), w->size());
+}
+
+TEST(Layout, MainWindowControlsSitWhereTheyAreDesigned) {
+    vv::test::TempDir app;
+    vv::platform::setApplicationFolder(app.path());
+    Form1 window;
+    window.Form_Load();
+    struct Case { const char* what; const QWidget* widget; QRect rect; };
+    const Case cases[] = {
+        {"SSTab1", window.SSTab1, {224, 24, 587, 465}},
+        {"menu panel width", window.menuPanel, {0, 24, 224, 464}},
+        {"SkinButton1", window.SkinButton1, {16, 24 + 40, 183, 41}},
+        {"SkinButton13", window.SkinButton13, {16, 24 + 81, 183, 41}},
+        {"SkinButton18", window.SkinButton18, {16, 24 + 122, 183, 41}},
+        {"SkinButton100", window.SkinButton100, {16, 24 + 163, 183, 41}},
+        {"SkinButton23", window.SkinButton23, {16, 24 + 204, 183, 41}},
+        {"SkinButton10", window.SkinButton10, {16, 24 + 245, 183, 41}},
+        {"Image23", window.Image23, {171, 24 + 8, 32, 32}},
+        {"XPFrame1", window.statusPage->XPFrame1, {224 + 8, 24 + 40, 489, 161}},
+        {"XPFrame2", window.statusPage->XPFrame2, {224 + 8, 24 + 232, 489, 177}},
+        {"SkinButton24", window.statusPage->SkinButton24, {224 + 8 + 168, 24 + 40 + 128, 153, 23}},
+        {"SkinButton25", window.statusPage->SkinButton25, {224 + 8 + 328, 24 + 40 + 128, 153, 23}},
+        {"Frame3", window.Frame3, {0, 0, 728, 535}},
+        {"Frame4", window.Frame4, {0, 0, 728, 535}},
+        {"ListView3", window.Frame4->ListView3, {32, 48, 665, 369}},
+        {"Label52", window.Frame4->Label52, {32, 16, 665, 25}},
+        {"Command19", window.Frame4->Command19, {504, 472, 97, 29}},
+        {"Command18", window.Frame4->Command18, {624, 472, 97, 29}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(inWindow(c.widget, &window), c.rect) << c.what;
+    EXPECT_EQ(window.size(), QSize(728, 535));
+    EXPECT_EQ(window.Scan_Folders->mapTo(&window, QPoint()).y(), 24 + 320);
+    EXPECT_EQ(window.Scan_Files->mapTo(&window, QPoint()).y(), 24 + 336);
+    for (auto* b : {window.Frame3->Command20, window.Frame3->Command21})
+        EXPECT_EQ(QRect(0, 472, 97, 29).size(), b->size());
+    EXPECT_EQ(window.Frame3->SkinButton20->size(), QSize(97, 29));
+    EXPECT_EQ(window.Frame3->Command20->y(), 472);
+    EXPECT_TRUE(window.Frame4->Command18->isDefault()) << "Enter presses \"&Next\"";
+
+    const QFont heading = window.Frame3->Label42->font();
+    EXPECT_TRUE(heading.bold());
+    EXPECT_DOUBLE_EQ(heading.pointSizeF(), 14.25);
+    EXPECT_EQ(window.Frame3->Label42->palette().color(QPalette::WindowText), QColor(30, 130, 168));
+    EXPECT_EQ(window.statusPage->Label5->palette().color(QPalette::WindowText), QColor(0, 70, 213));
+    EXPECT_EQ(window.statusPage->Label6->palette().color(QPalette::WindowText), QColor(115, 140, 49));
+    EXPECT_EQ(window.statusPage->Label24->palette().color(QPalette::WindowText), QColor(126, 154, 54));
+    vv::platform::setApplicationFolder({});
+}
+
+TEST(Layout, WelcomeTextIsBuiltFromItsFiveParagraphs) {
+    const QString text = vv::app::WelcomePage::welcomeText();
+    const QStringList paragraphs = text.split(QStringLiteral("\r\n\r\n\r\n"));
+    ASSERT_EQ(paragraphs.size(), 5);
+    EXPECT_TRUE(text.endsWith(QStringLiteral(" \r\n")));
+    EXPECT_EQ(paragraphs[1], "Dustvane search and locates and allows you to remove this files.");
+    EXPECT_TRUE(paragraphs[2].contains("the \"Dustvane\" scan the hard disk drives"));
+    EXPECT_TRUE(paragraphs[2].endsWith("places it on a list. "));
+    EXPECT_EQ(paragraphs[3], "After scanning you need to delete temporary files using the \"Delete\" button.");
+}
+
+// Every one of the 56 targets finds its control, and a file that defines
+// every entry reaches each of them.
+TEST(Layout, EveryLanguageTargetReachesItsControl) {
+    vv::test::TempDir app;
+    vv::platform::setApplicationFolder(app.path());
+    Form1 form1;
+    form1.Form_Load();
+    vv::language::LanguageModule module;
+    vv::language::Form5 form5(module);
+    for (const auto& t : vv::language::kCaptionTargets) {
+        QWidget* window = t.window == vv::language::Window::Form1 ? static_cast<QWidget*>(&form1)
+                                                                 : static_cast<QWidget*>(&form5);
+        QString name = QString::fromLatin1(t.control.data(), qsizetype(t.control.size()));
+        if (t.element != vv::language::kNoElement) name += QStringLiteral("(%1)").arg(t.element);
+        EXPECT_NE(window->findChild<QObject*>(name), nullptr) << name.toStdString();
+    }
+
+    struct Targets : vv::language::LanguageTargets {
+        Form1* f1;
+        vv::language::Form5* f5;
+        vv::language::CaptionSink* window(vv::language::Window w) override {
+            return w == vv::language::Window::Form1 ? static_cast<vv::language::CaptionSink*>(f1)
+                                                    : static_cast<vv::language::CaptionSink*>(f5);
+        }
+    } targets;
+    targets.f1 = &form1;
+    targets.f5 = &form5;
+    module.setTargets(&targets);
+    std::string file = vv::test::readFile(std::string(VV_SOURCE_DIR) + "/data/Lang/English.lng");
+    for (int n : {3, 9, 14, 22, 23, 26, 37, 47, 998})
+        file += (n < 10 ? "00" : n < 100 ? "0" : "") + std::to_string(n) + " X" + std::to_string(n) + "\r\n";
+    vv::test::writeFile(app / "X.lng", file);
+    ASSERT_EQ(module.LoadLanguage(app / "X.lng"), 0);
+    EXPECT_EQ(form1.SkinButton1->caption(), "X9");
+    EXPECT_EQ(form1.statusPage->Label5->text(), "X26");
+    EXPECT_EQ(form1.statusPage->XPFrame1->title(), "X37");
+    EXPECT_EQ(form1.findChild<QLabel*>("Label19(0)")->text(), "X3");
+    EXPECT_EQ(form1.findChild<QLabel*>("Label49")->text(), "X14");
+    EXPECT_EQ(form1.findChild<QGroupBox*>("Frame2")->title(), "X22");
+    EXPECT_EQ(form1.findChild<QAbstractButton*>("Check15")->text(), "X23");
+    EXPECT_EQ(form5.Label1->text(), "X998");
+    vv::platform::setApplicationFolder({});
+}
+
+}  // namespace
