@@ -1,9 +1,9 @@
 #include "app/statistics.h"
 
 #include "app/settings.h"
+#include "platform/regional.h"
 
 #include <QDateTime>
-#include <QLocale>
 
 #include <unistd.h>
 
@@ -14,13 +14,7 @@ StatisticsTexts ReadStatistics() {
             settings::read(settings::TotalScan)};
 }
 
-std::string GeneralDateNow() {
-    const QLocale locale = QLocale::system();
-    const QDateTime now = QDateTime::currentDateTime();
-    return (locale.toString(now.date(), QLocale::ShortFormat) + ' ' +
-            locale.toString(now.time(), QLocale::LongFormat))
-        .toStdString();
-}
+std::string GeneralDateNow() { return platform::generalDate(QDateTime::currentDateTime()); }
 
 StatisticsTexts StatisticsForDisplay() {
     StatisticsTexts t = ReadStatistics();

@@ -1,6 +1,7 @@
 #include "results/removal_log.h"
 
 #include "platform/files.h"
+#include "platform/regional.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -10,11 +11,11 @@ namespace vv::results {
 std::string removalLogPath() { return platform::userFilesFolder() + "/Dustvane.Log"; }
 
 std::string logDateText(const QLocale& locale) {
-    return locale.toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
+    return platform::shortDate(QDate::currentDate(), locale);
 }
 
 std::string logTimeText(const QLocale& locale) {
-    return locale.toString(QTime::currentTime(), QLocale::LongFormat).toStdString();
+    return platform::longTime(QTime::currentTime(), locale);
 }
 
 std::string logHeaderLine(const std::string& date, const std::string& time) {

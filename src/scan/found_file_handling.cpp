@@ -1,10 +1,10 @@
 #include "scan/found_file_handling.h"
 
 #include "app/settings.h"
+#include "platform/regional.h"
 #include "scan/jstring.h"
 
 #include <QDateTime>
-#include <QLocale>
 
 #include <cmath>
 #include <cstdint>
@@ -51,11 +51,8 @@ std::string ComposeFilter(const std::string& tt, const std::string& ttt, const s
 }
 
 std::string LastScanTextNow() {
-    const QLocale locale = QLocale::system();
     const QDateTime now = QDateTime::currentDateTime();
-    return (locale.toString(now.date(), QLocale::ShortFormat) + QStringLiteral(" , ") +
-            locale.toString(now.time(), QLocale::LongFormat))
-        .toStdString();
+    return platform::shortDate(now.date()) + " , " + platform::longTime(now.time());
 }
 
 void RecordScanEnd(long long foundThisScan) {

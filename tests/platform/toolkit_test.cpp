@@ -91,3 +91,18 @@ TEST(Environment, VariablesWinAndLinuxValuesStandIn) {
 }
 
 }  // namespace
+
+#include "platform/regional.h"
+
+namespace {
+
+TEST(Regional, LongTimeHasSecondsAndNoTimeZone) {
+    const QTime t(22, 30, 15);
+    EXPECT_EQ(vv::platform::longTime(t, QLocale(QLocale::English, QLocale::UnitedStates)), "10:30:15 PM");
+    EXPECT_EQ(vv::platform::longTime(t, QLocale(QLocale::German, QLocale::Germany)), "22:30:15");
+    EXPECT_EQ(vv::platform::shortDate(QDate(2007, 1, 2), QLocale(QLocale::English, QLocale::UnitedStates)), "1/2/07");
+    EXPECT_EQ(vv::platform::generalDate(QDateTime(QDate(2007, 1, 2), t), QLocale(QLocale::German, QLocale::Germany)),
+              "02.01.07 22:30:15");
+}
+
+}  // namespace

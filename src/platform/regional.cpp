@@ -1,0 +1,39 @@
+#include "platform/regional.h"
+
+namespace vv::platform {
+
+namespace {
+
+// The long time format with its time-zone field ("t", "tt", "ttt", "tttt")
+// and the blanks next to it removed; quoted literal text is kept.
+QString longTimeFormat(const QLocale& locale) {
+    const QString format = locale.timeFormat(QLocale::LongFormat);
+    QString out;
+    bool quoted = false;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format[i];
+        if (c == '\'') quoted = !quoted;
+        if (!quoted && c == 't') {
+            while (i + 1 < format.size() && format[i + 1] == 't') ++i;
+            continue;
+        }
+        out += c;
+    }
+    return out.trimmed();
+}
+
+}  // namespace
+
+std::string shortDate(const QDate& date, const QLocale& locale) {
+    return locale.toString(date, QLocale::ShortFormat).toStdString();
+}
+
+std::string longTime(const QTime& time, const QLocale& locale) {
+    return locale.toString(time, longTimeFormat(locale)).toStdString();
+}
+
+std::string generalDate(const QDateTime& when, const QLocale& locale) {
+    return shortDate(when.date(), locale) + " " + longTime(when.time(), locale);
+}
+
+}  // namespace vv::platform

@@ -1,0 +1,19 @@
+// Dates and times in the user's regional formats (QLocale::system()), in the
+// forms the program writes: the short date, the long time, the general date.
+#pragma once
+
+#include <QDateTime>
+#include <QLocale>
+
+#include <string>
+
+namespace vv::platform {
+
+std::string shortDate(const QDate& date, const QLocale& locale = QLocale::system());
+// Hours, minutes and seconds as the locale writes them, without a time-zone
+// name (Qt's long time format appends one; the Windows long time has none).
+std::string longTime(const QTime& time, const QLocale& locale = QLocale::system());
+// The short date, a blank, the long time.
+std::string generalDate(const QDateTime& when, const QLocale& locale = QLocale::system());
+
+}  // namespace vv::platform
