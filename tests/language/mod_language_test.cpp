@@ -132,6 +132,24 @@ TEST_F(LanguageLoad, OutOfRangeLineFailsAndChangesNoCaption) {
     EXPECT_EQ(module.LangText(1), "X1");  // stored all the same
 }
 
+TEST_F(LanguageLoad, HugeFilesAndNulBytesNeitherCrashNorHang) {
+    // 10 MB of entry lines: read whole, the last definition of an entry wins.
+    std::string big = bannerLine() + "\r\n";
+    const std::string line = "005 " + std::string(200, 'x') + "\r\n";
+    while (big.size() < 10u * 1024 * 1024) big += line;
+    big += "005 last\r\n";
+    EXPECT_EQ(module.LoadLanguage(write("big.lng", big)), kLoadOk);
+    EXPECT_EQ(module.LangText(5), "last");
+
+    // NUL bytes inside a text are kept as bytes of that text; a line of NULs
+    // has no number, so it is entry 0 and the banner is gone: the file is bad.
+    std::string withNul = fileDefining({7}) + std::string("008 a\0b\r\n", 9);
+    EXPECT_EQ(module.LoadLanguage(write("nul.lng", withNul)), kLoadOk);
+    EXPECT_EQ(module.LangText(8), std::string("a\0b", 3));
+    EXPECT_EQ(module.LoadLanguage(write("nuls.lng", fileDefining({7}) + std::string(64, '\0') + "\r\n")),
+              kLoadFailed);
+}
+
 TEST(EnglishLanguageFile, IsGoodAndGivesEveryControlItsDesignText) {
     LanguageModule module;
     RecordingTargets windows;
