@@ -117,6 +117,22 @@ TEST_F(MainWindow, WelcomeNextUncoversTheDriveListAndExitCloses) {
     EXPECT_EQ(ended, 1);
 }
 
+TEST_F(MainWindow, ScanPageExitAlwaysAsksFirst) {
+    vv::platform::ScriptedMessageBoxes boxes;
+    boxes.answers = {vv::platform::MsgResult::No, vv::platform::MsgResult::Yes};
+    vv::platform::setMessageBoxService(&boxes);
+    window.show();
+    click(window.scanPage->SkinButton3);
+    EXPECT_EQ(ended, 0);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "Scan not complete are you sure to Exit?");
+    EXPECT_EQ(boxes.shown[0].title, "Voze Vornix 2007");
+    EXPECT_EQ(boxes.shown[0].icon, vv::platform::MsgIcon::Critical);
+    click(window.scanPage->SkinButton3);
+    EXPECT_EQ(ended, 1);
+    vv::platform::setMessageBoxService(nullptr);
+}
+
 TEST_F(MainWindow, DriveListCancelEndsAtOnce) {
     window.Frame4->Command19->click();
     EXPECT_EQ(ended, 1);
