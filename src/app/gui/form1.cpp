@@ -43,22 +43,6 @@ namespace vv::app {
 
 namespace {
 
-// Labels show "&&" as one "&" and drop a single "&" (no mnemonic on labels).
-QString labelText(const QString& caption) {
-    QString out;
-    for (int i = 0; i < caption.size(); ++i) {
-        if (caption[i] == '&') {
-            if (i + 1 < caption.size() && caption[i + 1] == '&') {
-                out += '&';
-                ++i;
-            }
-            continue;
-        }
-        out += caption[i];
-    }
-    return out;
-}
-
 QString objectNameFor(std::string_view control, int element) {
     QString name = QString::fromLatin1(control.data(), qsizetype(control.size()));
     if (element != language::kNoElement) name += QStringLiteral("(%1)").arg(element);
@@ -348,9 +332,9 @@ void Form1::setText(const language::CaptionTarget& target, const std::string& te
     switch (target.property) {
     case language::Property::Caption:
         if (auto* b = qobject_cast<controls::SkinButton*>(object)) b->setCaption(value);
-        else if (auto* l = qobject_cast<QLabel*>(object)) l->setText(labelText(value));
+        else if (auto* l = qobject_cast<QLabel*>(object)) l->setText(controls::stripMnemonic(value));
         else if (auto* p = qobject_cast<QAbstractButton*>(object)) p->setText(value);
-        else if (auto* g = qobject_cast<QGroupBox*>(object)) g->setTitle(labelText(value));
+        else if (auto* g = qobject_cast<QGroupBox*>(object)) g->setTitle(controls::stripMnemonic(value));
         break;
     case language::Property::TabCaption:
         if (auto* t = qobject_cast<QTabWidget*>(object)) t->setTabText(target.index, value);

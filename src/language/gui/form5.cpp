@@ -1,5 +1,7 @@
 #include "language/gui/form5.h"
 
+#include "controls/gui/skin_button.h"
+
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -10,20 +12,6 @@
 namespace vv::language {
 
 namespace {
-
-// Labels show "&&" as one "&" and drop a lone "&": a label has no access key.
-QString labelText(const QString& caption) {
-    QString out;
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption[i] != '&') {
-            out += caption[i];
-        } else if (i + 1 < caption.size() && caption[i + 1] == '&') {
-            out += '&';
-            ++i;
-        }
-    }
-    return out;
-}
 
 QString captionOf(const CaptionTarget& target) {
     return QString::fromUtf8(target.designText.data(), qsizetype(target.designText.size()));
@@ -43,12 +31,12 @@ Form5::Form5(LanguageModule& module, QWidget* parent)
     setWindowTitle(QStringLiteral("Please Select Your language."));
     setFixedSize(374, 224);
 
-    Label1 = new QLabel(labelText(captionOf(form5Target("Label1"))), this);
+    Label1 = new QLabel(controls::stripMnemonic(captionOf(form5Target("Label1"))), this);
     Label1->setGeometry(12, 10, 350, 18);
     QFont bold = Label1->font();
     bold.setBold(true);
     Label1->setFont(bold);
-    Label2 = new QLabel(labelText(captionOf(form5Target("Label2"))), this);
+    Label2 = new QLabel(controls::stripMnemonic(captionOf(form5Target("Label2"))), this);
     Label2->setGeometry(12, 30, 350, 18);
 
     File1 = new QListWidget(this);
@@ -108,8 +96,8 @@ void Form5::onRowChanged(int row) {
 
 void Form5::setText(const CaptionTarget& target, const std::string& text) {
     const QString value = QString::fromStdString(displayText(text));
-    if (target.control == "Label1") Label1->setText(labelText(value));
-    else if (target.control == "Label2") Label2->setText(labelText(value));
+    if (target.control == "Label1") Label1->setText(controls::stripMnemonic(value));
+    else if (target.control == "Label2") Label2->setText(controls::stripMnemonic(value));
     else if (target.control == "Command1") Command1->setText(value);
 }
 
