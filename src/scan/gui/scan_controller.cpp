@@ -133,6 +133,7 @@ void ScanController::SkinButton2_Click() {
 void ScanController::Command8_Click() {
     auto* page = w_.scanPage;
     if (command8_ == QStringLiteral("Pause")) {
+        showFolderProgress();  // the last folder's line must not overwrite the pause notice
         showAnimation(false);
         setCaptions(QStringLiteral("Resume"));
         scanner_.PauseScanning();
@@ -296,9 +297,18 @@ void ScanController::escape() {
 // ---- found-file handling -------------------------------------------------------------
 
 void ScanController::onCurrentFolder(const std::string& path) {
-    auto* page = w_.scanPage;
-    page->FindPath->setText(fromBytes(path));
-    setScannedFoldersCounter(scannedFolders_ + 1);
+    // Folders come by the thousand a second: the labels follow on the next
+    // progress tick (showFolderProgress), not once per folder.
+    currentFindPath_ = path;
+    ++scannedFolders_;
+    folderDisplayDue_ = true;
+}
+
+void ScanController::showFolderProgress() {
+    if (!folderDisplayDue_) return;
+    folderDisplayDue_ = false;
+    w_.scanPage->FindPath->setText(fromBytes(currentFindPath_));
+    setScannedFoldersCounter(scannedFolders_);
 }
 
 void ScanController::onCurrentFile(const std::string& file, const std::string& path) {
@@ -312,6 +322,7 @@ void ScanController::onCurrentFile(const std::string& file, const std::string& p
 void ScanController::onDoneScanning() {
     ++scansEnded_;
     auto* page = w_.scanPage;
+    showFolderProgress();
     // Only the findings of this scan are added to the stored total: the
     // counter runs on across a series, and adding it whole at every drive
     // would count earlier drives' findings again.
@@ -346,6 +357,7 @@ void ScanController::setFoundFilesCounter() {
 
 void ScanController::setScannedFoldersCounter(int value) {
     scannedFolders_ = value;
+    folderDisplayDue_ = false;
     w_.scanPage->Label51->setText(QString::number(value));
     w_.Scan_Folders->setText(w_.scanPage->Label19->text() + QStringLiteral(" :  ") + QString::number(value));
 }
@@ -371,6 +383,7 @@ void ScanController::showAnimation(bool shown) {
 void ScanController::setMenuEnabled(bool enabled) { w_.setMenuButtonsEnabled(enabled); }
 
 void ScanController::updateProgress() {
+    showFolderProgress();
     auto* page = w_.scanPage;
     const QString line = QStringLiteral("Current Folder ") + fromBytes(scanner_.CurrentFolderScanned());
     if (page->Label41->text() == line) return;

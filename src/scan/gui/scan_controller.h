@@ -102,6 +102,7 @@ private:
     void setMenuEnabled(bool enabled);
     void startScan();
     void updateProgress();
+    void showFolderProgress();
 
     app::Form1& w_;
     DriveTypeControls drive_;
@@ -113,6 +114,8 @@ private:
     bool command10Enabled_ = true;
     std::string t3_;
     int scannedFolders_ = 0;
+    std::string currentFindPath_;   // FindPath's text, shown on the next progress tick
+    bool folderDisplayDue_ = false;
     int listPosition_ = -1;
     int filesAtLastScanEnd_ = 0;  // found-files counter when the last scan of the series ended
     int scansEnded_ = 0;
