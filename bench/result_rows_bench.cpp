@@ -3,11 +3,10 @@
 // removal walking every row of a large results list.
 #include "app/gui/result_page.h"
 #include "platform/toolkit.h"
-#include "results/gui/result_rows.h"
+#include "results/gui/found_files_view.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTreeWidget>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -23,9 +22,8 @@ FoundFile finding(int i) { return {"file" + std::to_string(i) + ".tmp", std::uin
 void BM_AddFoundFileRows(benchmark::State& state) {
     const int rows = int(state.range(0));
     for (auto _ : state) {
-        QTreeWidget live, results;
-        vv::results::setUpLiveList(&live);
-        vv::results::setUpResultsList(&results);
+        using Layout = vv::results::FoundFilesModel::Layout;
+        vv::results::FoundFilesView live(Layout::Live, nullptr), results(Layout::Results, nullptr);
         live.resize(489, 320);
         results.resize(489, 320);
         live.show();
@@ -39,8 +37,9 @@ void BM_AddFoundFileRows(benchmark::State& state) {
                 sincePump.restart();
             }
         }
-        vv::results::flushRowFollowing(&results);
-        benchmark::DoNotOptimize(results.currentItem());
+        live.rows()->flush();
+        results.rows()->flush();
+        benchmark::DoNotOptimize(results.currentIndex());
     }
     state.SetItemsProcessed(state.iterations() * rows);
 }
@@ -60,7 +59,7 @@ void BM_RemovalWalk(benchmark::State& state) {
         page.logPath = "/dev/null";
         page.resize(504, 465);
         page.show();
-        for (int i = 0; i < rows; ++i) vv::results::addResultRow(page.ListView1, {"nofile" + std::to_string(i), 1, "/nonexistent"});
+        for (int i = 0; i < rows; ++i) page.ListView1->addRow({"nofile" + std::to_string(i), 1, "/nonexistent"});
         page.Command11_Click();
         QCoreApplication::processEvents();
         boxes.shown.clear();
@@ -69,7 +68,7 @@ void BM_RemovalWalk(benchmark::State& state) {
         t.start();
         page.Command12_Click();
         state.counters["walk_ms"] = double(t.nsecsElapsed()) / 1e6;
-        state.counters["rows_left"] = page.ListView1->topLevelItemCount();
+        state.counters["rows_left"] = page.ListView1->rows()->count();
         state.counters["failures_shown"] = double(boxes.shown.size()) - 2;  // less the question and the count
         state.PauseTiming();
         owned.reset();

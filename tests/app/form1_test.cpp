@@ -13,6 +13,7 @@
 #include "language/mod_language.h"
 #include "platform/files.h"
 #include "platform/toolkit.h"
+#include "results/gui/found_files_view.h"
 #include "results/removal_log.h"
 #include "support/test_env.h"
 
@@ -162,12 +163,12 @@ TEST_F(MainWindow, FinishHandsOverToTheCompanionOnceAfterStartScan) {
 
     window.tx = "1";
     window.setMenuButtonsEnabled(false);
-    new QTreeWidgetItem(window.resultPage->ListView1, {"", "a.tmp"});
+    window.resultPage->ListView1->addRow({"a.tmp", 1, "/"});
     window.Scan_Files->setText("3");
     click(window.resultPage->SkinButton5);
     EXPECT_EQ(s::read(s::PrivacyCompanionStart), "5");
     EXPECT_EQ(window.tx, "0");
-    EXPECT_EQ(window.resultPage->ListView1->topLevelItemCount(), 0);
+    EXPECT_EQ(window.resultPage->ListView1->rows()->count(), 0);
     EXPECT_TRUE(window.SkinButton1->isEnabled());
     EXPECT_TRUE(window.Scan_Files->text().isEmpty());
     EXPECT_EQ(window.currentPage(), 0);
@@ -218,7 +219,7 @@ TEST_F(MainWindow, LanguageTextsReachTheirControls) {
     ASSERT_EQ(module.LoadLanguage(dir / "Test.lng"), 0);
     EXPECT_EQ(window.SkinButton1->caption(), "Starte &Suche");
     EXPECT_EQ(window.settingsPage->SSTab2->tabText(0), "Dateityp");
-    EXPECT_EQ(window.scanPage->ListView2->headerItem()->text(1), QString::fromUtf8("Gr\xc3\xb6\xc3\x9f" "e"));
+    EXPECT_EQ(window.scanPage->ListView2->model()->headerData(1, Qt::Horizontal).toString(), QString::fromUtf8("Gr\xc3\xb6\xc3\x9f" "e"));
     EXPECT_EQ(window.statusPage->Label19->text(), "CPU-Name") << "element 3 of Label19";
     EXPECT_EQ(window.statusPage->XPFrame1->title(), " Statistics");
     EXPECT_EQ(window.Frame4->Command18->text(), "&Next");

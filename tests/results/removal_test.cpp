@@ -8,7 +8,7 @@
 #include "platform/gui/toolkit_qt.h"
 #include "platform/toolkit.h"
 #include "platform/trash_posix.h"
-#include "results/gui/result_rows.h"
+#include "results/gui/found_files_view.h"
 #include "results/shell_delete.h"
 #include "support/test_env.h"
 
@@ -16,7 +16,6 @@
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QTest>
-#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -93,18 +92,18 @@ public:  // the cases of a table reach in through a reference
     std::string addFile(const std::string& name, const std::string& folder = {}) {
         const std::string where = folder.empty() ? dir.path() : folder;
         writeFile(where + "/" + name, "junk");
-        r::addResultRow(page.ListView1, FoundFile{name, 4, where});
+        page.ListView1->addRow(FoundFile{name, 4, where});
         return where + "/" + name;
     }
     void tick(int row, bool on = true) {
-        page.ListView1->topLevelItem(row)->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+        rows().setChecked(row, on);
     }
     std::vector<std::string> rowNames() const {
         std::vector<std::string> names;
-        for (int i = 0; i < page.ListView1->topLevelItemCount(); ++i)
-            names.push_back(r::rowFile(page.ListView1->topLevelItem(i))->name);
+        for (int i = 0; i < rows().count(); ++i) names.push_back(rows().file(i).name);
         return names;
     }
+    r::FoundFilesModel& rows() const { return *page.ListView1->rows(); }
     std::string log() const { return readFile(page.logPath); }
     // Answers the removal's question with `answer` and presses the button.
     void press(MsgResult answer = MsgResult::Yes) {
@@ -175,7 +174,7 @@ TEST_F(Removal, PermanentWithEveryRowTickedFillsTheBar) {
     EXPECT_FALSE(exists(b));
     EXPECT_FALSE(inTrash(a)) << "permanent means not in the Trash";
     EXPECT_FALSE(inTrash(b));
-    EXPECT_EQ(page.ListView1->topLevelItemCount(), 0);
+    EXPECT_EQ(page.ListView1->rows()->count(), 0);
     EXPECT_EQ(page.p->value(), page.p->maximum());
     EXPECT_EQ(page.Label40->text(), "All Junk Files was Removed");
     EXPECT_TRUE(page.p2->text().isEmpty());
@@ -191,7 +190,7 @@ TEST_F(Removal, ADeclinedConfirmationKeepsTheFileButNotItsRow) {
 
     EXPECT_FALSE(exists(a));
     EXPECT_TRUE(exists(b));
-    EXPECT_EQ(page.ListView1->topLevelItemCount(), 0);
+    EXPECT_EQ(page.ListView1->rows()->count(), 0);
     EXPECT_NE(log().find("[X]c2.tmp"), std::string::npos) << "the entry is written before the delete";
     ASSERT_EQ(boxes.shown.size(), 4u);
     EXPECT_EQ(boxes.shown[1].text, r::confirmDeleteText(a, true));
@@ -209,7 +208,7 @@ TEST_F(Removal, WithoutConfirmationNoPerFileQuestionIsAsked) {
     tick(0);
     press();
     EXPECT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(page.ListView1->topLevelItemCount(), 0);
+    EXPECT_EQ(page.ListView1->rows()->count(), 0);
 }
 
 // A file that changed after the scan: the delete fails, the user sees why,
@@ -243,7 +242,7 @@ TEST_F(Removal, FilesChangedAfterTheScanAreCountedAndNothingElseIsTouched) {
             EXPECT_EQ(boxes.shown[1].text, r::deleteErrorText(path, c.error));
             EXPECT_EQ(boxes.shown[1].icon, MsgIcon::Critical);
             EXPECT_EQ(boxes.shown[2].text, closingMessage(1));
-            EXPECT_EQ(page.ListView1->topLevelItemCount(), 0);
+            EXPECT_EQ(page.ListView1->rows()->count(), 0);
             if (c.error == EISDIR) {
                 EXPECT_EQ(readFile(path + "/keep.txt"), "k");
             }
@@ -283,7 +282,7 @@ TEST_F(Removal, ALinkRowRemovesTheLinkAndNeverItsTarget) {
         options.recycle = recycle;
         const std::string link = dir / (recycle ? "l1.tmp" : "l2.tmp");
         ASSERT_EQ(::symlink((elsewhere / "target.txt").c_str(), link.c_str()), 0);
-        r::addResultRow(page.ListView1, FoundFile{recycle ? "l1.tmp" : "l2.tmp", 10, dir.path()});
+        page.ListView1->addRow(FoundFile{recycle ? "l1.tmp" : "l2.tmp", 10, dir.path()});
         tick(0);
         press();
         EXPECT_FALSE(isLink(link));
@@ -300,7 +299,7 @@ TEST_F(Removal, NamesThatAreNotUtf8AreDeletedByTheirOwnBytesOnly) {
         TempDir d;
         const std::string ticked = addFile("\xff\xfe.tmp", d.path());
         const std::string twin = addFile("\xfe\xff.tmp", d.path());
-        ASSERT_EQ(page.ListView1->topLevelItem(0)->text(1), page.ListView1->topLevelItem(1)->text(1));
+        ASSERT_EQ(rows().text(0, 1), rows().text(1, 1));
         tick(0);
         press();
         EXPECT_FALSE(exists(ticked));
@@ -308,7 +307,7 @@ TEST_F(Removal, NamesThatAreNotUtf8AreDeletedByTheirOwnBytesOnly) {
         EXPECT_EQ(inTrash(ticked), recycle);
         EXPECT_EQ(rowNames(), std::vector<std::string>{"\xfe\xff.tmp"});
         EXPECT_NE(log().find("[X]\xff\xfe.tmp" + d.path()), std::string::npos) << "bytes as stored";
-        page.ListView1->clear();
+        page.ListView1->rows()->clear();
     }
 }
 
@@ -321,14 +320,14 @@ TEST_F(Removal, NoRowsNoAnswerOrNothingTickedTouchNothingButStillLog) {
     tick(0);
     press(MsgResult::No);
     EXPECT_TRUE(exists(a));
-    EXPECT_EQ(page.ListView1->topLevelItemCount(), 2);
-    EXPECT_EQ(page.ListView1->topLevelItem(0)->checkState(0), Qt::Checked);
+    EXPECT_EQ(page.ListView1->rows()->count(), 2);
+    EXPECT_EQ(page.ListView1->rows()->isChecked(0), true);
 
     tick(0, false);
     press(MsgResult::Yes);
     EXPECT_TRUE(exists(a));
     EXPECT_TRUE(exists(b));
-    EXPECT_EQ(page.ListView1->topLevelItemCount(), 2);
+    EXPECT_EQ(page.ListView1->rows()->count(), 2);
     EXPECT_TRUE(page.p->isHidden()) << "nothing handled: the bar stays hidden";
 
     EXPECT_EQ(boxes.shown.size(), 2u) << "two questions, no closing message";
@@ -375,17 +374,17 @@ TEST_F(Removal, ChangesToTheListDuringTheWalkNeverDeleteAnUntickedFile) {
     const Case cases[] = {
         {"a later row unticked", [](Removal& t) { t.tick(2, false); }, {true, false, false}, {"f1", "f2"}, 0},
         {"the row being handled unticked", [](Removal& t) { t.tick(0, false); }, {false, false, true}, {"f1"}, 1},
-        {"the list cleared (Finish)", [](Removal& t) { t.page.ListView1->clear(); }, {false, false, false}, {}, 1},
+        {"the list cleared (Finish)", [](Removal& t) { t.page.ListView1->rows()->clear(); }, {false, false, false}, {}, 1},
         {"a ticked row added", [](Removal& t) {
              t.addFile("late.tmp");
-             t.tick(t.page.ListView1->topLevelItemCount() - 1);
+             t.tick(t.page.ListView1->rows()->count() - 1);
          }, {true, false, true}, {"f1", "late.tmp"}, 0},
         {"a row ticked by select all", [](Removal& t) { t.page.Command11_Click(); }, {true, true, true}, {}, 0},
         {"Delete pressed again", [](Removal& t) { t.press(); }, {true, false, true}, {"f1"}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        page.ListView1->clear();
+        page.ListView1->rows()->clear();
         boxes.shown.clear();
         boxes.answers.clear();
         TempDir d;
@@ -425,7 +424,7 @@ TEST_F(Removal, RunsWithTheRealEventLoopWhileTheListIsStillFollowingNewRows) {
     press();
     for (int i = 0; i < 10; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     for (const std::string& path : paths) EXPECT_FALSE(exists(path)) << path;
-    EXPECT_EQ(page.ListView1->topLevelItemCount(), 0);
+    EXPECT_EQ(page.ListView1->rows()->count(), 0);
     EXPECT_EQ(page.Label40->text(), "All Junk Files was Removed");
 }
 
@@ -435,13 +434,13 @@ TEST_F(Removal, TheButtonsSelectAllSelectNoneAndDelete) {
         QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5));
     };
     click(page.SkinButton6);
-    EXPECT_EQ(page.ListView1->topLevelItem(0)->checkState(0), Qt::Checked);
-    EXPECT_EQ(page.ListView1->topLevelItem(1)->checkState(0), Qt::Checked);
+    EXPECT_EQ(page.ListView1->rows()->isChecked(0), true);
+    EXPECT_EQ(page.ListView1->rows()->isChecked(1), true);
     click(page.SkinButton7);
-    EXPECT_EQ(page.ListView1->topLevelItem(0)->checkState(0), Qt::Unchecked);
-    EXPECT_EQ(page.ListView1->topLevelItem(1)->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(page.ListView1->rows()->isChecked(0), false);
+    EXPECT_EQ(page.ListView1->rows()->isChecked(1), false);
     addFile("k3.tmp");
-    EXPECT_EQ(page.ListView1->topLevelItem(2)->checkState(0), Qt::Unchecked) << "new rows come unticked";
+    EXPECT_EQ(page.ListView1->rows()->isChecked(2), false) << "new rows come unticked";
 
     tick(1);
     boxes.answers = {MsgResult::Yes};
@@ -460,7 +459,7 @@ TEST_F(Removal, OpeningTheResultsNeedsRows) {
     EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Information);
     EXPECT_TRUE(shownPages.empty());
 
-    r::addResultRow(page.ListView1, FoundFile{"x", 1, "/"});
+    page.ListView1->addRow(FoundFile{"x", 1, "/"});
     EXPECT_TRUE(page.Command3_Click(showPage));
     EXPECT_EQ(shownPages, std::vector<int>{2});
     EXPECT_EQ(boxes.shown.size(), 1u);

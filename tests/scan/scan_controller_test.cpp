@@ -15,7 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QTreeWidget>
+#include "results/gui/found_files_view.h"
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -54,8 +54,7 @@ protected:
                                [this] { ++refreshed; }, [this] { ++reloaded; }, [this] { ++rebuilt; }});
         ctl->addFoundFileRows = [this](const vv::scan::FoundFile& f) {
             found.push_back(f);
-            new QTreeWidgetItem(window.scanPage->ListView2, {QString::fromStdString(f.name)});
-            new QTreeWidgetItem(window.resultPage->ListView1, {QString(), QString::fromStdString(f.name)});
+            vv::results::addFoundFileRows(window.scanPage->ListView2, window.resultPage->ListView1, f);
         };
         // Two "drives": folders with junk.
         vv::test::makeDirs(root / "c/sub");
@@ -192,7 +191,7 @@ TEST_F(Controller, NewScanQuestionAndNext) {
     boxes.answers = {vp::MsgResult::No};
     window.scanPage->SkinButton2->Click();
     EXPECT_EQ(caption(), "New Scan");
-    EXPECT_EQ(window.scanPage->ListView2->topLevelItemCount(), 2);
+    EXPECT_EQ(window.scanPage->ListView2->rows()->count(), 2);
 
     window.scanPage->SkinButton4->Click();  // Next
     EXPECT_EQ(window.currentPage(), 2);
@@ -205,8 +204,8 @@ TEST_F(Controller, NewScanQuestionAndNext) {
     boxes.answers = {vp::MsgResult::Yes};
     window.scanPage->SkinButton2->Click();
     EXPECT_EQ(boxes.shown.back().icon, vp::MsgIcon::Exclamation);
-    EXPECT_EQ(window.scanPage->ListView2->topLevelItemCount(), 0);
-    EXPECT_EQ(window.resultPage->ListView1->topLevelItemCount(), 0);
+    EXPECT_EQ(window.scanPage->ListView2->rows()->count(), 0);
+    EXPECT_EQ(window.resultPage->ListView1->rows()->count(), 0);
     EXPECT_EQ(window.scanPage->NUMFILES->text(), "0");
     EXPECT_EQ(caption(), "Scan");
     EXPECT_FALSE(window.Frame4->isHidden()) << "the drive list page comes back";

@@ -17,7 +17,7 @@
 #include "platform/files.h"
 #include "platform/shell.h"
 #include "platform/toolkit.h"
-#include "results/gui/result_rows.h"
+#include "results/gui/found_files_view.h"
 #include "results/removal.h"
 #include "results/removal_log.h"
 #include "scan/gui/scan_controller.h"
@@ -33,7 +33,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QTabWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QWindow>
 
 #include <cstdio>
@@ -122,7 +122,6 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
 }
 
 void Form1::wireResults() {
-    results::setUpLiveList(scanPage->ListView2);
     scanController->addFoundFileRows = [this](const scan::FoundFile& file) {
         results::addFoundFileRows(scanPage->ListView2, resultPage->ListView1, file);
     };
@@ -298,7 +297,7 @@ void Form1::setMenuButtonsEnabled(bool enabled) {
 }
 
 void Form1::finishRoutine() {
-    resultPage->ListView1->clear();
+    resultPage->ListView1->rows()->clear();
     ShowPage(0);
     setMenuButtonsEnabled(true);
 }
@@ -340,7 +339,8 @@ void Form1::setText(const language::CaptionTarget& target, const std::string& te
         if (auto* t = qobject_cast<QTabWidget*>(object)) t->setTabText(target.index, value);
         break;
     case language::Property::ColumnHeader:
-        if (auto* list = qobject_cast<QTreeWidget*>(object)) list->headerItem()->setText(target.index - 1, value);
+        if (auto* list = qobject_cast<QTreeView*>(object); list && list->model())
+            list->model()->setHeaderData(target.index - 1, Qt::Horizontal, value);
         break;
     }
 }

@@ -4,20 +4,20 @@
 #include "controls/gui/skin_button.h"
 #include "language/mod_language.h"
 #include "platform/toolkit.h"
-#include "results/gui/result_rows.h"
+#include "results/gui/found_files_view.h"
 #include "results/gui/results_list_rows.h"
 
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
-#include <QTreeWidget>
 
 namespace vv::app {
 
 ResultPage::ResultPage(QWidget* parent) : QWidget(parent) {
     ui::whiteBackground(this);
-    ListView1 = ui::reportList(this, 8, 40, 489, 320, {});
-    results::setUpResultsList(ListView1);
+    ListView1 = new results::FoundFilesView(results::FoundFilesModel::Layout::Results, this);
+    ListView1->setGeometry(8, 40, 489, 320);
+    ListView1->setFont(ui::tahoma(8));
     ListView1->setColumnWidth(0, 115);
     ListView1->setColumnWidth(1, 150);
     // The status lines sit between the list and the bar, never under the list.
@@ -42,7 +42,7 @@ ResultPage::ResultPage(QWidget* parent) : QWidget(parent) {
 }
 
 bool ResultPage::Command3_Click(const std::function<void(int)>& ShowPage) {
-    if (ListView1->topLevelItemCount() == 0) {
+    if (ListView1->rows()->count() == 0) {
         platform::messageBox(language::LangText(45), platform::MsgIcon::Information);
         return false;
     }
@@ -55,15 +55,13 @@ void ResultPage::Command11_Click() { setAllChecked(true); }
 void ResultPage::SelectNone() { setAllChecked(false); }
 
 void ResultPage::setAllChecked(bool checked) {
-    const Qt::CheckState state = checked ? Qt::Checked : Qt::Unchecked;
-    const int count = ListView1->topLevelItemCount();
-    for (int i = 0; i < count; ++i) ListView1->topLevelItem(i)->setCheckState(0, state);
+    ListView1->rows()->setAllChecked(checked);
 }
 
 void ResultPage::Command12_Click() {
     if (removing_) return;
     removing_ = true;
-    results::ResultsListRows rows(ListView1);
+    results::ResultsListRows rows(*ListView1->rows());
     const results::DeletingOptions options = deletingOptions ? deletingOptions() : results::DeletingOptions{};
     results::Removal removal(rows, *this, options, logPath.empty() ? results::removalLogPath() : logPath);
     removal.run();

@@ -10,7 +10,10 @@
 
 class QLabel;
 class QProgressBar;
-class QTreeWidget;
+
+namespace vv::results {
+class FoundFilesView;
+}
 
 namespace vv::controls {
 class SkinButton;
@@ -44,7 +47,7 @@ public:
     // The removal log; empty: the program's own (removalLogPath()).
     std::string logPath;
 
-    QTreeWidget* ListView1 = nullptr;
+    results::FoundFilesView* ListView1 = nullptr;
     QLabel* Label40 = nullptr;  // status line
     QLabel* p2 = nullptr;       // current file
     QProgressBar* p = nullptr;

@@ -3,18 +3,19 @@
 #include "app/gui/ui_helpers.h"
 #include "controls/gui/gif_player.h"
 #include "controls/gui/skin_button.h"
+#include "results/gui/found_files_view.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QTreeWidget>
 
 namespace vv::app {
 
 ScanPage::ScanPage(QWidget* parent) : QWidget(parent) {
     ui::whiteBackground(this);
-    ListView2 = ui::reportList(this, 8, 40, 489, 272,
-                               {QStringLiteral("File Name"), QStringLiteral("Size (b)"), QStringLiteral("Path")});
+    ListView2 = new results::FoundFilesView(results::FoundFilesModel::Layout::Live, this);
+    ListView2->setGeometry(8, 40, 489, 272);
+    ListView2->setFont(ui::tahoma(8));
     ListView2->setColumnWidth(0, 150);
     ListView2->setColumnWidth(1, 80);
 

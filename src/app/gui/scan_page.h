@@ -7,7 +7,10 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QTreeWidget;
+
+namespace vv::results {
+class FoundFilesView;
+}
 
 namespace vv::controls {
 class GifPlayer;
@@ -21,7 +24,7 @@ class ScanPage : public QWidget {
 public:
     explicit ScanPage(QWidget* parent);
 
-    QTreeWidget* ListView2 = nullptr;
+    results::FoundFilesView* ListView2 = nullptr;  // found files, live
     QLabel* Label28 = nullptr;   // "Junk Files" caption of the found-files counter
     QLabel* NUMFILES = nullptr;  // found-files counter
     QLabel* Label19 = nullptr;   // element 0: "Scanned Folders"

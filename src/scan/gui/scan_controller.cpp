@@ -10,13 +10,13 @@
 #include "language/mod_language.h"
 #include "platform/files.h"
 #include "platform/toolkit.h"
+#include "results/gui/found_files_view.h"
 #include "scan/found_file_handling.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
-#include <QTreeWidget>
 
 namespace vv::scan {
 
@@ -326,7 +326,7 @@ void ScanController::onDoneScanning() {
     // Only the findings of this scan are added to the stored total: the
     // counter runs on across a series, and adding it whole at every drive
     // would count earlier drives' findings again.
-    const int found = w_.scanPage->ListView2->topLevelItemCount();
+    const int found = w_.scanPage->ListView2->rows()->count();
     RecordScanEnd(std::max(0, found - filesAtLastScanEnd_));
     filesAtLastScanEnd_ = found;
     w_.statusPage->showStatistics(app::ReadStatistics());
@@ -350,7 +350,7 @@ void ScanController::onDoneScanning() {
 }
 
 void ScanController::setFoundFilesCounter() {
-    const int rows = w_.scanPage->ListView2->topLevelItemCount();
+    const int rows = w_.scanPage->ListView2->rows()->count();
     w_.scanPage->NUMFILES->setText(QString::number(rows));
     w_.Scan_Files->setText(w_.scanPage->Label28->text() + QStringLiteral(" :  ") + QString::number(rows));
 }
@@ -365,8 +365,8 @@ void ScanController::setScannedFoldersCounter(int value) {
 // ---- helpers ---------------------------------------------------------------------------
 
 void ScanController::clearResultLists() {
-    w_.scanPage->ListView2->clear();
-    w_.resultPage->ListView1->clear();
+    w_.scanPage->ListView2->rows()->clear();
+    w_.resultPage->ListView1->rows()->clear();
     filesAtLastScanEnd_ = 0;
 }
 
