@@ -4,7 +4,6 @@
 
 #include <QLinearGradient>
 #include <QPalette>
-#include <QTreeWidget>
 #include <QWidget>
 
 namespace vv::app::ui {
@@ -63,15 +62,6 @@ controls::SkinButton* skinButton(QWidget* parent, int buttonType, const QString&
     return b;
 }
 
-QTreeWidget* reportList(QWidget* parent, int x, int y, int w, int h, const QStringList& headers) {
-    auto* list = new QTreeWidget(parent);
-    list->setGeometry(x, y, w, h);
-    list->setRootIsDecorated(false);
-    list->setHeaderLabels(headers);
-    list->setFont(ui::tahoma(8));
-    list->setUniformRowHeights(true);  // large result lists stay fast
-    return list;
-}
 
 QWidget* hLine(QWidget* parent, int x, int y, int w, QColor color) {
     auto* line = new QWidget(parent);

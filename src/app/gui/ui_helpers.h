@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QString>
 
-class QTreeWidget;
 class QWidget;
 
 namespace vv::controls {
@@ -31,9 +30,6 @@ void whiteBackground(QWidget* widget);
 // A skinnable push button of look `buttonType` at a fixed place.
 controls::SkinButton* skinButton(QWidget* parent, int buttonType, const QString& caption, int x, int y,
                                  int w, int h);
-
-// A report-style list with the given column headers.
-QTreeWidget* reportList(QWidget* parent, int x, int y, int w, int h, const QStringList& headers);
 
 // A horizontal separator line.
 QWidget* hLine(QWidget* parent, int x, int y, int w, QColor color = QColor(160, 160, 160));

@@ -298,13 +298,15 @@ void ScanController::escape() {
 
 void ScanController::onCurrentFolder(const std::string& path) {
     // Folders come by the thousand a second: the labels follow on the next
-    // progress tick (showFolderProgress), not once per folder.
+    // progress tick (showFolderProgress), not once per folder. The counters
+    // themselves are always exact; only their display waits.
     currentFindPath_ = path;
     ++scannedFolders_;
     folderDisplayDue_ = true;
 }
 
 void ScanController::showFolderProgress() {
+    if (filesDisplayDue_) setFoundFilesCounter();
     if (!folderDisplayDue_) return;
     folderDisplayDue_ = false;
     w_.scanPage->FindPath->setText(fromBytes(currentFindPath_));
@@ -316,7 +318,7 @@ void ScanController::onCurrentFile(const std::string& file, const std::string& p
     const std::string fullPath = platform::joinPath(path, file);
     if (!IsFinding(fullPath, catalogue_.exceptions ? catalogue_.exceptions() : kNone)) return;
     if (Check10 && addFoundFileRows) addFoundFileRows(FoundFile{file, scanner_.CurrentFileSize(), path});
-    setFoundFilesCounter();
+    filesDisplayDue_ = true;  // shown on the next progress tick, like the folders
 }
 
 void ScanController::onDoneScanning() {
@@ -350,6 +352,7 @@ void ScanController::onDoneScanning() {
 }
 
 void ScanController::setFoundFilesCounter() {
+    filesDisplayDue_ = false;
     const int rows = w_.scanPage->ListView2->rows()->count();
     w_.scanPage->NUMFILES->setText(QString::number(rows));
     w_.Scan_Files->setText(w_.scanPage->Label28->text() + QStringLiteral(" :  ") + QString::number(rows));
