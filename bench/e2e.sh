@@ -3,8 +3,7 @@
 #  - a scan from the main window (window_scan) against vv-scan on one tree of
 #    about 200,000 entries with 10,000 findings, and the longest time the
 #    window went without handling events during the scan;
-#  - the removal of COUNT ticked rows into the Trash (window_removal), with
-#    and without the fsync of each .trashinfo (an LD_PRELOAD shim), against
+#  - the removal of COUNT ticked rows into the Trash (window_removal) against
 #    one `gio trash` call for the same number of files.
 # The screenshots of the first runs go to SHOTS.
 #   bench/e2e.sh     (RUNS=5 COUNT=10000 TREE=/var/tmp/vv-e2e-tree BUILD=build SHOTS=docs/screenshots)
@@ -24,7 +23,6 @@ if ! command -v gio >/dev/null; then
 fi
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$BUILD" -j1 --target vv-scan gentree window_scan window_removal >/dev/null
-cc -O2 -shared -fPIC -o "$BUILD/bench/nofsync.so" "$HERE/nofsync.c" -ldl
 
 # The tree: gentree's ~1% junk, topped up with "*.old" files spread over its
 # folders until vv-scan reports FINDINGS files.
@@ -63,10 +61,6 @@ for ((i = 1; i <= RUNS; i++)); do
     T[rm]+="$(echo "$out" | field window_removal_s) "
     T[rmgap]+="$(echo "$out" | field max_gap_ms) "
     fresh
-    out=$(LD_PRELOAD="$BUILD/bench/nofsync.so" "$BUILD/bench/window_removal" "$WORK" "$COUNT" 2>/dev/null) ||
-        { echo "removal failed: $out" >&2; exit 1; }
-    T[rmnosync]+="$(echo "$out" | field window_removal_s) "
-    fresh
     mkdir -p "$WORK/files" "$WORK/data" "$WORK/home"
     (cd "$WORK/files" && seq 0 $((COUNT - 1)) | sed 's/.*/junk&.tmp/' | xargs touch)
     T[gio]+="$(cd "$WORK/files" && HOME="$WORK/home" XDG_DATA_HOME="$WORK/data" seconds gio trash -- "$WORK"/files/*) "
@@ -80,7 +74,7 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 echo "medians of $RUNS runs, seconds"
 printf 'scan     vv-scan %.3f   window %.3f (x%s, goal <= x1.3)   longest event gap %s ms (goal < 50)   findings in the window %s\n' \
     "$(m vv)" "$(m win)" "$(ratio "$(m win)" "$(m vv)")" "$(m gap)" "$FOUND"
-printf 'removal  gio trash %.3f   window %.3f (x%s)   without .trashinfo fsync %.3f (x%s)   longest event gap %s ms   (%s files)\n' \
-    "$(m gio)" "$(m rm)" "$(ratio "$(m rm)" "$(m gio)")" "$(m rmnosync)" "$(ratio "$(m rmnosync)" "$(m gio)")" "$(m rmgap)" "$COUNT"
-echo "all runs: vv-scan ${T[vv]}| window scan ${T[win]}| removal ${T[rm]}| no fsync ${T[rmnosync]}| gio ${T[gio]}"
+printf 'removal  gio trash %.3f   window %.3f (x%s, goal <= x1)   longest event gap %s ms   (%s files)\n' \
+    "$(m gio)" "$(m rm)" "$(ratio "$(m rm)" "$(m gio)")" "$(m rmgap)" "$COUNT"
+echo "all runs: vv-scan ${T[vv]}| window scan ${T[win]}| removal ${T[rm]}| gio ${T[gio]}"
 echo "screenshots: $SHOTS"

@@ -37,6 +37,7 @@ public:
         }
     }
     void setInterval(std::chrono::microseconds interval) { interval_ = interval; }
+    std::chrono::microseconds interval() const { return interval_; }
 
 private:
     std::chrono::steady_clock::time_point last_{};
@@ -52,6 +53,24 @@ public:
 
 EventPump& eventPump();
 void setEventPump(EventPump* pump);  // nullptr restores the null pump
+
+// Lengthens the installed pump's interval for the life of the object. An
+// interval of 0 (a pass at every step, which tests use to drive nested
+// events deterministically) is left as it is.
+class ScopedPumpInterval {
+public:
+    explicit ScopedPumpInterval(std::chrono::microseconds interval)
+        : pump_(eventPump()), saved_(pump_.interval()) {
+        if (saved_.count() > 0 && interval > saved_) pump_.setInterval(interval);
+    }
+    ~ScopedPumpInterval() { pump_.setInterval(saved_); }
+    ScopedPumpInterval(const ScopedPumpInterval&) = delete;
+    ScopedPumpInterval& operator=(const ScopedPumpInterval&) = delete;
+
+private:
+    EventPump& pump_;
+    std::chrono::microseconds saved_;
+};
 
 // ---- message boxes ---------------------------------------------------------
 

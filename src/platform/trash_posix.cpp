@@ -111,8 +111,13 @@ std::optional<dev_t> nearestExistingDevice(std::string path) {
 // following a link, and accepts it only on device `dev` and, when asked,
 // owned by `uid`: in a shared top folder someone else may have planted it.
 int openTrashFolder(int atFd, const char* name, dev_t dev, std::optional<uid_t> owner, Fd& out) {
-    if (::mkdirat(atFd, name, 0700) != 0 && errno != EEXIST) return lastError();
-    Fd fd(::openat(atFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    // Almost always there already: open first, make it only when missing.
+    Fd fd(::openat(atFd, name, kFlags));
+    if (!fd.valid() && errno == ENOENT) {
+        if (::mkdirat(atFd, name, 0700) != 0 && errno != EEXIST) return lastError();
+        fd = Fd(::openat(atFd, name, kFlags));
+    }
     if (!fd.valid()) return lastError();
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) return lastError();
@@ -127,21 +132,60 @@ int openFilesAndInfo(int trashFd, dev_t dev, std::optional<uid_t> owner, TrashFo
     return openTrashFolder(trashFd, "info", dev, owner, folders.info);
 }
 
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// The home trash stays open between calls: a removal of thousands of files
+// would otherwise open, check and close the same three folders for each one.
+// Before every use the open folders are checked against their names, so a
+// trash that was moved away, deleted or replaced meanwhile is opened anew.
+struct HomeTrash {
+    std::string path;
+    Fd trash;
+    TrashFolders folders;
+    struct stat trashId {}, filesId {}, infoId {};
+};
+HomeTrash g_home;
+
+bool homeTrashStillOpen(const std::string& path) {
+    if (!g_home.trash.valid() || g_home.path != path) return false;
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && sameFile(st, g_home.trashId) &&
+           ::fstatat(g_home.trash.get(), "files", &st, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(st, g_home.filesId) &&
+           ::fstatat(g_home.trash.get(), "info", &st, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(st, g_home.infoId);
+}
+
 // EXDEV means "not the home trash's file system": the caller then looks for
 // the trash of the file's own top folder.
-int openHomeTrash(dev_t dev, TrashFolders& folders) {
+int openHomeTrash(dev_t dev, const TrashFolders*& out) {
     std::string home = homeTrashPath();
     if (home.empty()) return EXDEV;
+    if (homeTrashStillOpen(home)) {
+        if (g_home.trashId.st_dev != dev) return EXDEV;
+        out = &g_home.folders;
+        return 0;
+    }
+    g_home = HomeTrash();
     std::optional<dev_t> homeDev = nearestExistingDevice(home);
     if (!homeDev || *homeDev != dev) return EXDEV;
-    if (int rc = makeDirs(home)) return rc;
     // The user's own Trash may be a link they made; only the device matters.
     Fd trashFd(::open(home.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!trashFd.valid() && errno == ENOENT) {
+        if (int rc = makeDirs(home)) return rc;
+        trashFd = Fd(::open(home.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    }
     if (!trashFd.valid()) return lastError();
-    struct stat st {};
-    if (::fstat(trashFd.get(), &st) != 0) return lastError();
-    if (st.st_dev != dev) return EXDEV;
-    return openFilesAndInfo(trashFd.get(), dev, std::nullopt, folders);
+    HomeTrash opened;
+    if (::fstat(trashFd.get(), &opened.trashId) != 0) return lastError();
+    if (opened.trashId.st_dev != dev) return EXDEV;
+    if (int rc = openFilesAndInfo(trashFd.get(), dev, std::nullopt, opened.folders)) return rc;
+    if (::fstat(opened.folders.files.get(), &opened.filesId) != 0 ||
+        ::fstat(opened.folders.info.get(), &opened.infoId) != 0)
+        return lastError();
+    opened.path = home;
+    opened.trash = std::move(trashFd);
+    g_home = std::move(opened);
+    out = &g_home.folders;
+    return 0;
 }
 
 int openTopdirTrash(int topFd, dev_t dev, uid_t uid, std::string& relTrash, TrashFolders& folders) {
@@ -300,8 +344,11 @@ int moveInto(int parentFd, const std::string& leaf, const TrashFolders& folders,
             giveBack();
             continue;
         }
+        // Written and closed before the move, so that a program killed at any
+        // moment leaves the file either in place or in the trash with its
+        // entry. No fsync: it guards only against a power cut, costs ~0.4 ms a
+        // file, and other trash implementations do not pay it either.
         int rc = writeAll(info.get(), text);
-        if (rc == 0 && ::fsync(info.get()) != 0) rc = lastError();
         if (::close(info.release()) != 0 && rc == 0) rc = lastError();
         if (rc == 0) rc = renameNoReplace(parentFd, leaf, folders.files.get(), name);
         if (rc == 0) return 0;
@@ -321,10 +368,12 @@ int moveToTrashImpl(const std::string& path) {
     const std::string absolute = absolutePath(path);
     if (absolute.empty()) return lastError();
 
-    TrashFolders folders;
-    int rc = openHomeTrash(st.st_dev, folders);
-    if (rc == 0) return moveInto(parent.get(), leaf, folders, absolute);
+    const TrashFolders* home = nullptr;
+    int rc = openHomeTrash(st.st_dev, home);
+    if (rc == 0) return moveInto(parent.get(), leaf, *home, absolute);
     if (rc != EXDEV) return rc;
+
+    TrashFolders folders;
 
     std::string topdir;
     Fd topFd;

@@ -13,6 +13,9 @@ Removal::Removal(RemovalRows& rows, RemovalDisplay& display, DeletingOptions opt
     : rows_(rows), display_(display), options_(options), logPath_(std::move(logPath)) {}
 
 RemovalOutcome Removal::run() {
+    // Every file changes the list, the progress bar and two lines; repainting
+    // them more often than once a display frame costs more than the deletes.
+    platform::ScopedPumpInterval oncePerFrame(std::chrono::milliseconds(16));
     RemovalOutcome outcome;
     display_.setMenuButtonsEnabled(false);
     RemovalLog log(logPath_);

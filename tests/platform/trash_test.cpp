@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -138,6 +141,36 @@ TEST_F(TrashTest, MovesFileAndWritesEncodedPathAndLocalDate) {
     EXPECT_LE(off, 60);
 
     for (const std::string& dir : {trash, trash + "/files", trash + "/info"}) EXPECT_EQ(permissions(dir), 0700u) << dir;
+}
+
+// The trash stays open between calls; a trash deleted, moved or rebuilt in
+// between must never swallow the next file.
+TEST_F(TrashTest, TrashChangedBetweenCallsIsOpenedAnew) {
+    struct Change { const char* what; std::function<void()> act; } changes[] = {
+        {"trash deleted", [&] { std::filesystem::remove_all(trash); }},
+        {"trash moved away", [&] { std::filesystem::rename(trash, dataHome + "/Trash.old"); }},
+        {"files/ replaced", [&] {
+             std::filesystem::rename(trash + "/files", trash + "/files.old");
+             makeDirs(trash + "/files");
+         }},
+        {"info/ replaced", [&] {
+             std::filesystem::rename(trash + "/info", trash + "/info.old");
+             makeDirs(trash + "/info");
+         }},
+    };
+    int n = 0;
+    for (const Change& change : changes) {
+        const std::string first = "first" + std::to_string(n) + ".tmp";
+        const std::string second = "second" + std::to_string(n++) + ".tmp";
+        writeFile(work / first, "1");
+        writeFile(work / second, "2");
+        ASSERT_EQ(moveToTrash(work / first), 0) << change.what;
+        change.act();
+        ASSERT_EQ(moveToTrash(work / second), 0) << change.what;
+        EXPECT_EQ(readFile(trashed(second)), "2") << change.what;
+        EXPECT_TRUE(exists(infoOf(second))) << change.what;
+        std::filesystem::remove_all(dataHome + "/Trash.old");
+    }
 }
 
 TEST_F(TrashTest, SameNamesGetUniqueEntriesAndAllSurvive) {
