@@ -1,0 +1,171 @@
+// The main job from end to end through the real main window: drives chosen,
+// a series scanned with the real catalogue and lists, the results ticked,
+// removed into the real Trash, logged and counted.
+#include "app/gui/drive_list_page.h"
+#include "app/gui/form1.h"
+#include "app/gui/result_page.h"
+#include "app/gui/scan_page.h"
+#include "app/gui/settings_page.h"
+#include "app/gui/status_page.h"
+#include "app/gui/welcome_page.h"
+#include "app/settings.h"
+#include "catalogue/catalogue_options.h"
+#include "controls/gui/skin_button.h"
+#include "platform/files.h"
+#include "platform/toolkit.h"
+#include "results/gui/found_files_model.h"
+#include "results/gui/found_files_view.h"
+#include "results/removal_log.h"
+#include "support/test_env.h"
+
+#include <QLabel>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <unistd.h>
+
+namespace {
+
+using vv::test::exists;
+using vv::test::TempDir;
+using vv::test::writeFile;
+namespace s = vv::settings;
+namespace vp = vv::platform;
+
+std::set<std::string> trashListPaths() {
+    std::set<std::string> paths;
+    if (FILE* pipe = popen("trash-list 2>/dev/null", "r")) {
+        char line[8192];
+        while (std::fgets(line, sizeof line, pipe)) {
+            std::string text(line);
+            if (!text.empty() && text.back() == '\n') text.pop_back();
+            if (text.size() > 20) paths.insert(text.substr(20));  // after "YYYY-MM-DD hh:mm:ss "
+        }
+        pclose(pipe);
+    }
+    return paths;
+}
+
+class EndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        vp::setApplicationFolder(app.path());
+        vp::setMessageBoxService(&boxes);
+        pump.setInterval(std::chrono::microseconds(0));
+        vp::setEventPump(&pump);
+        s::write(s::TotalScan, "");
+        s::write(s::ObjectsFound, "");
+        // Two "drives" with junk of the default catalogue selection.
+        vv::test::makeDirs(root / "c/sub");
+        vv::test::makeDirs(root / "d");
+        writeFile(root / "c/a.old", "aaaa");
+        writeFile(root / "c/sub/b.chk", "bb");
+        writeFile(root / "c/keep.txt", "keep");
+        writeFile(root / "d/c.old", "c");
+        window.endProgram = [] {};
+        window.Form_Load();
+        window.Frame3->hide();
+        window.Frame4->hide();
+        window.List3 = {root / "c", root / "d"};
+    }
+    void TearDown() override {
+        vp::setEventPump(nullptr);
+        vp::setMessageBoxService(nullptr);
+        vp::setApplicationFolder({});
+    }
+    vv::results::FoundFilesModel& results() { return *window.resultPage->ListView1->rows(); }
+    void scanAndOpenResults() {
+        window.SkinButton1->Click();
+        window.scanPage->SkinButton2->Click();
+        window.scanPage->SkinButton4->Click();  // Next: the "Result" page
+        results().flush();
+    }
+    int rowOf(const std::string& name) {
+        for (int r = 0; r < results().count(); ++r)
+            if (results().file(r).name == name) return r;
+        return -1;
+    }
+
+    struct Pump : vp::EventPump {
+        void pumpOnce() override {}
+    } pump;
+    TempDir app, root;
+    vp::ScriptedMessageBoxes boxes;
+    vv::app::Form1 window;
+};
+
+TEST_F(EndToEnd, ScanTickAndRemoveIntoTheTrash) {
+    scanAndOpenResults();
+    ASSERT_EQ(window.currentPage(), 2);
+    ASSERT_EQ(results().count(), 3);
+    EXPECT_EQ(s::read(s::TotalScan), "2");
+    EXPECT_EQ(s::read(s::ObjectsFound), "3");
+    EXPECT_EQ(window.statusPage->Label8->text(), "3");
+
+    // Tick a.old and c.old, leave b.chk; into the Trash, no confirmation.
+    results().setChecked(rowOf("a.old"), true);
+    results().setChecked(rowOf("c.old"), true);
+    boxes.answers = {vp::MsgResult::Yes};
+    window.resultPage->SkinButton8->Click();
+
+    EXPECT_FALSE(exists(root / "c/a.old"));
+    EXPECT_FALSE(exists(root / "d/c.old"));
+    EXPECT_TRUE(exists(root / "c/sub/b.chk")) << "an unticked row is never removed";
+    EXPECT_TRUE(exists(root / "c/keep.txt"));
+    const std::string trash = std::string(std::getenv("XDG_DATA_HOME")) + "/Trash";
+    EXPECT_EQ(vv::test::readFile(trash + "/files/a.old"), "aaaa");
+    EXPECT_TRUE(exists(trash + "/info/c.old.trashinfo"));
+    ASSERT_EQ(results().count(), 1);
+    EXPECT_EQ(results().file(0).name, "b.chk");
+    EXPECT_FALSE(window.SkinButton1->isEnabled()) << "the menu waits for Finish";
+
+    const std::string log = vv::test::readFile(vv::results::removalLogPath());
+    EXPECT_EQ(log.rfind("Removal started ", 0), 0u) << log;
+    EXPECT_NE(log.find("[X]a.old" + (root / "c")), std::string::npos) << log;
+    EXPECT_NE(log.find("[X]c.old" + (root / "d")), std::string::npos) << log;
+    EXPECT_EQ(log.find("b.chk"), std::string::npos);
+
+    if (access("/usr/bin/trash-list", X_OK) == 0) {
+        auto listed = trashListPaths();
+        EXPECT_TRUE(listed.count(root / "c/a.old")) << "trash-list knows where it came from";
+        EXPECT_TRUE(listed.count(root / "d/c.old"));
+    }
+
+    window.resultPage->SkinButton5->Click();  // Finish
+    EXPECT_EQ(window.currentPage(), 0);
+    EXPECT_TRUE(window.SkinButton1->isEnabled());
+    EXPECT_EQ(results().count(), 0);
+}
+
+TEST_F(EndToEnd, PermanentRemovalWithADeclinedConfirmationAndAFileGoneMeanwhile) {
+    window.settingsPage->XPOption2->setChecked(true);  // "Permanently Delete Files"
+    window.settingsPage->Check15->setChecked(true);    // "Confirm before removing"
+    scanAndOpenResults();
+    ASSERT_EQ(results().count(), 3);
+    results().setAllChecked(true);
+    ::unlink((root / "d/c.old").c_str());  // deleted behind the program's back
+    // The removal question, then one confirmation per file in row order:
+    // a.old yes, b.chk no (c.old is already gone).
+    boxes.answers = {vp::MsgResult::Yes, vp::MsgResult::Yes, vp::MsgResult::No};
+    boxes.fallback = vp::MsgResult::Ok;
+    window.resultPage->SkinButton8->Click();
+
+    EXPECT_FALSE(exists(root / "c/a.old"));
+    EXPECT_TRUE(exists(root / "c/sub/b.chk")) << "a declined confirmation keeps the file";
+    const std::string trash = std::string(std::getenv("XDG_DATA_HOME")) + "/Trash";
+    EXPECT_FALSE(exists(trash + "/files/a.old")) << "permanent, not into the Trash";
+    ASSERT_FALSE(boxes.shown.empty());
+    EXPECT_EQ(boxes.shown.back().text, "[2] Files not Removed may be in use...");
+}
+
+TEST_F(EndToEnd, ResultsOpenerOnAnEmptyListOnlyInforms) {
+    window.SkinButton18->Click();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].icon, vp::MsgIcon::Information);
+    EXPECT_EQ(window.currentPage(), 0);
+}
+
+}  // namespace
