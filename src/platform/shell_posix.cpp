@@ -1,6 +1,7 @@
 #include "platform/shell.h"
 
 #include "platform/path_walk_posix.h"
+#include "platform/trash_posix.h"
 
 #include <QDesktopServices>
 #include <QFile>
@@ -14,17 +15,26 @@
 
 namespace vv::platform {
 
-int openParentNoFollow(const std::string& path, std::string& leaf) {
-    if (path.empty() || path.back() == '/') {
-        errno = EINVAL;
-        return -1;
+namespace {
+
+// The folder the last absolute path led to, kept open: a removal deletes
+// thousands of files from a handful of folders, and walking "/", "var",
+// "tmp", ... again for every file costs more than the delete itself. Reuse is
+// as safe as a fresh walk: the descriptor is the folder that was reached
+// without following a link, so a component swapped for a link later still
+// cannot lead anywhere else.
+struct LastParent {
+    std::string folder;
+    int fd = -1;
+    void forget() {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+        folder.clear();
     }
-    size_t slash = path.rfind('/');
-    leaf = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (leaf == "." || leaf == "..") {
-        errno = EINVAL;
-        return -1;
-    }
+};
+LastParent g_lastParent;
+
+int walkToParent(const std::string& path, size_t slash) {
     int dirFd = ::open(path[0] == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0) return -1;
     if (slash == std::string::npos) return dirFd;
@@ -43,6 +53,38 @@ int openParentNoFollow(const std::string& path, std::string& leaf) {
             return -1;
         }
         dirFd = next;
+    }
+    return dirFd;
+}
+
+}  // namespace
+
+void forgetOpenFolders() {
+    g_lastParent.forget();
+    trash::forgetHomeTrash();
+}
+
+int openParentNoFollow(const std::string& path, std::string& leaf) {
+    if (path.empty() || path.back() == '/') {
+        errno = EINVAL;
+        return -1;
+    }
+    size_t slash = path.rfind('/');
+    leaf = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (leaf == "." || leaf == "..") {
+        errno = EINVAL;
+        return -1;
+    }
+    // Only absolute paths are remembered: a relative one depends on the
+    // working folder of the moment.
+    const bool absolute = path[0] == '/';
+    const std::string_view folder = std::string_view(path).substr(0, slash == std::string::npos ? 0 : slash);
+    if (absolute && g_lastParent.fd >= 0 && g_lastParent.folder == folder) return ::fcntl(g_lastParent.fd, F_DUPFD_CLOEXEC, 0);
+    const int dirFd = walkToParent(path, slash);
+    if (dirFd >= 0 && absolute) {
+        g_lastParent.forget();
+        g_lastParent.fd = ::fcntl(dirFd, F_DUPFD_CLOEXEC, 0);
+        if (g_lastParent.fd >= 0) g_lastParent.folder = std::string(folder);
     }
     return dirFd;
 }

@@ -154,6 +154,12 @@ bool homeTrashStillOpen(const std::string& path) {
            ::fstatat(g_home.trash.get(), "info", &st, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(st, g_home.infoId);
 }
 
+}  // namespace
+
+void forgetHomeTrash() { g_home = HomeTrash(); }
+
+namespace {
+
 // EXDEV means "not the home trash's file system": the caller then looks for
 // the trash of the file's own top folder.
 int openHomeTrash(dev_t dev, const TrashFolders*& out) {

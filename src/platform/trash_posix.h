@@ -31,4 +31,7 @@ std::string trashInfoText(std::string_view pathInInfo, std::time_t when);
 // value when neither candidate can be used.
 int prepareTopdirTrash(const std::string& topdir, dev_t dev, uid_t uid, std::string& trashDir);
 
+// Closes the home trash that moveToTrash keeps open between calls.
+void forgetHomeTrash();
+
 }  // namespace vv::platform::trash

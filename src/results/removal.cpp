@@ -2,6 +2,7 @@
 
 #include "language/mod_language.h"
 #include "platform/files.h"
+#include "platform/shell.h"
 #include "platform/toolkit.h"
 #include "results/shell_delete.h"
 
@@ -48,6 +49,7 @@ RemovalOutcome Removal::run() {
         platform::messageBox("[" + std::to_string(outcome.notRemoved) + kNotRemovedTail,
                              platform::MsgIcon::Information);
     log.close();
+    platform::forgetOpenFolders();
     return outcome;
 }
 

@@ -93,3 +93,29 @@ TEST_F(UnlinkTest, DeleteFileChoosesTrashOrPermanent) {
 }
 
 }  // namespace
+
+namespace {
+
+// The last folder deleted in stays open for the next delete; a folder
+// swapped for a link in between must still never lead the delete elsewhere.
+TEST(UnlinkReuse, FolderSwappedForALinkLaterIsNeverFollowed) {
+    vv::test::TempDir dir;
+    vv::test::makeDirs(dir / "junk");
+    vv::test::makeDirs(dir / "precious");
+    vv::test::writeFile(dir / "junk/one.tmp", "");
+    vv::test::writeFile(dir / "junk/two.tmp", "");
+    vv::test::writeFile(dir / "precious/two.tmp", "keep");
+
+    ASSERT_EQ(vv::platform::unlinkNoFollow(dir / "junk/one.tmp"), 0);
+    ASSERT_EQ(std::rename((dir / "junk").c_str(), (dir / "junk.moved").c_str()), 0);
+    ASSERT_EQ(symlink((dir / "precious").c_str(), (dir / "junk").c_str()), 0);
+
+    vv::platform::unlinkNoFollow(dir / "junk/two.tmp");
+    EXPECT_EQ(vv::test::readFile(dir / "precious/two.tmp"), "keep");
+
+    vv::platform::forgetOpenFolders();
+    EXPECT_NE(vv::platform::unlinkNoFollow(dir / "junk/two.tmp"), 0) << "a fresh walk refuses the link";
+    EXPECT_EQ(vv::test::readFile(dir / "precious/two.tmp"), "keep");
+}
+
+}  // namespace

@@ -78,7 +78,11 @@ void ResultPage::setMenuButtonsEnabled(bool enabled) {
     if (menuButtonsEnabled) menuButtonsEnabled(enabled);
 }
 
-void ResultPage::focusMainWindow() { window()->activateWindow(); }
+void ResultPage::focusMainWindow() {
+    // Asking the window system again for every file of a large removal costs
+    // more than the file; once the window has the focus it keeps it.
+    if (!window()->isActiveWindow()) window()->activateWindow();
+}
 
 void ResultPage::setProgressMaximum(int maximum) {
     p->setMinimum(0);
