@@ -1,6 +1,7 @@
 #include "scan/found_file_handling.h"
 
 #include "app/settings.h"
+#include "platform/files.h"
 #include "platform/regional.h"
 #include "scan/jstring.h"
 
@@ -41,6 +42,13 @@ bool IsFinding(std::string_view fullPath, const std::vector<std::string>& except
     for (const std::string& item : exceptions)
         if (JString::ContainsText(item, fullPath, 0)) return false;
     return true;
+}
+
+bool IsFinding(std::string_view folder, std::string_view name, const std::vector<std::string>& exceptions) {
+    // The last three characters of the full path are those of the name: a
+    // shorter name leaves the "/" among them, and then they are no ".pf".
+    if (exceptions.empty() && !endsWithPfAnyCase(name)) return true;
+    return IsFinding(platform::joinPath(folder, name), exceptions);
 }
 
 std::string ComposeFilter(const std::string& tt, const std::string& ttt, const std::string& previous) {

@@ -13,6 +13,9 @@ namespace vv::scan {
 // something called "Prefetch" (any case), and no exception text anywhere in
 // the full path (case-insensitive; an empty exception excludes everything).
 bool IsFinding(std::string_view fullPath, const std::vector<std::string>& exceptions);
+// The same for the file `name` in `folder`, without joining them when
+// nothing needs the full path (no exceptions, not a ".pf" file).
+bool IsFinding(std::string_view folder, std::string_view name, const std::vector<std::string>& exceptions);
 
 // The scan filter t3 from the built-in filter tt and the custom filter ttt:
 // both joined with "|", or the one that holds text; `previous` when both are

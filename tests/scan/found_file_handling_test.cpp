@@ -23,7 +23,15 @@ TEST(FoundFiles, PrefetchRuleAndExceptions) {
         {"/home/u/ab.tmp", {"zzz", "U/AB"}, false},
         {"/data/report.pf", {"nothing"}, false},
     };
-    for (const auto& c : cases) EXPECT_EQ(IsFinding(c.path, c.exceptions), c.finding) << c.path;
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsFinding(c.path, c.exceptions), c.finding) << c.path;
+        const std::string_view path = c.path;
+        const size_t slash = path.rfind('/');
+        EXPECT_EQ(IsFinding(path.substr(0, slash), path.substr(slash + 1), c.exceptions), c.finding)
+            << "folder and name apart: " << c.path;
+    }
+    for (const char* name : {"pf", "f", ".pf", "x.pF"})
+        EXPECT_EQ(IsFinding("/data/a.p", name, {}), IsFinding(std::string("/data/a.p/") + name, {})) << name;
 }
 
 TEST(FoundFiles, FilterComposition) {

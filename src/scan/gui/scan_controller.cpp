@@ -315,8 +315,7 @@ void ScanController::showFolderProgress() {
 
 void ScanController::onCurrentFile(const std::string& file, const std::string& path) {
     static const std::vector<std::string> kNone;
-    const std::string fullPath = platform::joinPath(path, file);
-    if (!IsFinding(fullPath, catalogue_.exceptions ? catalogue_.exceptions() : kNone)) return;
+    if (!IsFinding(path, file, catalogue_.exceptions ? catalogue_.exceptions() : kNone)) return;
     if (Check10 && addFoundFileRows) addFoundFileRows(FoundFile{file, scanner_.CurrentFileSize(), path});
     filesDisplayDue_ = true;  // shown on the next progress tick, like the folders
 }
