@@ -178,14 +178,15 @@ void Form1::buildMenu() {
         {&SkinButton10, "&About", build::kMenuTooltip, 245},
     };
     for (const Item& item : items) {
-        *item.button = ui::skinButton(menuPanel, 9, QString::fromLatin1(item.caption), 16, item.y, 183, 41);
+        // Flat menu buttons in their own colours (scheme 2) on the panel's
+        // blue, white captions; colours are 00BBGGRR.
+        *item.button = ui::skinButton(menuPanel, 9, QString::fromLatin1(item.caption), 16, item.y, 183, 41,
+                                      {{"coltype", "2"},
+                                       {"bcol", std::to_string(0x00A05426)},
+                                       {"bcolo", std::to_string(0x00C8823C)},
+                                       {"fcol", std::to_string(0x00FFFFFF)},
+                                       {"fcolo", std::to_string(0x00FFFFFF)}});
         (*item.button)->setToolTip(QString::fromLatin1(item.tip));
-        // Flat menu buttons on the panel's blue, white captions (00BBGGRR).
-        (*item.button)->setColorScheme(2);  // the button's own colours
-        (*item.button)->setBackColor(0x00A05426);
-        (*item.button)->setBackOver(0x00C8823C);
-        (*item.button)->setForeColor(0x00FFFFFF);
-        (*item.button)->setForeOver(0x00FFFFFF);
     }
     Scan_Folders = ui::label(menuPanel, QString(), 16, 320, 200, 15, Qt::white, true);
     Scan_Files = ui::label(menuPanel, QString(), 16, 336, 200, 15, Qt::white, true);

@@ -54,11 +54,12 @@ void whiteBackground(QWidget* widget) {
 }
 
 controls::SkinButton* skinButton(QWidget* parent, int buttonType, const QString& caption, int x, int y, int w,
-                                 int h) {
+                                 int h, std::map<std::string, std::string> keys) {
     auto* b = new controls::SkinButton(parent);
-    b->setButtonType(buttonType);
-    b->setCaption(caption);
     b->setGeometry(x, y, w, h);
+    keys.try_emplace("btype", std::to_string(buttonType));
+    keys.try_emplace("tx", caption.toStdString());
+    b->loadSettings(keys);
     return b;
 }
 

@@ -6,6 +6,9 @@
 #include <QLabel>
 #include <QString>
 
+#include <map>
+#include <string>
+
 class QWidget;
 
 namespace vv::controls {
@@ -27,9 +30,11 @@ QLabel* label(QWidget* parent, const QString& text, int x, int y, int w, int h,
 void gradientBackground(QWidget* widget, QColor top, QColor bottom);
 void whiteBackground(QWidget* widget);
 
-// A skinnable push button of look `buttonType` at a fixed place.
+// A skinnable push button at a fixed place, made as the windows' stored
+// layouts make them: from short keys ("btype", "tx", ...) read with their
+// fallbacks. `keys` adds to or overrides the look and the caption.
 controls::SkinButton* skinButton(QWidget* parent, int buttonType, const QString& caption, int x, int y,
-                                 int w, int h);
+                                 int w, int h, std::map<std::string, std::string> keys = {});
 
 // A horizontal separator line.
 QWidget* hLine(QWidget* parent, int x, int y, int w, QColor color = QColor(160, 160, 160));
