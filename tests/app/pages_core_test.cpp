@@ -2,11 +2,11 @@
 #include "app/drive_list.h"
 #include "app/settings.h"
 #include "app/statistics.h"
+#include "support/drive_fixture.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 namespace {
 
@@ -17,21 +17,16 @@ class DrivePage : public ::testing::Test {
 protected:
     void SetUp() override {
         // Hard disks "/" and "/data", a CD, a network share, a USB stick, /proc.
-        writeFile(dir / "mountinfo",
-                  "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
-                  "23 22 8:2 / /data rw - xfs /dev/sda2 rw\n"
-                  "24 22 11:0 / /media/cd ro - iso9660 /dev/sr0 ro\n"
-                  "25 22 0:50 / /net rw - nfs4 srv:/x rw\n"
-                  "26 22 8:17 / /media/usb rw - vfat /dev/sdb1 rw\n"
-                  "27 22 0:5 / /proc rw - proc proc rw\n");
-        vv::test::makeDirs(dir / "sys/sda/sda1");
-        vv::test::makeDirs(dir / "sys/sda/sda2");
-        writeFile(dir / "sys/sda/removable", "0\n");
-        vv::test::makeDirs(dir / "sys/sdb/sdb1");
-        writeFile(dir / "sys/sdb/removable", "1\n");
-        vv::test::makeDirs(dir / "labels");
-        symlink("../../sda2", (dir / "labels/DATA").c_str());
-        sources = {dir / "mountinfo", dir / "sys", dir / "labels"};
+        sources = vv::test::writeDriveFixture(
+            dir.path(),
+            "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
+            "23 22 8:2 / /data rw - xfs /dev/sda2 rw\n"
+            "24 22 11:0 / /media/cd ro - iso9660 /dev/sr0 ro\n"
+            "25 22 0:50 / /net rw - nfs4 srv:/x rw\n"
+            "26 22 8:17 / /media/usb rw - vfat /dev/sdb1 rw\n"
+            "27 22 0:5 / /proc rw - proc proc rw\n",
+            {{"sda", false, {"sda1", "sda2"}}, {"sdb", true, {"sdb1"}}},
+            {{"DATA", "sda2"}});
     }
     TempDir dir;
     vv::platform::DriveSources sources;

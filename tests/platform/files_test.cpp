@@ -1,4 +1,5 @@
 #include "platform/files.h"
+#include "support/drive_fixture.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -114,27 +115,19 @@ protected:
     void SetUp() override {
         // The machine: ext4 root, ext4 /home, a USB stick, a CD, an NFS share,
         // a tmpfs, /proc, and a bind mount of /home's file system.
-        writeFile(dir / "mountinfo",
-                  "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
-                  "23 22 0:21 / /proc rw,nosuid shared:12 - proc proc rw\n"
-                  "24 22 8:2 / /home rw,relatime shared:2 - ext4 /dev/sda2 rw\n"
-                  "25 22 8:17 / /media/usb\\040stick rw shared:3 - vfat /dev/sdb1 rw\n"
-                  "26 22 11:0 / /media/cdrom ro shared:4 - iso9660 /dev/sr0 ro\n"
-                  "27 22 0:50 / /mnt/share rw shared:5 - nfs4 server:/export rw\n"
-                  "28 22 0:30 / /tmp rw shared:6 - tmpfs tmpfs rw\n"
-                  "29 22 8:2 /user/data /srv/data rw shared:2 - ext4 /dev/sda2 rw\n"
-                  "garbage line without separator\n");
-        vv::test::makeDirs(dir / "sys/sda/sda1");
-        vv::test::makeDirs(dir / "sys/sda/sda2");
-        writeFile(dir / "sys/sda/removable", "0\n");
-        vv::test::makeDirs(dir / "sys/sdb/sdb1");
-        writeFile(dir / "sys/sdb/removable", "1\n");
-        vv::test::makeDirs(dir / "sys/sr0");
-        writeFile(dir / "sys/sr0/removable", "1\n");
-        vv::test::makeDirs(dir / "labels");
-        symlink("../../sdb1", (dir / "labels/MY\\x20STICK").c_str());
-        symlink("../../sda2", (dir / "labels/home").c_str());
-        sources = {dir / "mountinfo", dir / "sys", dir / "labels"};
+        sources = vv::test::writeDriveFixture(
+            dir.path(),
+            "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
+            "23 22 0:21 / /proc rw,nosuid shared:12 - proc proc rw\n"
+            "24 22 8:2 / /home rw,relatime shared:2 - ext4 /dev/sda2 rw\n"
+            "25 22 8:17 / /media/usb\\040stick rw shared:3 - vfat /dev/sdb1 rw\n"
+            "26 22 11:0 / /media/cdrom ro shared:4 - iso9660 /dev/sr0 ro\n"
+            "27 22 0:50 / /mnt/share rw shared:5 - nfs4 server:/export rw\n"
+            "28 22 0:30 / /tmp rw shared:6 - tmpfs tmpfs rw\n"
+            "29 22 8:2 /user/data /srv/data rw shared:2 - ext4 /dev/sda2 rw\n"
+            "garbage line without separator\n",
+            {{"sda", false, {"sda1", "sda2"}}, {"sdb", true, {"sdb1"}}, {"sr0", true, {}}},
+            {{"MY\\x20STICK", "sdb1"}, {"home", "sda2"}});
     }
     TempDir dir;
     vp::DriveSources sources;
