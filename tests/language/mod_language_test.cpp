@@ -186,3 +186,22 @@ TEST(DisplayText, CarriageReturnsBecomeNewlines) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every language file we ship loads, and defines every entry English does.
+TEST(ShippedLanguageFiles, AllLoadAndDefineWhatEnglishDefines) {
+    vv::language::LanguageModule english;
+    const std::string folder = std::string(VV_SOURCE_DIR) + "/data/Lang";
+    ASSERT_EQ(english.LoadLanguage(folder + "/English.lng"), kLoadOk);
+    for (const char* name : {"Deutsch.lng"}) {
+        vv::language::LanguageModule other;
+        ASSERT_EQ(other.LoadLanguage(folder + "/" + name), kLoadOk) << name;
+        for (int n = 1; n < kEntryCount; ++n) {
+            if (english.LangText(n).empty()) continue;
+            EXPECT_FALSE(other.LangText(n).empty()) << name << " entry " << n;
+        }
+    }
+}
+
+}  // namespace
