@@ -23,7 +23,7 @@ FoundFilesModel::FoundFilesModel(Layout layout, QObject* parent) : QAbstractTabl
     else
         headers_ = {QStringLiteral("Size[b]"), QStringLiteral("File Name"), QStringLiteral("Path")};
     batch_.setSingleShot(true);
-    batch_.setInterval(30);
+    batch_.setInterval(100);
     connect(&batch_, &QTimer::timeout, this, &FoundFilesModel::flush);
 }
 

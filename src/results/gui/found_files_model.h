@@ -37,7 +37,7 @@ public:
     void setRowIcon(const QIcon& icon) { icon_ = icon; }
 
     // Appends the finding as the last row, unchecked. Views hear of new rows
-    // in batches (at most every ~30 ms, or at flush()): telling a view of
+    // in batches (at most every ~100 ms, or at flush()): telling a view of
     // every row makes it lay out the whole list per row, n^2 over a scan.
     RowId append(const scan::FoundFile& file);
     // Tells the views of the rows appended since the last batch now.

@@ -385,7 +385,10 @@ void ScanController::showAnimation(bool shown) {
 void ScanController::setMenuEnabled(bool enabled) { w_.setMenuButtonsEnabled(enabled); }
 
 void ScanController::updateProgress() {
-    showFolderProgress();
+    if (!counterClock_.isValid() || counterClock_.elapsed() >= 50) {
+        counterClock_.start();
+        showFolderProgress();
+    }
     auto* page = w_.scanPage;
     const QString line = QStringLiteral("Current Folder ") + fromBytes(scanner_.CurrentFolderScanned());
     if (page->Label41->text() == line) return;

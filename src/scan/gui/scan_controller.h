@@ -10,6 +10,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <functional>
@@ -116,7 +117,8 @@ private:
     int scannedFolders_ = 0;
     std::string currentFindPath_;   // FindPath's text, shown on the next progress tick
     bool folderDisplayDue_ = false;
-    bool filesDisplayDue_ = false;  // NUMFILES and Scan_Files wait for the next tick
+    bool filesDisplayDue_ = false;
+    QElapsedTimer counterClock_;  // the counters are shown at most every 50 ms  // NUMFILES and Scan_Files wait for the next tick
     int listPosition_ = -1;
     int filesAtLastScanEnd_ = 0;  // found-files counter when the last scan of the series ended
     int scansEnded_ = 0;
