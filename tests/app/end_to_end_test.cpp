@@ -16,6 +16,7 @@
 #include "results/gui/found_files_model.h"
 #include "results/gui/found_files_view.h"
 #include "results/removal_log.h"
+#include "support/scoped_services.h"
 #include "support/test_env.h"
 
 #include <QLabel>
@@ -52,10 +53,7 @@ std::set<std::string> trashListPaths() {
 class EndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
-        vp::setApplicationFolder(app.path());
-        vp::setMessageBoxService(&boxes);
         pump.setInterval(std::chrono::microseconds(0));
-        vp::setEventPump(&pump);
         s::write(s::TotalScan, "");
         s::write(s::ObjectsFound, "");
         // Two "drives" with junk of the default catalogue selection.
@@ -70,11 +68,6 @@ protected:
         window.Frame3->hide();
         window.Frame4->hide();
         window.List3 = {root / "c", root / "d"};
-    }
-    void TearDown() override {
-        vp::setEventPump(nullptr);
-        vp::setMessageBoxService(nullptr);
-        vp::setApplicationFolder({});
     }
     vv::results::FoundFilesModel& results() { return *window.resultPage->ListView1->rows(); }
     void scanAndOpenResults() {
@@ -94,6 +87,7 @@ protected:
     } pump;
     TempDir app, root;
     vp::ScriptedMessageBoxes boxes;
+    vv::test::ScopedServices services{app.path(), &boxes, &pump};
     vv::app::Form1 window;
 };
 

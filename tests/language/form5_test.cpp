@@ -6,6 +6,7 @@
 #include "language_test_support.h"
 #include "platform/files.h"
 #include "platform/toolkit.h"
+#include "support/scoped_services.h"
 #include "support/test_env.h"
 
 #include <QLabel>
@@ -32,8 +33,6 @@ public:
 class Form5Window : public ::testing::Test {
 protected:
     void SetUp() override {
-        vv::platform::setApplicationFolder(app.path());
-        vv::platform::setMessageBoxService(&boxes);
         boxes.fallback = vv::platform::MsgResult::Ok;
         vv::test::makeDirs(app / "Lang");
         targets.form5 = &form5;
@@ -42,10 +41,6 @@ protected:
             ++splashes;
             chooserVisibleAtSplash = form5.isVisible();
         };
-    }
-    void TearDown() override {
-        vv::platform::setMessageBoxService(nullptr);
-        vv::platform::setApplicationFolder({});
     }
     void lang(const std::string& name, const std::string& bytes) { vv::test::writeFile(app / ("Lang/" + name), bytes); }
     void clickRow(int row) {
@@ -60,6 +55,7 @@ protected:
 
     TempDir app;
     vv::platform::ScriptedMessageBoxes boxes;
+    vv::test::ScopedServices services{app.path(), &boxes};
     LanguageModule module;
     ChooserOnly targets;
     Form5 form5{module};

@@ -4,6 +4,7 @@
 #include "language_test_support.h"
 #include "platform/files.h"
 #include "platform/toolkit.h"
+#include "support/scoped_services.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -29,14 +30,8 @@ public:
 class Chooser : public ::testing::Test {
 protected:
     void SetUp() override {
-        vv::platform::setApplicationFolder(app.path());
-        vv::platform::setMessageBoxService(&boxes);
         vv::test::makeDirs(app / "Lang");
         module.setTargets(&windows);
-    }
-    void TearDown() override {
-        vv::platform::setMessageBoxService(nullptr);
-        vv::platform::setApplicationFolder({});
     }
     void lang(const std::string& name, const std::string& bytes) { vv::test::writeFile(app / ("Lang/" + name), bytes); }
     std::vector<std::string> messages() const {
@@ -53,6 +48,7 @@ protected:
 
     TempDir app;
     vv::platform::ScriptedMessageBoxes boxes;
+    vv::test::ScopedServices services{app.path(), &boxes};
     RecordingTargets windows;
     LanguageModule module;
     RecordingHost host;

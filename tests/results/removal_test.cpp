@@ -10,6 +10,7 @@
 #include "platform/trash_posix.h"
 #include "results/gui/found_files_view.h"
 #include "results/shell_delete.h"
+#include "support/scoped_services.h"
 #include "support/test_env.h"
 
 #include <QLabel>
@@ -76,16 +77,10 @@ public:  // the cases of a table reach in through a reference
         ASSERT_EQ(vv::language::LoadLanguage(std::string(VV_SOURCE_DIR) + "/data/Lang/English.lng"), 0);
     }
     void SetUp() override {
-        vv::platform::setMessageBoxService(&boxes);
         pump.setInterval(std::chrono::microseconds(0));  // every pump call reaches the script
-        vv::platform::setEventPump(&pump);
         page.logPath = dir / "Dustvane.Log";
         page.menuButtonsEnabled = [this](bool on) { menuCalls.push_back(on); };
         page.deletingOptions = [this] { return options; };
-    }
-    void TearDown() override {
-        vv::platform::setMessageBoxService(nullptr);
-        vv::platform::setEventPump(nullptr);
     }
 
     // A real file in the fixture folder and its row; returns the full path.
@@ -116,6 +111,7 @@ public:  // the cases of a table reach in through a reference
     vv::app::ResultPage page{nullptr};
     vv::platform::ScriptedMessageBoxes boxes;
     ScriptedPump pump;
+    vv::test::ScopedServices services{{}, &boxes, &pump};
     r::DeletingOptions options;
     std::vector<bool> menuCalls;
 };

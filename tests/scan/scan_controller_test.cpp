@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/toolkit.h"
 #include "scan/gui/scan_controller.h"
+#include "support/scoped_services.h"
 #include "support/test_env.h"
 
 #include <QCheckBox>
@@ -42,10 +43,7 @@ struct ScriptedPump : vp::EventPump {
 class Controller : public ::testing::Test {
 protected:
     void SetUp() override {
-        vp::setApplicationFolder(app.path());
-        vp::setMessageBoxService(&boxes);
         pump.setInterval(std::chrono::microseconds(0));
-        vp::setEventPump(&pump);
         window.endProgram = [this] { ++ended; };
         window.Form_Load();
         ctl = window.scanController.get();
@@ -69,16 +67,12 @@ protected:
         s::write(s::TotalScan, "");
         s::write(s::ObjectsFound, "");
     }
-    void TearDown() override {
-        vp::setEventPump(nullptr);
-        vp::setMessageBoxService(nullptr);
-        vp::setApplicationFolder({});
-    }
     QString caption() const { return window.scanPage->SkinButton2->caption(); }
 
     TempDir app, root;
     vp::ScriptedMessageBoxes boxes;
     ScriptedPump pump;
+    vv::test::ScopedServices services{app.path(), &boxes, &pump};
     vv::app::Form1 window;
     vv::scan::ScanController* ctl = nullptr;
     std::string tt = "*.tmp", ttt;
