@@ -21,7 +21,7 @@
 #include "results/gui/found_files_view.h"
 #include "results/removal.h"
 #include "results/removal_log.h"
-#include "scan/gui/scan_controller.h"
+#include "app/gui/scan_controller.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -11,7 +11,7 @@
 #include "controls/gui/skin_button.h"
 #include "platform/files.h"
 #include "platform/toolkit.h"
-#include "scan/gui/scan_controller.h"
+#include "app/gui/scan_controller.h"
 #include "support/scoped_services.h"
 #include "support/test_env.h"
 

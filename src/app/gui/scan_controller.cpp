@@ -1,4 +1,4 @@
-#include "scan/gui/scan_controller.h"
+#include "app/gui/scan_controller.h"
 
 #include "app/gui/drive_list_page.h"
 #include "app/gui/form1.h"
