@@ -40,7 +40,8 @@ bool run(const std::string& command) { return std::system((command + " >/dev/nul
         skip("no private mount namespace");
     const std::string image = tmp + "/fs.img", top = tmp + "/top", home = tmp + "/home-mnt";
     const std::string loopFile = tmp + "/loop";
-    if (!run("losetup -f --show '" + image + "' > '" + loopFile + "'")) skip("no loop device");
+    if (std::system(("losetup -f --show '" + image + "' > '" + loopFile + "' 2>/dev/null").c_str()) != 0)
+        skip("no loop device");
     std::string loop = readFile(loopFile);
     while (!loop.empty() && loop.back() == '\n') loop.pop_back();
     makeDirs(top);
