@@ -36,6 +36,7 @@ struct FileInfo {
     FileTime creation;
     FileTime lastAccess;
     std::uint64_t device = 0;
+    std::uint32_t mode = 0;  // type and permission bits (st_mode)
 };
 
 // Metadata of the entry `name` inside the open directory `dirFd`, without
@@ -75,6 +76,11 @@ public:
     // type the listing already carries; stats only when the file system
     // leaves it unknown.
     bool isDirectory();
+    // Whether the current entry is a regular file or a symbolic link, the
+    // only kinds that can be junk: FIFOs, sockets and device nodes are not
+    // (reading a FIFO's metadata is harmless, deleting one is not). Stats
+    // only when the file system leaves the type unknown.
+    bool isFileOrLink();
     // Attribute bits that need no stat: Directory, Hidden, Archive.
     std::uint32_t cheapAttributes();
     // Full metadata of the current entry, fetched once on first use.
@@ -95,9 +101,32 @@ private:
     std::optional<FileInfo> info_;
 };
 
+// A sub-folder entry as it looks before it is opened.
+struct FolderEntry {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    // The root of another mount, or an automount trigger: not part of the
+    // walk of the folder that lists it. A nested btrfs subvolume has a device
+    // of its own but is no mount, so the device number alone does not decide.
+    bool otherFileSystem = false;
+};
+// Looks at the entry `name` of the open folder `dirFd` without following a
+// link and without triggering an automount (opening an automount trigger
+// would mount it). `parentDevice` is the open folder's device, which decides
+// on kernels that do not mark mount roots (before 5.8). nullopt when gone.
+std::optional<FolderEntry> lookAtFolderEntry(int dirFd, const char* name, std::uint64_t parentDevice);
+
 // Whether `path` names an existing folder (following links, as a user
 // typing the path would expect).
 bool folderExists(const std::string& path);
+
+// The folder a walk starts from, for a start path as the user named it:
+// absolute, with "." and ".." gone and every symbolic link on the way
+// resolved, once. Every path the walk reports is then the file's own path,
+// which a removal reaches again without following a link and which compares
+// equal to the same file's path from any other source. Unchanged when it
+// cannot be resolved.
+std::string resolveStartFolder(const std::string& path);
 
 // Drive types as the Windows services report them; the scanner maps them to
 // its class bits.
@@ -119,7 +148,11 @@ struct DriveSources {
 };
 
 // The mounted file systems that have a root folder (types other than
-// NoRootDir), each file system once, in mount-point order.
+// NoRootDir), in mount-point order: one drive per file system and mount root,
+// so btrfs subvolume mounts are drives of their own. A bind mount of a
+// sub-folder is no drive where a mount of its file system's root (or of an
+// enclosing folder) is visible, and never hides that mount; a bind-mounted
+// single file is never a drive.
 std::vector<LogicalDrive> logicalDrives(const DriveSources& sources = {});
 // Type of the drive whose root is `root` (NoRootDir when no such drive).
 DriveType driveType(const std::string& root, const DriveSources& sources = {});

@@ -39,6 +39,7 @@ std::optional<FileInfo> statxAt(int dirFd, const char* name, int flags) {
     info.lastAccess = toFileTime(sx.stx_atime, true);
     info.creation = toFileTime(sx.stx_btime, (sx.stx_mask & STATX_BTIME) != 0);
     info.device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+    info.mode = sx.stx_mode;
     return info;
 }
 
@@ -176,6 +177,12 @@ bool DirectoryListing::isDirectory() {
     return i && (i->attributes & attr::Directory);
 }
 
+bool DirectoryListing::isFileOrLink() {
+    if (type_ != DT_UNKNOWN) return type_ == DT_REG || type_ == DT_LNK;
+    const FileInfo* i = info();
+    return i && (S_ISREG(i->mode) || S_ISLNK(i->mode));
+}
+
 std::uint32_t DirectoryListing::cheapAttributes() {
     std::uint32_t bits = hiddenBit(name_);
     if (type_ == DT_DIR) return bits | attr::Directory;
@@ -206,7 +213,31 @@ std::uint64_t DirectoryListing::device() const {
     return st.st_dev;
 }
 
+std::optional<FolderEntry> lookAtFolderEntry(int dirFd, const char* name, std::uint64_t parentDevice) {
+    struct statx sx {};
+    if (statx(dirFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_TYPE | STATX_INO, &sx) != 0)
+        return std::nullopt;
+    FolderEntry entry;
+    entry.device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+    entry.inode = sx.stx_ino;
+    const auto marked = [&sx](std::uint64_t bit) { return (sx.stx_attributes_mask & bit) != 0; };
+    const auto set = [&sx](std::uint64_t bit) { return (sx.stx_attributes & bit) != 0; };
+    if (marked(STATX_ATTR_AUTOMOUNT) && set(STATX_ATTR_AUTOMOUNT)) entry.otherFileSystem = true;
+    else if (marked(STATX_ATTR_MOUNT_ROOT)) entry.otherFileSystem = set(STATX_ATTR_MOUNT_ROOT);
+    else entry.otherFileSystem = entry.device != parentDevice;
+    return entry;
+}
+
 bool folderExists(const std::string& path) { return !path.empty() && isDirectoryPath(path); }
+
+std::string resolveStartFolder(const std::string& path) {
+    if (path.empty()) return path;
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real) return path;
+    std::string resolved(real);
+    std::free(real);
+    return resolved;
+}
 
 // ---- drives --------------------------------------------------------------------
 
@@ -276,14 +307,37 @@ std::vector<std::string_view> splitBlanks(std::string_view line) {
     return fields;
 }
 
+std::vector<std::string_view> splitOptions(std::string_view options) {
+    std::vector<std::string_view> out;
+    std::size_t start = 0;
+    while (start <= options.size()) {
+        std::size_t comma = options.find(',', start);
+        if (comma == std::string_view::npos) comma = options.size();
+        out.push_back(options.substr(start, comma - start));
+        start = comma + 1;
+    }
+    return out;
+}
+
 std::string baseName(std::string_view path) {
     auto slash = path.rfind('/');
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
-bool isRemovableBlockDevice(const std::string& source, const std::string& sysBlock) {
-    if (source.rfind("/dev/", 0) != 0) return false;
-    std::string dev = baseName(source);
+// The device node a mount source names, links resolved ("/dev/mapper/vg-root"
+// is "/dev/dm-0"); empty when the source is no existing absolute path.
+std::string deviceNode(const std::string& source) {
+    if (source.empty() || source[0] != '/') return {};
+    char* real = ::realpath(source.c_str(), nullptr);
+    if (!real) return {};
+    std::string node(real);
+    std::free(real);
+    return node;
+}
+
+bool isRemovableBlockDevice(const std::string& source, const std::string& node, const std::string& sysBlock) {
+    if (source.rfind("/dev/", 0) != 0 && node.rfind("/dev/", 0) != 0) return false;
+    std::string dev = baseName(node.empty() ? source : node);
     if (dev.empty()) return false;
     // A whole disk has its own folder; a partition lives inside its disk's.
     std::string whole = sysBlock + "/" + dev + "/removable";
@@ -303,19 +357,32 @@ bool isRemovableBlockDevice(const std::string& source, const std::string& sysBlo
     return removable;
 }
 
-std::string volumeLabel(const std::string& source, const std::string& byLabel) {
-    if (source.rfind("/dev/", 0) != 0) return {};
-    std::string dev = baseName(source);
+// The label whose by-label link leads to the mount's device. Both sides are
+// compared with their links resolved, so a device-mapper volume (LVM, LUKS)
+// mounted as /dev/mapper/NAME is found behind the link to ../../dm-N.
+std::string volumeLabel(const std::string& source, const std::string& node, const std::string& byLabel) {
+    if (source.rfind("/dev/", 0) != 0 && node.empty()) return {};
+    const std::string dev = baseName(node.empty() ? source : node);
     DIR* dir = ::opendir(byLabel.c_str());
     if (!dir) return {};
     std::string label;
     while (dirent* e = ::readdir(dir)) {
         if (e->d_name[0] == '.') continue;
-        char target[4096];
-        std::string link = byLabel + "/" + e->d_name;
-        ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
-        if (n <= 0) continue;
-        if (baseName(std::string_view(target, size_t(n))) == dev) {
+        const std::string link = byLabel + "/" + e->d_name;
+        bool same = false;
+        if (!node.empty()) {
+            if (char* real = ::realpath(link.c_str(), nullptr)) {
+                same = node == real;
+                std::free(real);
+            }
+        }
+        if (!same) {
+            // Sources that name no device here (a made-up machine): by name.
+            char target[4096];
+            ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
+            same = n > 0 && baseName(std::string_view(target, size_t(n))) == dev;
+        }
+        if (same) {
             label = unescapeHex(e->d_name);
             break;
         }
@@ -324,13 +391,39 @@ std::string volumeLabel(const std::string& source, const std::string& byLabel) {
     return label;
 }
 
+struct Mount {
+    std::string devId, root, mountPoint, fsType, source, superOptions;
+};
+
+// Whether the mount shows its file system from the file system's own root:
+// "/", or for btrfs the root of the subvolume it mounts ("subvol=/@home").
+bool showsOwnRoot(const Mount& m) {
+    if (m.root == "/") return true;
+    if (m.fsType != "btrfs") return false;
+    for (std::string_view option : splitOptions(m.superOptions))
+        if (option.rfind("subvol=", 0) == 0) return unescapeOctal(option.substr(7)) == m.root;
+    return true;  // no subvolume named: nothing tells a bind mount apart
+}
+
+bool isAncestorOrSame(const std::string& ancestor, const std::string& path) {
+    if (ancestor == "/" || ancestor == path) return true;
+    return path.size() > ancestor.size() && path.compare(0, ancestor.size(), ancestor) == 0 &&
+           path[ancestor.size()] == '/';
+}
+
+// A mount of something that is not a folder (a bind-mounted file). Looked
+// at only for bind mounts, never triggering an automount; a mount point that
+// cannot be looked at counts as a folder.
+bool mountsAFile(const std::string& mountPoint) {
+    struct statx sx {};
+    if (statx(AT_FDCWD, mountPoint.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_TYPE, &sx) != 0) return false;
+    return !S_ISDIR(sx.stx_mode);
+}
+
 }  // namespace
 
 std::vector<LogicalDrive> logicalDrives(const DriveSources& sources) {
     std::ifstream in(sources.mountinfo);
-    struct Mount {
-        std::string devId, mountPoint, fsType, source;
-    };
     // A later mount on the same mount point hides the earlier one.
     std::map<std::string, Mount> byMountPoint;
     std::string line;
@@ -338,20 +431,43 @@ std::vector<LogicalDrive> logicalDrives(const DriveSources& sources) {
         auto fields = splitBlanks(line);
         auto dash = std::find(fields.begin(), fields.end(), std::string_view("-"));
         if (fields.size() < 6 || dash == fields.end() || fields.end() - dash < 3) continue;
-        Mount m{std::string(fields[2]), unescapeOctal(fields[4]), unescapeOctal(dash[1]), unescapeOctal(dash[2])};
+        Mount m{std::string(fields[2]), unescapeOctal(fields[3]), unescapeOctal(fields[4]),
+                unescapeOctal(dash[1]), unescapeOctal(dash[2]), fields.end() - dash > 3 ? std::string(dash[3]) : ""};
         byMountPoint[m.mountPoint] = m;
     }
-    std::vector<LogicalDrive> drives;
-    std::vector<std::string> seenDevices;
+    struct Candidate {
+        const Mount* mount;
+        DriveType type;
+    };
+    std::vector<Candidate> candidates;
     for (const auto& [mountPoint, m] : byMountPoint) {  // map order = mount-point order
-        bool removable = isRemovableBlockDevice(m.source, sources.sysBlock);
-        DriveType type = classifyFileSystem(m.fsType, removable);
+        const std::string node = deviceNode(m.source);
+        DriveType type = classifyFileSystem(m.fsType, isRemovableBlockDevice(m.source, node, sources.sysBlock));
         if (type == DriveType::NoRootDir) continue;
-        // Bind mounts show one file system again; it is walked once, from
-        // the mount point that sorts first.
-        if (std::find(seenDevices.begin(), seenDevices.end(), m.devId) != seenDevices.end()) continue;
-        seenDevices.push_back(m.devId);
-        drives.push_back(LogicalDrive{mountPoint, type, m.fsType, volumeLabel(m.source, sources.byLabel), m.source});
+        if (!showsOwnRoot(m) && mountsAFile(mountPoint)) continue;
+        candidates.push_back({&m, type});
+    }
+    std::vector<LogicalDrive> drives;
+    std::vector<std::pair<std::string, std::string>> taken;  // (device, mount root) already a drive
+    for (const Candidate& c : candidates) {
+        const Mount& m = *c.mount;
+        if (std::find(taken.begin(), taken.end(), std::make_pair(m.devId, m.root)) != taken.end()) continue;
+        if (!showsOwnRoot(m)) {
+            // A bind mount of a sub-folder: the file system is a drive through
+            // a mount of its own root, or of a folder that encloses this one.
+            // Only where none is visible (a container given one folder of a
+            // disk) does the bind mount stand for it.
+            const bool covered = std::any_of(candidates.begin(), candidates.end(), [&m](const Candidate& other) {
+                const Mount& o = *other.mount;
+                if (&o == &m || o.devId != m.devId || !isAncestorOrSame(o.root, m.root)) return false;
+                return showsOwnRoot(o) || o.root != m.root;  // the same root: the first of them stays
+            });
+            if (covered) continue;
+        }
+        taken.emplace_back(m.devId, m.root);
+        const std::string node = deviceNode(m.source);
+        drives.push_back(
+            LogicalDrive{m.mountPoint, c.type, m.fsType, volumeLabel(m.source, node, sources.byLabel), m.source});
     }
     return drives;
 }

@@ -85,7 +85,6 @@ private:
     std::deque<Level> levels_;  // references stay valid across push and pop
     std::size_t openCount_ = 0;
     std::size_t firstOpen_ = 0;
-    std::uint64_t rootDevice_ = 0;
 };
 
 void cScanDirectories::Walk::run() {
@@ -125,11 +124,7 @@ void cScanDirectories::Walk::readFirstEntryOfRoot() {
 void cScanDirectories::Walk::enterRoot() {
     if (tooDeep(0)) return;
     DirectoryListing listing = DirectoryListing::open(root_);
-    FolderId id = folderIdOf(listing);
-    if (!listing.isOpen()) {
-        if (auto info = platform::statPath(root_)) id.device = info->device;
-    }
-    rootDevice_ = id.device;
+    const FolderId id = folderIdOf(listing);
     path_ = root_;
     s_.currentFolder_ = path_;
     ++s_.totalFolders_;
@@ -145,15 +140,14 @@ void cScanDirectories::Walk::enterRoot() {
 void cScanDirectories::Walk::enterChild(Level& parent) {
     if (s_.cancel_ || tooDeep(levels_.size())) return;
     const char* name = parent.listing.nameCStr();
+    // Looked at before it is opened: opening an automount trigger mounts it,
+    // and the walk stays on the root's file system (the mount roots decide,
+    // not device numbers: a nested btrfs subvolume is walked).
+    const auto entry = platform::lookAtFolderEntry(parent.listing.fd(), name, parent.id.device);
+    if (entry && entry->otherFileSystem) return;
     DirectoryListing listing = parent.listing.openChild(name);
-    FolderId id = folderIdOf(listing);
-    if (!listing.isOpen()) {
-        // Unreadable or gone: still counted and reported below, unless it is
-        // the mount point of another file system.
-        id.device = rootDevice_;
-        if (auto info = platform::statAt(parent.listing.fd(), name)) id.device = info->device;
-    }
-    if (id.device != rootDevice_) return;  // the walk stays on the root's file system
+    // Unreadable or gone: still counted and reported below.
+    const FolderId id = entry ? FolderId{entry->device, entry->inode} : FolderId{};
 
     const std::size_t parentLen = path_.size();
     const std::size_t nameStart = (!path_.empty() && path_.back() == '/') ? parentLen : parentLen + 1;
@@ -238,6 +232,7 @@ bool cScanDirectories::Walk::reopenParent(std::size_t childIndex) {
 }
 
 void cScanDirectories::Walk::examineFile(Level& level) {
+    if (!level.listing.isFileOrLink()) return;
     // An OR, not an AND: any non-zero mask lets every file through, so the
     // entry's own bits (and a stat) are only needed for a mask of 0.
     if (s_.attributes_ == 0) {
@@ -359,7 +354,7 @@ void cScanDirectories::StartWalk(const std::string& root) {
                 s.paused_ = false;
             }
         } end{*this};
-        Walk walk(*this, root);
+        Walk walk(*this, platform::resolveStartFolder(root));
         walk.run();
     }
     if (!scanDrives_) raiseDoneScanning();

@@ -10,7 +10,10 @@
 // and a sub-path is parent + "/" + name (a root ending in "/" gets none);
 // listings open relative to their parent's descriptor, so no path length
 // limit applies; the walk never leaves the file system of its root and never
-// follows a symbolic link (a link is reported as a file).
+// follows a symbolic link below its root (a link is reported as a file). A
+// start path that passes a link is resolved once, before the walk, so the
+// paths reported are the folders themselves. Only regular files and links
+// are reported: FIFOs, sockets and device nodes never are.
 #pragma once
 
 #include "platform/files.h"

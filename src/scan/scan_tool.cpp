@@ -1,7 +1,9 @@
 #include "scan/scan_tool.h"
 
+#include "app/drive_list.h"
 #include "catalogue/catalogue.h"
 #include "platform/files.h"
+#include "scan/package_protection.h"
 #include "scan/scan_directories.h"
 
 #include <cerrno>
@@ -25,6 +27,10 @@ public:
         buffer_ += name;
         buffer_ += end;
         if (buffer_.size() >= kSize) flush();
+    }
+    void write(const std::string& text) {
+        buffer_ += text;
+        flush();
     }
     void flush() {
         std::size_t done = 0;
@@ -50,8 +56,19 @@ void writeLine(int fd, const std::string& text) {
 }
 
 int usageError(int errFd, const std::string& message) {
-    writeLine(errFd, "vv-scan: " + message + " (usage: vv-scan [--filter PATTERNS] [-0] [--stats] [--] PATH...)");
+    writeLine(errFd, "vv-scan: " + message +
+                         " (usage: vv-scan [--filter PATTERNS] [-0] [--stats] [--no-package-protection] [--] PATH..."
+                         " | vv-scan --drives)");
     return 2;
+}
+
+int printDrives(int outFd) {
+    std::string text;
+    for (const auto& row : app::FillDriveList())
+        text += row.drive + '\t' + row.volumeName + '\t' + row.typeName + '\t' + row.fileSystemName + '\n';
+    Output out(outFd);
+    out.write(text);
+    return 0;
 }
 
 }  // namespace
@@ -60,6 +77,8 @@ int runScanTool(const std::vector<std::string>& args, int outFd, int errFd) {
     std::string filter = catalogue::defaultSelectionFilter();
     bool nulEnds = false;
     bool stats = false;
+    bool protection = true;
+    bool drives = false;
     std::vector<std::string> paths;
     bool optionsOver = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -77,21 +96,29 @@ int runScanTool(const std::vector<std::string>& args, int outFd, int errFd) {
             nulEnds = true;
         } else if (a == "--stats") {
             stats = true;
+        } else if (a == "--no-package-protection") {
+            protection = false;
+        } else if (a == "--drives") {
+            drives = true;
         } else {
             return usageError(errFd, "unknown option " + a);
         }
     }
+    if (drives) return paths.empty() ? printDrives(outFd) : usageError(errFd, "--drives takes no PATH");
     if (paths.empty()) return usageError(errFd, "no PATH given");
     for (const auto& p : paths)
         if (!platform::folderExists(p)) return usageError(errFd, "no such folder: " + p);
 
     Output out(outFd);
     const char end = nulEnds ? '\0' : '\n';
+    PackageProtection packages;
+    packages.setEnabled(protection);
+    packages.prepare();
     cScanDirectories scanner;
     scanner.setFilter(filter);
     scanner.setErrorOnFail(true);
-    scanner.CurrentFile = [&out, end](const std::string& file, const std::string& folder, bool&) {
-        out.put(folder, file, end);
+    scanner.CurrentFile = [&out, &packages, end](const std::string& file, const std::string& folder, bool&) {
+        if (!packages.protects(folder, file)) out.put(folder, file, end);
     };
     std::int64_t folders = 0, files = 0;
     const auto start = std::chrono::steady_clock::now();
@@ -109,8 +136,8 @@ int runScanTool(const std::vector<std::string>& args, int outFd, int errFd) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (stats) {
         char line[160];
-        std::snprintf(line, sizeof line, "folders %lld files %lld seconds %.3f", static_cast<long long>(folders),
-                      static_cast<long long>(files), seconds);
+        std::snprintf(line, sizeof line, "folders %lld files %lld seconds %.3f passed-over %d",
+                      static_cast<long long>(folders), static_cast<long long>(files), seconds, packages.passedOver());
         writeLine(errFd, line);
     }
     return 0;

@@ -1,7 +1,12 @@
 // The command-line front of the scanner (the vv-scan tool):
-//   vv-scan [--filter PATTERNS] [-0] [--stats] [--] PATH...
+//   vv-scan [--filter PATTERNS] [-0] [--stats] [--no-package-protection] [--] PATH...
 // prints the full path of every reported file, one per line (NUL-terminated
-// with -0); --stats prints folders, files and seconds to standard error.
+// with -0); --stats prints folders, files, seconds and the files of installed
+// packages passed over to standard error. Files that installed packages
+// own are passed over unless --no-package-protection is given.
+//   vv-scan --drives
+// prints the drive list as the drive list page fills it, one drive a line:
+// mount point, label, type and file system, separated by tabs.
 // Lives in the core so that tests drive it without a process.
 #pragma once
 

@@ -4,6 +4,8 @@
 #include "app/gui/form1.h"
 #include "app/gui/result_page.h"
 #include "app/gui/scan_page.h"
+#include "app/gui/settings_page.h"
+#include "catalogue/gui/other_options_tab.h"
 #include "app/gui/status_page.h"
 #include "app/settings.h"
 #include "controls/gui/skin_button.h"
@@ -16,6 +18,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QTabWidget>
+#include <QTest>
 #include "results/gui/found_files_view.h"
 #include <gtest/gtest.h>
 
@@ -261,6 +265,40 @@ TEST_F(Controller, EscapeCancelsAndCloses) {
     pump.actions = {{1, [&] { window.scanController->escape(); }}};
     window.scanPage->SkinButton2->Click();
     EXPECT_EQ(ended, 1);
+}
+
+// Files that installed packages own are passed over and the status line says
+// how many; the check box on the "Other Options" tab, unticked with the
+// mouse, lets them through for the rest of the session.
+TEST_F(Controller, FilesOfInstalledPackagesArePassedOverUntilTheUserUnticksTheBox) {
+    TempDir lists;
+    vv::test::makeDirs(lists / "info");
+    writeFile(lists / "info/pkg.list", (root / "c/a.tmp") + "\n" + (root / "d/d.tmp") + "\n");
+    ctl->packageProtection().setSources({lists / "info", lists / "diversions", "", {}});
+    window.SkinButton1->Click();
+    window.scanPage->SkinButton2->Click();
+    EXPECT_EQ(found.size(), 2u);
+    EXPECT_EQ(window.scanPage->NUMFILES->text(), "2");
+    EXPECT_EQ(window.scanPage->FindPath->text(), "Scan Completed ... (2 files of installed packages passed over)");
+
+    window.show();
+    window.ShowPage(3);
+    auto* tab = window.settingsPage->otherOptionsTab;
+    window.settingsPage->SSTab2->setCurrentWidget(tab);
+    QCheckBox* box = tab->protectPackages;
+    ASSERT_TRUE(box->isVisible());
+    EXPECT_EQ(box->text(), "Protect files of installed packages");
+    EXPECT_TRUE(box->isChecked());
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    EXPECT_FALSE(box->isChecked());
+
+    boxes.answers = {vp::MsgResult::Yes};
+    window.scanPage->SkinButton2->Click();  // "New Scan"
+    found.clear();
+    window.SkinButton1->Click();
+    window.scanPage->SkinButton2->Click();
+    EXPECT_EQ(found.size(), 4u);
+    EXPECT_EQ(window.scanPage->FindPath->text(), "Scan Completed ...");
 }
 
 }  // namespace

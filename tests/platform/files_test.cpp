@@ -169,6 +169,52 @@ TEST_F(DriveFixture, LaterMountOnSameMountPointHidesEarlierOne) {
     EXPECT_EQ(drives[1].type, vp::DriveType::RamDisk);
 }
 
+// One drive per file system and mount root: btrfs subvolume mounts of one
+// device are drives of their own; bind mounts of a sub-folder never hide the
+// real mount, whatever their mount points sort like, and are no drives while
+// it is visible; a bind-mounted single file never is a drive.
+TEST_F(DriveFixture, SubvolumesAreDrivesAndBindMountsNeverHideTheRealMount) {
+    writeFile(dir / "hosts", "127.0.0.1 localhost\n");
+    const std::string fileMount = dir / "hosts";
+    writeFile(dir / "mountinfo",
+              "22 1 0:31 /@ / rw - btrfs /dev/sda1 rw,ssd,subvolid=256,subvol=/@\n"
+              "23 22 0:31 /@home /home rw - btrfs /dev/sda1 rw,ssd,subvolid=257,subvol=/@home\n"
+              "24 22 0:31 /@home/ann/shared /aaa rw - btrfs /dev/sda1 rw,ssd,subvolid=257,subvol=/@home\n"
+              "25 22 8:2 /srv/www /a-www rw - ext4 /dev/sda2 rw\n"
+              "26 22 8:2 / /data rw - ext4 /dev/sda2 rw\n"
+              "27 22 8:2 / /data-again rw - ext4 /dev/sda2 rw\n"
+              "28 22 8:3 /containers/x/_data /volume rw - ext4 /dev/sda3 rw\n"
+              "29 22 8:3 /containers/x/_data/inner /volume-inner rw - ext4 /dev/sda3 rw\n"
+              "30 22 8:2 /etc/hosts " + fileMount + " rw - ext4 /dev/sda2 rw\n"
+              "31 22 0:31 /@snap /snapshots rw - btrfs /dev/sda1 rw,subvolid=300,subvol=/@snap\n");
+    std::vector<std::string> roots;
+    for (auto& d : vp::logicalDrives(sources)) roots.push_back(d.root);
+    EXPECT_EQ(roots, (std::vector<std::string>{"/", "/data", "/home", "/snapshots", "/volume"}))
+        << "a bind mount stands for its file system only where nothing encloses it (/volume)";
+}
+
+// LVM and LUKS volumes are mounted as /dev/mapper/NAME, a link to ../dm-N,
+// while their label links lead to ../../dm-N: both sides resolved meet.
+TEST_F(DriveFixture, LabelsOfDeviceMapperVolumesAreFound) {
+    const std::string dev = dir / "dev";
+    vv::test::makeDirs(dev + "/mapper");
+    vv::test::makeDirs(dev + "/disk/by-label");
+    writeFile(dev + "/dm-0", "");
+    writeFile(dev + "/dm-1", "");
+    ASSERT_EQ(::symlink("../dm-0", (dev + "/mapper/vg-root").c_str()), 0);
+    ASSERT_EQ(::symlink("../dm-1", (dev + "/mapper/luks-home").c_str()), 0);
+    ASSERT_EQ(::symlink("../../dm-0", (dev + "/disk/by-label/System").c_str()), 0);
+    ASSERT_EQ(::symlink("../../dm-1", (dev + "/disk/by-label/Home\\x20Files").c_str()), 0);
+    writeFile(dir / "mountinfo", "22 1 254:0 / / rw - ext4 " + dev + "/mapper/vg-root rw\n"
+                                 "23 22 254:1 / /home rw - xfs " + dev + "/mapper/luks-home rw\n");
+    sources.byLabel = dev + "/disk/by-label";
+    auto drives = vp::logicalDrives(sources);
+    ASSERT_EQ(drives.size(), 2u);
+    EXPECT_EQ(drives[0].label, "System");
+    EXPECT_EQ(drives[1].label, "Home Files");
+    EXPECT_EQ(drives[1].type, vp::DriveType::Fixed);
+}
+
 TEST(Drives, MissingMountinfoGivesNoDrives) {
     vp::DriveSources none{"/nonexistent/mountinfo", "/nonexistent", "/nonexistent"};
     EXPECT_TRUE(vp::logicalDrives(none).empty());

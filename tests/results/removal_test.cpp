@@ -10,6 +10,7 @@
 #include "platform/trash_posix.h"
 #include "results/gui/found_files_view.h"
 #include "results/shell_delete.h"
+#include "scan/scan_directories.h"
 #include "support/scoped_services.h"
 #include "support/test_env.h"
 
@@ -267,6 +268,50 @@ TEST_F(Removal, AFolderOnThePathReplacedByALinkIsNotFollowed) {
         ASSERT_EQ(boxes.shown.size(), 3u);
         EXPECT_EQ(boxes.shown[2].text, closingMessage(1));
         ::unlink((dir / "sub").c_str());
+    }
+}
+
+// A scan started from a link (a home folder or $TMPDIR reached through one)
+// lists paths that removal can reach without following a link: every finding
+// goes, into the Trash and for good, and a folder swapped for a link after
+// the scan is still refused.
+TEST_F(Removal, EveryFindingOfAScanStartedThroughALinkIsRemoved) {
+    for (bool recycle : {true, false}) {
+        SCOPED_TRACE(recycle ? "trash" : "permanent");
+        options.recycle = recycle;
+        boxes.shown.clear();
+        TempDir real;
+        makeDirs(real / "sub/deeper");
+        makeDirs(real / "swapped");
+        for (const char* f : {"a.tmp", "sub/b.tmp", "sub/deeper/c.tmp", "swapped/d.tmp"}) writeFile(real / f, "junk");
+        const std::string link = dir / "through-link";
+        ASSERT_EQ(::symlink(real.path().c_str(), link.c_str()), 0);
+
+        vv::scan::cScanDirectories scanner;
+        scanner.CurrentFile = [&](const std::string& file, const std::string& folder, bool&) {
+            page.ListView1->addRow(FoundFile{file, 4, folder});
+        };
+        scanner.BeginScanning(link + "/sub/..", std::string("*.tmp"));
+        ASSERT_EQ(rows().count(), 4);
+        for (int i = 0; i < rows().count(); ++i) tick(i);
+
+        TempDir elsewhere;
+        writeFile(elsewhere / "d.tmp", "precious");
+        ASSERT_EQ(::system(("rm -rf '" + (real / "swapped") + "'").c_str()), 0);
+        ASSERT_EQ(::symlink(elsewhere.path().c_str(), (real / "swapped").c_str()), 0);
+        press();
+        for (const char* f : {"a.tmp", "sub/b.tmp", "sub/deeper/c.tmp"}) {
+            EXPECT_FALSE(exists(real / f)) << f;
+            char* resolved = ::realpath(real.path().c_str(), nullptr);
+            EXPECT_EQ(inTrash(std::string(resolved) + "/" + f), recycle) << f;
+            std::free(resolved);
+        }
+        EXPECT_EQ(readFile(elsewhere / "d.tmp"), "precious");
+        ASSERT_EQ(boxes.shown.size(), 3u);
+        EXPECT_EQ(boxes.shown[2].text, closingMessage(1));
+        ::unlink(link.c_str());
+        ::unlink((real / "swapped").c_str());
+        rows().clear();
     }
 }
 

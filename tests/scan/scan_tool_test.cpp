@@ -1,10 +1,15 @@
+#include "app/drive_list.h"
 #include "scan/scan_tool.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using vv::scan::runScanTool;
@@ -59,6 +64,60 @@ TEST(ScanTool, PrintsFullPathsOfTheDefaultSelection) {
     r = run(tmp, {"-0", "--filter", "*.tmp|*.old", root + "/"});
     EXPECT_EQ(lines(r.out, '\0'), (std::vector<std::string>{root + "/a.tmp", root + "/sub/new\nline.old"}));
     EXPECT_TRUE(r.err.empty());
+}
+
+// What the tool reports is what find reports for regular files and links
+// with the same patterns: no FIFO, socket or folder, no link followed.
+TEST(ScanTool, ReportsWhatFindReportsForFilesAndLinks) {
+    TempDir tmp;
+    const std::string root = tmp / "r";
+    makeDirs(root + "/sub/deeper");
+    makeDirs(root + "/dir.tmp");
+    for (const char* f : {"a.tmp", "B.TMP", "c.txt", ".hidden.old", "sub/d.old", "sub/deeper/e.tmp", "dir.tmp/f.old"})
+        writeFile(root + "/" + f, "x");
+    ASSERT_EQ(::mkfifo((root + "/fifo.tmp").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((root + "/sub/fifo.old").c_str(), 0600), 0);
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string sockPath = root + "/sub/s.tmp";
+    ASSERT_LT(sockPath.size(), sizeof address.sun_path);
+    std::copy(sockPath.begin(), sockPath.end(), address.sun_path);
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::symlink("a.tmp", (root + "/to-file.tmp").c_str()), 0);
+    ASSERT_EQ(::symlink("sub", (root + "/to-dir.tmp").c_str()), 0);
+    ASSERT_EQ(::symlink("/nowhere", (root + "/sub/dangling.old").c_str()), 0);
+
+    const std::string command = "find '" + root + "' -xdev \\( -type f -o -type l \\) "
+                                "\\( -iname '*.tmp' -o -iname '*.old' \\) -print0";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string found;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) found.append(buffer, n);
+    ASSERT_EQ(::pclose(pipe), 0);
+    ::close(sock);
+
+    ToolRun r = run(tmp, {"-0", "--filter", "*.tmp|*.old", root});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(lines(r.out, '\0'), lines(found, '\0'));
+    EXPECT_EQ(lines(r.out, '\0').size(), 9u);
+}
+
+// --drives prints what the drive list page lists, a tab between the fields,
+// so that scripts can check the drive list of a machine.
+TEST(ScanTool, DrivesPrintsTheDriveListPage) {
+    TempDir tmp;
+    ToolRun r = run(tmp, {"--drives"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.err.empty());
+    std::vector<std::string> expected;
+    for (const auto& row : vv::app::FillDriveList())
+        expected.push_back(row.drive + "\t" + row.volumeName + "\t" + row.typeName + "\t" + row.fileSystemName);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(lines(r.out, '\n'), expected);
+    for (const auto& line : lines(r.out, '\n')) EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 3) << line;
+    EXPECT_EQ(run(tmp, {"--drives", tmp.path()}).status, 2);
 }
 
 TEST(ScanTool, BadArgumentsAndMissingFoldersExitWith2) {

@@ -10,6 +10,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/socket.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -371,6 +374,62 @@ TEST_F(Walk, SymbolicLinksAreFilesAndNeverFollowed) {
     EXPECT_EQ(rec.count("F " + root + "|dangling.tmp"), 1);
     EXPECT_EQ(rec.count("F " + root + "/link.tmp"), 0);  // not walked into
     EXPECT_EQ(linkSize, (root + "/sub1").size());        // the link's own size
+    EXPECT_EQ(scanner.TotalFolders(), 5);
+}
+
+// A FIFO, a socket or a device node whose name matches is not junk: opening
+// or deleting one can hang a reader or break a running service.
+TEST_F(Walk, OnlyRegularFilesAndLinksAreReported) {
+    ASSERT_EQ(::mkfifo((root + "/pipe.tmp").c_str(), 0600), 0);
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string sockPath = root + "/sub2/sock.tmp";
+    ASSERT_LT(sockPath.size(), sizeof address.sun_path);
+    std::copy(sockPath.begin(), sockPath.end(), address.sun_path);
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const bool device = ::mknod((root + "/null.tmp").c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+    ASSERT_EQ(::symlink("a.tmp", (root + "/link.tmp").c_str()), 0);
+
+    for (int attributes : {39, 0}) {
+        SCOPED_TRACE(attributes);
+        rec.events.clear();
+        scanner.setAttributes(attributes);
+        scanner.BeginScanning(root, std::string("*.tmp"));
+        EXPECT_EQ(rec.count("F " + root + "|pipe.tmp"), 0);
+        EXPECT_EQ(rec.count("F " + root + "/sub2|sock.tmp"), 0);
+        EXPECT_EQ(rec.count("F " + root + "|null.tmp"), 0) << (device ? "" : "(no device node: not root)");
+        EXPECT_EQ(rec.count("F " + root + "|a.tmp"), 1);
+        EXPECT_EQ(rec.count("F " + root + "|link.tmp"), attributes ? 1 : 0);  // a writable link has no bit
+        EXPECT_EQ(scanner.TotalFiles(), attributes ? 5 : 4);
+    }
+    ::close(sock);
+}
+
+// A start folder that is a link, or that is reached through one, is walked as
+// the folder it names, and the paths reported are that folder's own.
+TEST_F(Walk, AStartFolderReachedThroughALinkIsWalkedAsItsTarget) {
+    char* real = ::realpath(root.c_str(), nullptr);
+    ASSERT_NE(real, nullptr);
+    const std::string resolved = real;
+    std::free(real);
+    ASSERT_EQ(::symlink(root.c_str(), (tmp / "root-link").c_str()), 0);
+    ASSERT_EQ(::symlink(tmp.path().c_str(), (tmp / "alias").c_str()), 0);
+    auto expected = referenceWalk(resolved, isTmp);
+    expected.push_back("END 5 4");
+    for (const std::string& start : {tmp / "root-link", tmp / "root-link/", tmp / "alias/root", tmp / "alias/./root"}) {
+        SCOPED_TRACE(start);
+        rec.events.clear();
+        scanner.BeginScanning(start, std::string("*.tmp"));
+        EXPECT_EQ(rec.events, expected);
+        EXPECT_EQ(scanner.StartPath(), start) << "the start path itself is left as the user named it";
+    }
+    // Below the root, a link to a folder is still a file and never entered.
+    ASSERT_EQ(::symlink(root.c_str(), (root + "/sub2/loop.tmp").c_str()), 0);
+    rec.events.clear();
+    scanner.BeginScanning(tmp / "root-link", std::string("*.tmp"));
+    EXPECT_EQ(rec.count("F " + resolved + "/sub2|loop.tmp"), 1);
+    EXPECT_EQ(rec.count("D " + resolved + "/sub2/loop.tmp"), 0);
     EXPECT_EQ(scanner.TotalFolders(), 5);
 }
 

@@ -9,6 +9,7 @@
 #include "app/gui/scan_page.h"
 #include "app/gui/settings_page.h"
 #include "catalogue/catalogue_options.h"
+#include "catalogue/gui/other_options_tab.h"
 #include "app/gui/working_pages.h"
 #include "app/settings.h"
 #include "app/statistics.h"
@@ -151,6 +152,9 @@ void Form1::buildScanController() {
                                       [&lists]() -> const std::vector<std::string>& { return lists.exceptions(); },
                                       [&lists] { lists.refreshTypeChoice(); }, [&lists] { lists.ld(); },
                                       [&lists] { lists.typeList().chkx(); }});
+    QCheckBox* protect = settingsPage->otherOptionsTab->protectPackages;
+    scanController->packageProtection().setEnabled(protect->isChecked());
+    connect(protect, &QCheckBox::toggled, this, [this](bool on) { scanController->packageProtection().setEnabled(on); });
     scanController->animate = [this](bool playing) {
         if (playing) scanPage->GifPlayer1->LoadFile(platform::applicationFolder() + "/loading.gif");
         else scanPage->GifPlayer1->StopAnimate(false, true);

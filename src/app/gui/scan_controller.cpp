@@ -179,6 +179,7 @@ void ScanController::startScan() {
     command9Enabled_ = true;
 
     const int endedBefore = scansEnded_;
+    packages_.prepare();
     try {
         scanner_.BeginScanning();
     } catch (const ScanError& error) {
@@ -316,6 +317,7 @@ void ScanController::showFolderProgress() {
 void ScanController::onCurrentFile(const std::string& file, const std::string& path) {
     static const std::vector<std::string> kNone;
     if (!IsFinding(path, file, catalogue_.exceptions ? catalogue_.exceptions() : kNone)) return;
+    if (packages_.protects(path, file)) return;
     if (Check10 && addFoundFileRows) addFoundFileRows(FoundFile{file, scanner_.CurrentFileSize(), path});
     filesDisplayDue_ = true;  // shown on the next progress tick, like the folders
 }
@@ -337,7 +339,10 @@ void ScanController::onDoneScanning() {
     command10Enabled_ = true;
     page->SkinButton4->setEnabled(true);
     showAnimation(false);
-    page->FindPath->setText(QStringLiteral("Scan Completed ..."));
+    const int passedOver = packages_.passedOver();
+    page->FindPath->setText(passedOver == 0 ? QStringLiteral("Scan Completed ...")
+                                            : QStringLiteral("Scan Completed ... (%1 files of installed packages "
+                                                             "passed over)").arg(passedOver));
 
     const int drives = int(w_.List3.size());
     if (!scanner_.ScanDrives() && drives > 1 && listPosition_ < drives - 1) {
@@ -370,6 +375,7 @@ void ScanController::clearResultLists() {
     w_.scanPage->ListView2->rows()->clear();
     w_.resultPage->ListView1->rows()->clear();
     filesAtLastScanEnd_ = 0;
+    packages_.resetCount();
 }
 
 void ScanController::setCaptions(const QString& caption) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "scan/found_file.h"
+#include "scan/package_protection.h"
 #include "scan/scan_directories.h"
 
 #include <QObject>
@@ -61,6 +62,9 @@ public:
     std::function<void(bool playing)> animate;
 
     cScanDirectories& SCANDIR() { return scanner_; }
+    // Files of installed packages are passed over; the "Other Options" tab
+    // turns that off for the session.
+    PackageProtection& packageProtection() { return packages_; }
     QString Command8() const { return command8_; }
     const std::string& t3() const { return t3_; }
     bool Check10 = true;  // "Show Files in Listview"
@@ -109,6 +113,7 @@ private:
     DriveTypeControls drive_;
     CatalogueLink catalogue_;
     cScanDirectories scanner_;
+    PackageProtection packages_;
     QTimer Timer1_;
     QString command8_ = QStringLiteral("Scan");
     bool command9Enabled_ = false;

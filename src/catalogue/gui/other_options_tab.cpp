@@ -37,10 +37,11 @@ Box* option(QGroupBox* parent, const char* caption, int y, bool on) {
 OtherOptionsTab::OtherOptionsTab(QWidget* parent) : QWidget(parent) {
     app::ui::whiteBackground(this);
 
-    Frame2 = frame(this, QStringLiteral("Deleting Options"), 16, 16, 449, 113);
+    Frame2 = frame(this, QStringLiteral("Deleting Options"), 16, 16, 449, 137);
     Check15 = option<QCheckBox>(Frame2, "Confirm before removing", 28, false);
     XPOption1 = option<QRadioButton>(Frame2, "DeleteTo Recycle Bin (Recommanded)", 56, true);
     XPOption2 = option<QRadioButton>(Frame2, "Permanently Delete Files", 80, false);
+    protectPackages = option<QCheckBox>(Frame2, "Protect files of installed packages", 104, true);
     auto* group = new QButtonGroup(Frame2);
     group->addButton(XPOption1);
     group->addButton(XPOption2);

@@ -22,6 +22,9 @@ public:
     QCheckBox* Check15 = nullptr;      // "Confirm before removing"
     QRadioButton* XPOption1 = nullptr;  // "DeleteTo Recycle Bin (Recommanded)"
     QRadioButton* XPOption2 = nullptr;  // "Permanently Delete Files"
+    // On at every start and never stored: files that installed packages own
+    // are passed over by the scan.
+    QCheckBox* protectPackages = nullptr;  // "Protect files of installed packages"
 
     // "Drive Type" (hidden): as designed, only "Include Hard Voze Drives" is checked.
     QGroupBox* driveTypeFrame = nullptr;

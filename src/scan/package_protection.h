@@ -1,0 +1,81 @@
+// Files that installed packages own are never findings: a junk pattern made
+// for another platform matches library checksums, copybooks and theme
+// pictures that the system needs. The package managers' lists say which
+// files those are.
+#pragma once
+
+#include "platform/packages.h"
+
+#include <cstdint>
+#include <future>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vv::scan {
+
+// The set of paths that installed packages own, with the folders of each
+// path resolved as the file system has them (on a merged-/usr system a
+// package lists /lib/x86_64-linux-gnu/..., which a walk of "/" meets as
+// /usr/lib/x86_64-linux-gnu/...; "/lib" is a link the walk never follows).
+class InstalledFiles {
+public:
+    // Reads the lists now (a few hundred milliseconds on a full system).
+    static InstalledFiles load(const platform::PackageSources& sources);
+    // From paths as a package manager lists them; for tests.
+    static InstalledFiles fromPaths(const std::vector<std::string>& paths);
+
+    // Whether the file `name` in `folder` (a path with no link in it, as a
+    // walk reports it) belongs to an installed package.
+    bool owns(std::string_view folder, std::string_view name) const;
+    bool empty() const { return keys_.empty(); }
+    std::size_t size() const { return keys_.size(); }
+
+private:
+    class Builder;
+    // 64-bit hashes of the resolved paths, sorted. A clash could only make a
+    // junk file look owned (passed over), never the other way round, and at
+    // ~10^5 paths its odds are ~10^-9 per scan.
+    std::vector<std::uint64_t> keys_;
+};
+
+// The rule as a scan uses it: on by default, turned off for the session by
+// the user; the lists are read at most once per change of the installed
+// packages (the result is shared by every scan of the process), in the
+// background from the start of a scan, and waited for only when the first
+// finding needs them.
+class PackageProtection {
+public:
+    explicit PackageProtection(platform::PackageSources sources = {});
+    ~PackageProtection();
+    PackageProtection(const PackageProtection&) = delete;
+    PackageProtection& operator=(const PackageProtection&) = delete;
+
+    // Where the lists are read from (tests point it at fixtures).
+    void setSources(platform::PackageSources sources);
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on) { enabled_ = on; }
+
+    // At the start of a scan: starts reading the lists when they changed
+    // since they were last read (or were never read).
+    void prepare();
+    // Whether the finding `name` in `folder` belongs to a package and must
+    // be passed over; each such file counts in passedOver().
+    bool protects(std::string_view folder, std::string_view name);
+
+    int passedOver() const { return passedOver_; }
+    void resetCount() { passedOver_ = 0; }
+
+private:
+    const InstalledFiles& files();
+
+    platform::PackageSources sources_;
+    bool enabled_ = true;
+    int passedOver_ = 0;
+    std::shared_ptr<const InstalledFiles> files_;
+    std::future<std::shared_ptr<const InstalledFiles>> loading_;
+};
+
+}  // namespace vv::scan

@@ -1,0 +1,142 @@
+// Files that installed packages own are passed over: fixture package lists
+// (dpkg's layout, with a diversion and a folder reached through a link) over
+// a real tree, and the scan that uses them.
+#include "platform/packages.h"
+#include "scan/package_protection.h"
+#include "scan/scan_directories.h"
+#include "support/test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using vv::scan::InstalledFiles;
+using vv::scan::PackageProtection;
+using vv::test::makeDirs;
+using vv::test::TempDir;
+using vv::test::writeFile;
+
+std::string realPath(const std::string& path) {
+    char* real = ::realpath(path.c_str(), nullptr);
+    std::string out = real ? real : path;
+    std::free(real);
+    return out;
+}
+
+// A little system below `root`: usr/lib holds a library's checksum and a
+// theme picture that packages install, next to junk that nobody owns; "lib"
+// is a link to usr/lib, as on a merged-/usr system, and the package lists
+// name the checksum through it.
+class PackageLists : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = realPath(tmp / "sys");
+        makeDirs(root + "/usr/lib/nss");
+        makeDirs(root + "/usr/share/themes");
+        makeDirs(root + "/var/lib/dpkg/info");
+        ASSERT_EQ(::symlink("usr/lib", (root + "/lib").c_str()), 0);
+        for (const char* f : {"usr/lib/nss/libfreebl3.chk", "usr/lib/nss/stray.chk", "usr/share/themes/back.old",
+                              "usr/share/themes/mine.old", "usr/lib/tool.old", "usr/lib/tool.distrib.old",
+                              "usr/lib/nss/copy.cpy"})
+            writeFile(root + "/" + f, "x");
+        const std::string info = root + "/var/lib/dpkg/info/";
+        writeFile(info + "libnss3:amd64.list", "/.\n" + root + "/lib\n" + root + "/lib/nss\n" + root +
+                                                   "/lib/nss/libfreebl3.chk\n" + root + "/lib/nss/copy.cpy");
+        writeFile(info + "theme.list", root + "/usr/share/themes/back.old\n" + root + "/usr/lib/tool.old\n");
+        writeFile(info + "theme.md5sums", root + "/usr/share/themes/mine.old\n");  // not a file list
+        // The package's own tool.old was moved aside; the file now at tool.old
+        // is the diverting package's.
+        writeFile(root + "/var/lib/dpkg/diversions",
+                  root + "/usr/lib/tool.old\n" + root + "/usr/lib/tool.distrib.old\nlocal-tweaks\n");
+        sources.dpkgInfo = root + "/var/lib/dpkg/info";
+        sources.dpkgDiversions = root + "/var/lib/dpkg/diversions";
+        sources.rpmCommand.clear();
+        sources.rpmDatabases.clear();
+    }
+
+    // Scans `start` for *.chk, *.old and *.cpy with `protection`; returns the
+    // full paths reported, sorted.
+    std::vector<std::string> scan(PackageProtection& protection, const std::string& start) {
+        vv::scan::cScanDirectories scanner;
+        std::vector<std::string> found;
+        protection.prepare();
+        scanner.CurrentFile = [&](const std::string& file, const std::string& folder, bool&) {
+            if (!protection.protects(folder, file)) found.push_back(folder + "/" + file);
+        };
+        scanner.BeginScanning(start, std::string("*.chk|*.old|*.cpy"));
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+
+    TempDir tmp;
+    std::string root;
+    vv::platform::PackageSources sources;
+};
+
+TEST_F(PackageLists, PassesOverExactlyTheFilesPackagesOwn) {
+    PackageProtection protection(sources);
+    const std::vector<std::string> junk = {root + "/usr/lib/nss/stray.chk", root + "/usr/share/themes/mine.old"};
+    EXPECT_EQ(scan(protection, root), junk);
+    EXPECT_EQ(protection.passedOver(), 5) << "checksum, copybook, theme picture and both sides of the diversion";
+
+    // The same through the link the lists name, and from a start path that is
+    // itself reached through a link.
+    protection.resetCount();
+    EXPECT_EQ(scan(protection, root + "/lib/nss"), std::vector<std::string>{root + "/usr/lib/nss/stray.chk"});
+    EXPECT_EQ(protection.passedOver(), 2);
+
+    protection.resetCount();
+    protection.setEnabled(false);
+    EXPECT_EQ(scan(protection, root).size(), 7u);
+    EXPECT_EQ(protection.passedOver(), 0);
+}
+
+TEST_F(PackageLists, ListsAreReadAgainWhenThePackagesChange) {
+    PackageProtection protection(sources);
+    EXPECT_EQ(scan(protection, root + "/usr/share/themes").size(), 1u);
+    // A package that now owns mine.old is installed: dpkg renames its list in.
+    writeFile(root + "/var/lib/dpkg/info/new.list.tmp", root + "/usr/share/themes/mine.old\n");
+    ASSERT_EQ(::rename((root + "/var/lib/dpkg/info/new.list.tmp").c_str(),
+                       (root + "/var/lib/dpkg/info/new.list").c_str()), 0);
+    const timespec times[2] = {{0, UTIME_OMIT}, {1, 0}};  // coarse clocks: the time must move
+    ASSERT_EQ(::utimensat(AT_FDCWD, sources.dpkgInfo.c_str(), times, 0), 0);
+    EXPECT_TRUE(scan(protection, root + "/usr/share/themes").empty());
+}
+
+TEST(PackageListFiles, WithoutAnyPackageManagerNothingIsOwned) {
+    TempDir tmp;
+    vv::platform::PackageSources none{tmp / "no-dpkg", tmp / "no-diversions", "", {tmp / "no-rpmdb"}};
+    int calls = 0;
+    EXPECT_FALSE(vv::platform::forEachPackagePath(none, [&](std::string_view) { ++calls; }));
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(InstalledFiles::load(none).empty());
+    PackageProtection protection(none);
+    protection.prepare();
+    EXPECT_FALSE(protection.protects("/usr/lib", "anything.chk"));
+}
+
+// rpm systems: the database is asked through the rpm command, found on PATH
+// and started without a shell. A stand-in command prints what rpm would.
+TEST(PackageListFiles, AsksRpmWhereItsDatabaseExists) {
+    TempDir tmp;
+    makeDirs(tmp / "rpmdb");
+    writeFile(tmp / "rpm", "#!/bin/sh\n[ \"$1 $2\" = \"-qa --qf\" ] || exit 3\nprintf '/usr/bin/a\\n(contains no files)\\n/etc/b.old\\n'\n");
+    ASSERT_EQ(::chmod((tmp / "rpm").c_str(), 0755), 0);
+    vv::platform::PackageSources rpmOnly{tmp / "no-dpkg", tmp / "no-diversions", tmp / "rpm", {tmp / "rpmdb"}};
+    std::vector<std::string> paths;
+    EXPECT_TRUE(vv::platform::forEachPackagePath(rpmOnly, [&](std::string_view p) { paths.emplace_back(p); }));
+    EXPECT_EQ(paths, (std::vector<std::string>{"/usr/bin/a", "/etc/b.old"}));
+
+    rpmOnly.rpmDatabases = {tmp / "gone"};
+    paths.clear();
+    EXPECT_FALSE(vv::platform::forEachPackagePath(rpmOnly, [&](std::string_view p) { paths.emplace_back(p); }));
+    EXPECT_TRUE(paths.empty());
+}
+
+}  // namespace
