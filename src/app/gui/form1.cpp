@@ -171,7 +171,7 @@ void Form1::buildScanController() {
     scanController->packageProtection().setEnabled(protect->isChecked());
     connect(protect, &QCheckBox::toggled, this, [this](bool on) { scanController->packageProtection().setEnabled(on); });
     scanController->animate = [this](bool playing) {
-        if (playing) scanPage->GifPlayer1->LoadFile(platform::applicationFolder() + "/loading.gif");
+        if (playing) scanPage->GifPlayer1->LoadFile(platform::dataFolder() + "/loading.gif");
         else scanPage->GifPlayer1->StopAnimate(false, true);
     };
 }
@@ -361,7 +361,7 @@ void Form1::openRemovalLog() {
     platform::openDocument(path);
 }
 
-void Form1::openHelp() { platform::openDocument(platform::applicationFolder() + "/Help.html"); }
+void Form1::openHelp() { platform::openDocument(platform::dataFolder() + "/Help.html"); }
 
 void Form1::setText(const language::CaptionTarget& target, const std::string& text) {
     const QString name = objectNameFor(target.control, target.element);
