@@ -25,14 +25,14 @@ ShellDeleteResult ShellDelete(const std::string& path, bool recycle, bool confir
     try {
         platform::eventPump().pumpIfDue();
         if (!wanted()) {
-            out.aborted = true;
+            out.aborted = out.withdrawn = true;
         } else if (confirm && platform::messageBox(confirmDeleteText(path, recycle), platform::MsgIcon::Question,
                                                    platform::MsgButtons::YesNo,
                                                    kConfirmDeleteTitle) != platform::MsgResult::Yes) {
             out.aborted = true;
         } else if (!wanted()) {
             // The question ran its own event loop: the row may have gone meanwhile.
-            out.aborted = true;
+            out.aborted = out.withdrawn = true;
         } else {
             out.result = platform::deleteFile(path, recycle);
             if (out.result != 0)
