@@ -568,6 +568,37 @@ TEST_F(Removal, ChangesToTheListDuringTheWalkNeverDeleteAnUntickedFile) {
     }
 }
 
+// The per-file question runs its own event loop: a row unticked while it is
+// open is left alone whatever the answer, and is not counted.
+TEST_F(Removal, ARowUntickedWhileItsConfirmationIsOpenStaysWhateverTheAnswer) {
+    options.confirm = true;
+    for (MsgResult answer : {MsgResult::Yes, MsgResult::No}) {
+        SCOPED_TRACE(answer == MsgResult::Yes ? "Yes" : "No");
+        rows().clear();
+        const std::string path = addFile("asked.tmp");
+        tick(0);
+        struct Unticking : vv::platform::MessageBoxService {
+            Removal* test = nullptr;
+            MsgResult answer = MsgResult::Yes;
+            std::vector<std::string> titles;
+            MsgResult show(const vv::platform::MessageRequest& request) override {
+                titles.push_back(request.title);
+                if (request.title != r::kConfirmDeleteTitle) return MsgResult::Yes;
+                test->tick(0, false);
+                return answer;
+            }
+        } service;
+        service.test = this;
+        service.answer = answer;
+        vv::platform::setMessageBoxService(&service);
+        page.Command12_Click();
+        vv::platform::setMessageBoxService(&boxes);
+        EXPECT_TRUE(exists(path));
+        EXPECT_EQ(rowNames(), std::vector<std::string>{"asked.tmp"});
+        EXPECT_EQ(service.titles.size(), 2u) << "the question and the confirmation, no count";
+    }
+}
+
 TEST_F(Removal, RunsWithTheRealEventLoopWhileTheListIsStillFollowingNewRows) {
     vv::platform::QtEventPump qtPump;
     qtPump.setInterval(std::chrono::microseconds(0));
