@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 using namespace vv::language;
 using vv::language::test::bannerLine;
 using vv::language::test::RecordingTargets;
@@ -83,6 +85,18 @@ TEST_F(Chooser, StartUpWithAMissingDefaultTellsTheUserAndGoesOn) {
     chooser.Form_Load();
     EXPECT_EQ(messages(), kFailed);
     EXPECT_TRUE(windows.events.empty());  // the main window is left to the start-up form
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"splash", "hide"}));
+}
+
+// A default language file of 700 MB (sparse here) used to abort every start
+// on bad_alloc; it now fails like any bad file and the start goes on.
+TEST_F(Chooser, StartUpWithAHugeDefaultFailsLikeABadFileAndGoesOn) {
+    lang("Huge.lng", bannerLine() + "\r\n001 never applied\r\n");
+    ASSERT_EQ(::truncate((app / "Lang/Huge.lng").c_str(), 700LL << 20), 0);
+    vv::settings::write(vv::settings::DefaultLanguage, "Huge.lng");
+    chooser.Form_Load();
+    EXPECT_EQ(messages(), kFailed);
+    EXPECT_EQ(module.LangText(1), "");
     EXPECT_EQ(host.calls, (std::vector<std::string>{"splash", "hide"}));
 }
 
