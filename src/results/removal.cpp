@@ -67,6 +67,13 @@ void Removal::handleRow(RemovalRows::RowId id, const scan::FoundFile& file, Remo
 
     const ShellDeleteResult r = ShellDelete(path, options_.recycle, options_.confirm, true,
                                             [&] { return stillTicked(id, file); });
+    if (r.withdrawn) {
+        // Unticked (or taken out) while it was being handled: the user no
+        // longer wants it gone, so it is neither a failure nor a handled row;
+        // it stays in the list as an unticked row does.
+        display_.setCurrentFileLine({});
+        return;
+    }
     if (r.result != 0 || r.aborted || r.error != 0) ++outcome.notRemoved;
 
     display_.setProgressValue(++value_);

@@ -58,7 +58,7 @@ inline constexpr const char* kNotRemovedTail = "] Files not Removed may be in us
 
 struct RemovalOutcome {
     bool confirmed = false;  // the user answered Yes to the question
-    int handled = 0;         // ticked rows logged and passed to ShellDelete
+    int handled = 0;         // ticked rows logged and passed to ShellDelete (withdrawn ones included)
     int notRemoved = 0;
 };
 

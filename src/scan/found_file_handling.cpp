@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -66,11 +67,12 @@ std::string LastScanTextNow() {
 void RecordScanEnd(long long foundThisScan) {
     namespace s = settings;
     const double found = numberOf(s::read(s::ObjectsFound)) + double(foundThisScan);
-    // The count is 16-bit signed; past 32767 it stays at 32767 rather than
-    // wrapping to a negative number of scans.
-    long long count = (long long)numberOf(s::read(s::TotalScan)) + 1;
-    if (count > INT16_MAX) count = INT16_MAX;
-    s::write(s::TotalScan, std::to_string(count));
+    // The count is 16-bit signed: a stored value outside that range (edited
+    // by hand, "1e30" or "-1e30") is clamped before it becomes an integer,
+    // whose conversion would otherwise be undefined and wrap to nonsense.
+    const double stored = std::trunc(numberOf(s::read(s::TotalScan)));
+    const double next = std::clamp(stored + 1, double(INT16_MIN), double(INT16_MAX));
+    s::write(s::TotalScan, std::to_string(static_cast<int>(next)));
     s::write(s::ObjectsFound, shortestNumber(found));
     s::write(s::LastScan, LastScanTextNow());
 }

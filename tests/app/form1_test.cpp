@@ -366,6 +366,34 @@ TEST_F(MainWindow, TheDriveListHasItsDesignedColumnWidths) {
     EXPECT_EQ(list->columnWidth(2), 287);
 }
 
+// Names, stored values and translations reach the labels; none of them is
+// ever taken as markup.
+TEST_F(MainWindow, EveryLabelShowsPlainText) {
+    int labels = 0;
+    for (QLabel* label : window.findChildren<QLabel*>()) {
+        if (!label->pixmap().isNull()) continue;
+        ++labels;
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
+    }
+    EXPECT_GT(labels, 20);
+
+    struct Sink : vv::language::LanguageTargets {
+        Form1* form;
+        vv::language::CaptionSink* window(vv::language::Window w) override {
+            return w == vv::language::Window::Form1 ? form : nullptr;
+        }
+    } targets;
+    targets.form = &window;
+    vv::language::LanguageModule module;
+    module.setTargets(&targets);
+    TempDir dir;
+    vv::test::writeFile(dir / "Markup.lng", vv::test::readFile(std::string(VV_SOURCE_DIR) + "/data/Lang/English.lng") +
+                                                "013 <b>SCAN</b> OPTIONS\r\n");
+    ASSERT_EQ(module.LoadLanguage(dir / "Markup.lng"), 0);
+    EXPECT_EQ(window.Label35->text(), "<b>SCAN</b> OPTIONS");
+    EXPECT_EQ(window.Label35->textFormat(), Qt::PlainText);
+}
+
 // Renders every page to $VV_SHOTS/*.png when that variable is set, so the
 // pages can be looked at; asserts only that rendering works.
 TEST_F(MainWindow, RendersEveryPage) {

@@ -65,4 +65,17 @@ TEST(FoundFiles, ScanEndStatistics) {
     EXPECT_EQ(s::read(s::ObjectsFound), "1e+20");
 }
 
+TEST(FoundFiles, AStoredCountOutOfRangeIsClampedBothWays) {
+    namespace s = vv::settings;
+    const std::pair<const char*, const char*> cases[] = {
+        {"1e30", "32767"}, {"-1e30", "-32768"}, {"99999999999999999999", "32767"},
+        {"-40000", "-32768"}, {"-32768", "-32767"}, {"41.9", "42"}, {"inf", "1"},
+    };
+    for (const auto& [stored, written] : cases) {
+        s::write(s::TotalScan, stored);
+        vv::scan::RecordScanEnd(0);
+        EXPECT_EQ(s::read(s::TotalScan), written) << stored;
+    }
+}
+
 }  // namespace
