@@ -1,5 +1,6 @@
 #include "language/caption_targets.h"
 #include "language/language_file.h"
+#include "language/language_chooser.h"
 #include "language/mod_language.h"
 #include "language_test_support.h"
 #include "support/test_env.h"
@@ -208,7 +209,9 @@ TEST(ShippedLanguageFiles, AllLoadAndDefineWhatEnglishDefines) {
     vv::language::LanguageModule english;
     const std::string folder = std::string(VV_SOURCE_DIR) + "/data/Lang";
     ASSERT_EQ(english.LoadLanguage(folder + "/English.lng"), kLoadOk);
-    for (const char* name : {"Deutsch.lng"}) {
+    const auto shipped = vv::language::listLanguageFiles(folder);
+    ASSERT_GE(shipped.size(), 3u) << "English and at least two translations";
+    for (const std::string& name : shipped) {
         vv::language::LanguageModule other;
         ASSERT_EQ(other.LoadLanguage(folder + "/" + name), kLoadOk) << name;
         for (int n = 1; n < kEntryCount; ++n) {
