@@ -63,11 +63,24 @@ void ReadAhead::addChildren(const std::shared_ptr<Node>& node, std::vector<std::
     }
     // The first sub-folder on top: the walk goes there first.
     for (auto it = node->children.rbegin(); it != node->children.rend(); ++it) stack_.push_back(*it);
-    if (!node->children.empty()) work_.notify_all();
+    for (std::size_t i = 0; i < node->children.size() && i < readers_.size(); ++i) work_.notify_one();
 }
 
 bool ReadAhead::mayStart() const {
     return !paused_ && !stack_.empty() && heldListings_ < budget_.listings && heldBytes_ < budget_.bytes;
+}
+
+// Readers that stopped on a full budget wake when half of it is free again,
+// not at every listing taken: one wake-up for many listings.
+void ReadAhead::noteTaken(const Node& node) {
+    const bool wasFull = heldListings_ >= budget_.listings || heldBytes_ >= budget_.bytes;
+    --heldListings_;
+    heldBytes_ -= node.bytes;
+    if (wasFull) full_ = true;
+    if (full_ && heldListings_ <= budget_.listings / 2 && heldBytes_ <= budget_.bytes / 2) {
+        full_ = false;
+        work_.notify_all();
+    }
 }
 
 void ReadAhead::readerLoop() {
@@ -125,8 +138,7 @@ void ReadAhead::dropChildren(Node& node, std::unique_lock<std::mutex>& lock) {
     for (auto& child : node.children) {
         switch (child->state) {
         case Node::State::Ready:
-            --heldListings_;
-            heldBytes_ -= child->bytes;
+            noteTaken(*child);
             dropChildren(*child, lock);
             child->listing.close();
             child->state = Node::State::Dropped;
@@ -136,7 +148,6 @@ void ReadAhead::dropChildren(Node& node, std::unique_lock<std::mutex>& lock) {
         }
     }
     node.children.clear();
-    work_.notify_all();  // the budget may have room again
 }
 
 ReadAhead::Taken ReadAhead::take(const std::shared_ptr<Node>& parent, int parentFd, std::uint64_t parentDevice,
@@ -158,10 +169,8 @@ ReadAhead::Taken ReadAhead::take(const std::shared_ptr<Node>& parent, int parent
     if (node) {
         changed_.wait(lock, [&node] { return node->state != Node::State::Listing; });
         if (node->state == Node::State::Ready) {
-            --heldListings_;
-            heldBytes_ -= node->bytes;
+            noteTaken(*node);
             node->state = Node::State::Taken;
-            work_.notify_all();
             Taken taken{node->entry, std::move(node->listing), node};
             lock.unlock();
             // Gone, unreadable or on another file system cost one more look;

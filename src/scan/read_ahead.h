@@ -86,6 +86,7 @@ public:
 private:
     void readerLoop();
     bool mayStart() const;
+    void noteTaken(const Node& node);
     std::vector<std::string> list(Node& node, int parentFd, std::uint64_t parentDevice,
                                   std::unique_lock<std::mutex>& lock);
     void addChildren(const std::shared_ptr<Node>& node, std::vector<std::string> folders);
@@ -102,6 +103,7 @@ private:
     std::size_t heldBytes_ = 0;
     std::size_t listedByReaders_ = 0;
     std::size_t listedByWalk_ = 0;
+    bool full_ = false;  // readers wait for room in the budget
     bool paused_ = false;
     bool stop_ = false;
     std::vector<std::thread> readers_;

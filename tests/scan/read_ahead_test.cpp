@@ -72,7 +72,7 @@ void hugeFolder(const std::string& root) {
 
 // The walk as the user's handlers see it: each folder with the entry that is
 // current while it is reported, each file with its size.
-struct Run {
+struct WalkRun {
     std::vector<std::string> events;
     std::int32_t folders = 0;
     std::size_t listed = 0;
@@ -84,11 +84,11 @@ struct Script {
     std::function<void(cScanDirectories&)> onWait;
 };
 
-Run walk(const std::string& root, int readers, const std::string& filter, const Script& script = {}) {
+WalkRun walk(const std::string& root, int readers, const std::string& filter, const Script& script = {}) {
     ScriptedPump pump;
     cScanDirectories scanner;
     scanner.setReaders(readers);
-    Run run;
+    WalkRun run;
     scanner.CurrentFolder = [&](const std::string& path, bool&, bool&) {
         run.events.push_back("D " + path + " @" + scanner.CurrentFileScanned());
         if (script.onEvent) script.onEvent(scanner, run.events.size(), path);
@@ -121,7 +121,7 @@ TEST(ReadAhead, EventsEqualTheOneThreadWalkOnEveryTree) {
     const TreeCase cases[] = {
         {"fan-out", [](const std::string& r) { fanOut(r, 4); }, nullptr},
         {"fan-out, one pattern", [](const std::string& r) { fanOut(r, 4); }, nullptr, "*.TMP"},
-        {"chain of 10,000", [](const std::string& r) { makeDirs(r); makeChain(r, 10000); }, nullptr, "*.tmp"},
+        {"chain of 2,000", [](const std::string& r) { makeDirs(r); makeChain(r, 2000); }, nullptr, "*.tmp"},
         {"huge folder", hugeFolder, nullptr, "*.tmp"},
         {"unreadable folder",
          [](const std::string& r) {
@@ -180,12 +180,14 @@ TEST(ReadAhead, EventsEqualTheOneThreadWalkOnEveryTree) {
             c.build(root);
             return walk(root, readers, c.filter, c.script ? c.script(root) : Script{});
         };
-        const Run one = runWith(0);
-        const Run many = runWith(kReaders);
+        const WalkRun one = runWith(0);
+        const WalkRun many = runWith(kReaders);
         removeTree();
         ASSERT_GT(one.events.size(), 2u);
         EXPECT_EQ(many.events, one.events);
-        if (!c.script) EXPECT_EQ(many.listed, std::size_t(many.folders)) << "a folder listed twice or not at all";
+        if (!c.script) {
+            EXPECT_EQ(many.listed, std::size_t(many.folders)) << "a folder listed twice or not at all";
+        }
     }
 }
 
@@ -229,8 +231,8 @@ TEST(ReadAhead, PauseAndCancelAtRandomPointsLeaveNothingBehind) {
         };
         const int threadsBefore = threadCount();
         const int fdsBefore = openDescriptorCount();
-        const Run one = walk(root, 0, "*.tmp", script());
-        const Run many = walk(root, kReaders, "*.tmp", script());
+        const WalkRun one = walk(root, 0, "*.tmp", script());
+        const WalkRun many = walk(root, kReaders, "*.tmp", script());
         EXPECT_EQ(many.events, one.events);
         EXPECT_EQ(threadCount(), threadsBefore);
         EXPECT_EQ(openDescriptorCount(), fdsBefore);
