@@ -475,7 +475,9 @@ TEST(DeepWalk, TenThousandLevelsWithBoundedDescriptors) {
     EXPECT_EQ(scanner.TotalFolders(), 10001);
     EXPECT_EQ(found, "bottom.tmp");
     EXPECT_EQ(longest, base.size() + 2 * 10000);
-    EXPECT_LE(maxOpen, before + 70);
+    // The walk's own 64, the listings its readers hold ready and one each
+    // reader is reading.
+    EXPECT_LE(maxOpen, before + 64 + int(cScanDirectories::kListingsHeldAhead) + scanner.Readers() + 6);
     EXPECT_EQ(openDescriptorCount(), before);
     removeChain(base);
 }
