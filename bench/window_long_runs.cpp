@@ -11,9 +11,11 @@
 //                                 the 10th and after the last
 // Each prints one line of key=value figures. The trees are made in a private
 // folder under /var/tmp and removed afterwards.
+#include "app/gui/drive_list_page.h"
 #include "app/gui/form1.h"
 #include "app/gui/result_page.h"
 #include "app/gui/scan_page.h"
+#include "app/gui/welcome_page.h"
 #include "controls/gui/skin_button.h"
 #include "e2e_support.h"
 #include "platform/gui/toolkit_qt.h"

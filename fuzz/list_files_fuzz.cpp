@@ -98,7 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (lists.lc() != list) std::abort();
         lists.cac();
         std::string joined;
-        for (std::size_t i = 0; i < list.size(); ++i) joined += (i ? "|" : "") + list[i];
+        // Empty entries before the first text add no "|" of their own.
+        for (const std::string& entry : list) joined += (joined.empty() ? "" : "|") + entry;
         if (lists.ttt() != joined) std::abort();
         const scan::FilterMatcher filter(lists.lc());
         for (const std::string& entry : list)

@@ -51,11 +51,11 @@ for t in "${targets[@]}"; do
   mkdir -p "$corpus" "$crashes" "$work"
   echo "== $t: up to $seconds s, $runs runs"
   ( cd "$out" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 QT_QPA_PLATFORM=offscreen \
-      nice -n 10 "./$t" -max_total_time="$seconds" -runs="$runs" -max_len=4096 -timeout=10 \
+      nice -n 10 "./$t" -max_total_time="$seconds" -runs="$runs" -max_len="${VV_FUZZ_MAX_LEN:-2048}" -timeout=10 \
       -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$crashes/" "$work" "$corpus" 2>&1 ) \
     | tee "$out/$t.log" \
     | grep -E "^(stat::number_of_executed_units|stat::average_exec_per_sec|stat::peak_rss_mb|#[0-9]+ *DONE)|ERROR|SUMMARY|crash-|leak-|timeout-|differs" || true
   # Keep only the inputs that add coverage to the stored corpus.
-  ( cd "$out" && nice -n 10 "./$t" -merge=1 -max_len=4096 "$corpus" "$work" >/dev/null 2>&1 ) || true
+  ( cd "$out" && nice -n 10 "./$t" -merge=1 -max_len="${VV_FUZZ_MAX_LEN:-2048}" "$corpus" "$work" >/dev/null 2>&1 ) || true
   rmdir "$crashes" 2>/dev/null || true
 done

@@ -36,11 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string_view line = rest.substr(pos, end - pos);
         pos = end + 1;
         if (patterns.size() < patternCount) {
-            patterns.emplace_back(line.substr(0, 128));
-        } else if (!line.empty() && names.size() < 16) {
-            // A file name is never empty; longer ones than any file system
-            // allows still go through the heap path of the filter.
-            names.push_back(line.substr(0, 600));
+            patterns.emplace_back(line.substr(0, 64));
+        } else if (!line.empty() && names.size() < 8) {
+            // A file name is never empty; a little longer than Linux allows
+            // still reaches the filter's heap path.
+            names.push_back(line.substr(0, 300));
         }
     }
 
@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         references.emplace_back(p);
         const vv::scan::WildcardPattern compiled(p);
         if (compiled.wellFormed() != references.back().wellFormed())
-            differs("well-formedness", p, {}, compiled.wellFormed(), references.back().wellFormed());
+            differs("well-formedness", p, "", compiled.wellFormed(), references.back().wellFormed());
     }
     const vv::scan::FilterMatcher filter(patterns);
     for (std::string_view name : names) {

@@ -4,9 +4,11 @@
 // must be the same within 5%: nothing grows from scan to scan. (The heavy
 // versions, 100,000 findings, a million entries, a path 10,000 levels deep,
 // are benchmarks under bench/.)
+#include "app/gui/drive_list_page.h"
 #include "app/gui/form1.h"
 #include "app/gui/result_page.h"
 #include "app/gui/scan_page.h"
+#include "app/gui/welcome_page.h"
 #include "controls/gui/skin_button.h"
 #include "platform/toolkit.h"
 #include "results/gui/found_files_model.h"
