@@ -171,6 +171,15 @@ struct DriveSources {
     std::string byLabel = "/dev/disk/by-label";
 };
 
+// One line of a mount table in the /proc/self/mountinfo form, its escapes
+// (\ooo) undone in the root, mount point, type and source.
+struct MountEntry {
+    std::string devId, root, mountPoint, fsType, source, superOptions;
+};
+// The lines of a mount table that carry every field a drive needs; others
+// are passed over.
+std::vector<MountEntry> parseMountInfo(std::string_view text);
+
 // The mounted file systems that have a root folder (types other than
 // NoRootDir), in mount-point order: one drive per file system and mount root,
 // so btrfs subvolume mounts are drives of their own. A bind mount of a
@@ -178,6 +187,8 @@ struct DriveSources {
 // enclosing folder) is visible, and never hides that mount; a bind-mounted
 // single file is never a drive.
 std::vector<LogicalDrive> logicalDrives(const DriveSources& sources = {});
+// The same over a mount table given as text (sources.mountinfo unused).
+std::vector<LogicalDrive> logicalDrivesFrom(std::string_view mountinfo, const DriveSources& sources);
 // Type of the drive whose root is `root` (NoRootDir when no such drive).
 DriveType driveType(const std::string& root, const DriveSources& sources = {});
 

@@ -64,16 +64,17 @@ bool RemovalLog::open() {
 
 void RemovalLog::writeHeader() { writeLine(logHeaderLine(logDateText(), logTimeText())); }
 
-void RemovalLog::writeEntry(const std::string& name, const std::string& folder) {
-    writeLine(logEntryLine(name, folder, logDateText(), logTimeText()));
+bool RemovalLog::writeEntry(const std::string& name, const std::string& folder) {
+    return writeLine(logEntryLine(name, folder, logDateText(), logTimeText()));
 }
 
-void RemovalLog::writeLine(const std::string& line) {
+bool RemovalLog::writeLine(const std::string& line) {
     // After a failed write (disk full) the rest of this removal's lines are
     // dropped, so the file never holds a line glued to half of another.
-    if (!file_ || failed_) return;
+    if (!file_ || failed_) return false;
     if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fflush(file_) != 0)
         failed_ = true;
+    return !failed_;
 }
 
 void RemovalLog::close() {

@@ -46,11 +46,13 @@ public:
     bool open();
     bool isOpen() const { return file_ != nullptr; }
     void writeHeader();
-    void writeEntry(const std::string& name, const std::string& folder);
+    // True when the entry line is in the file; false when the log is not
+    // open or the line could not be written whole (disk full).
+    bool writeEntry(const std::string& name, const std::string& folder);
     void close();
 
 private:
-    void writeLine(const std::string& line);
+    bool writeLine(const std::string& line);
     std::string path_;
     std::FILE* file_ = nullptr;
     bool failed_ = false;

@@ -506,13 +506,19 @@ TEST_F(Removal, ThreePressesLogThreeHeadersAndOneEntryInOrder) {
     EXPECT_EQ(occurrences(text, "\r\n"), 4u);
 }
 
-TEST_F(Removal, ALogThatCannotBeWrittenDoesNotStopTheRemoval) {
+TEST_F(Removal, NoFileLeavesWithoutItsLogEntryAndTheUserIsToldOnce) {
     makeDirs(page.logPath);  // a folder where the log should be
-    const std::string a = addFile("w.tmp");
+    const std::string a = addFile("w.tmp"), b = addFile("x.tmp");
     tick(0);
+    tick(1);
     press();
-    EXPECT_FALSE(exists(a));
-    EXPECT_EQ(boxes.shown.size(), 1u) << "no message about the log";
+    EXPECT_TRUE(exists(a));
+    EXPECT_TRUE(exists(b));
+    EXPECT_FALSE(inTrash(a));
+    ASSERT_EQ(boxes.shown.size(), 3u) << "question, one word about the log, closing count";
+    EXPECT_EQ(boxes.shown[1].text, r::kLogNotWritten);
+    EXPECT_EQ(boxes.shown[2].text, closingMessage(2));
+    EXPECT_TRUE(rowNames().empty()) << "handled rows leave the list as always";
 }
 
 // Window events run during the walk; whatever they do to the list, only a
