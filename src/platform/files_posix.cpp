@@ -105,6 +105,8 @@ DirectoryListing& DirectoryListing::operator=(DirectoryListing&& other) noexcept
         type_ = other.type_;
         infoFetched_ = other.infoFetched_;
         info_ = other.info_;
+        sizeFetched_ = other.sizeFetched_;
+        size_ = other.size_;
         other.dir_ = nullptr;
         other.name_ = {};
     }
@@ -153,6 +155,7 @@ bool DirectoryListing::next() {
     ListingState* st = state(dir_);
     infoFetched_ = false;
     info_.reset();
+    sizeFetched_ = false;
     if (st->position >= st->length) {
         long n = ::syscall(SYS_getdents64, st->fd, st->buffer, sizeof st->buffer);
         if (n <= 0) {
@@ -203,6 +206,21 @@ const FileInfo* DirectoryListing::info() {
         }
     }
     return info_ ? &*info_ : nullptr;
+}
+
+std::uint64_t DirectoryListing::size() {
+    if (infoFetched_) return info_ ? info_->size : 0;
+    if (!sizeFetched_) {
+        sizeFetched_ = true;
+        size_ = 0;
+        struct statx sx {};
+        if (dir_ && !name_.empty() &&
+            statx(fd(), name_.data(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC, STATX_SIZE, &sx) ==
+                0 &&
+            (sx.stx_mask & STATX_SIZE))
+            size_ = sx.stx_size;
+    }
+    return size_;
 }
 
 int DirectoryListing::fd() const { return dir_ ? state(dir_)->fd : -1; }
