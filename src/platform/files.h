@@ -98,6 +98,11 @@ public:
     std::uint32_t cheapAttributes();
     // Full metadata of the current entry, fetched once on first use.
     const FileInfo* info();
+    // The current entry's size in bytes (0 when it cannot be read), fetched
+    // once: taken from info() when that is there, otherwise asked for alone,
+    // relative to the open folder, and from a network file system's cached
+    // attributes rather than a round trip to its server.
+    std::uint64_t size();
 
     // The open directory's descriptor, for *at() calls on its entries.
     int fd() const;
@@ -112,6 +117,8 @@ private:
     unsigned char type_ = 0;  // d_type of the current entry
     bool infoFetched_ = false;
     std::optional<FileInfo> info_;
+    bool sizeFetched_ = false;
+    std::uint64_t size_ = 0;
 };
 
 // A sub-folder entry as it looks before it is opened.

@@ -132,6 +132,8 @@ DirectoryListing& DirectoryListing::operator=(DirectoryListing&& other) noexcept
         type_ = other.type_;
         infoFetched_ = other.infoFetched_;
         info_ = other.info_;
+        sizeFetched_ = other.sizeFetched_;
+        size_ = other.size_;
         other.dir_ = nullptr;
         other.name_ = {};
     }
@@ -218,6 +220,7 @@ bool DirectoryListing::next() {
     ListingState* st = state(dir_);
     infoFetched_ = false;
     info_.reset();
+    sizeFetched_ = false;
     if (st->position >= st->length) {
         st->position = 0;
         st->length = 0;
@@ -283,6 +286,21 @@ const FileInfo* DirectoryListing::info() {
         }
     }
     return info_ ? &*info_ : nullptr;
+}
+
+std::uint64_t DirectoryListing::size() {
+    if (infoFetched_) return info_ ? info_->size : 0;
+    if (!sizeFetched_) {
+        sizeFetched_ = true;
+        size_ = 0;
+        struct statx sx {};
+        if (dir_ && !name_.empty() &&
+            statx(fd(), name_.data(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC, STATX_SIZE, &sx) ==
+                0 &&
+            (sx.stx_mask & STATX_SIZE))
+            size_ = sx.stx_size;
+    }
+    return size_;
 }
 
 int DirectoryListing::fd() const { return dir_ ? state(dir_)->fd : -1; }

@@ -87,13 +87,15 @@ public:  // the cases of a table reach in through a reference
         page.logPath = dir / "Dustvane.Log";
         page.menuButtonsEnabled = [this](bool on) { menuCalls.push_back(on); };
         page.deletingOptions = [this] { return options; };
+        // As in the window: the scan page's live list shows the same findings.
+        page.ListView1->rows()->shareFindings(*live.rows());
     }
 
     // A real file in the fixture folder and its row; returns the full path.
     std::string addFile(const std::string& name, const std::string& folder = {}) {
         const std::string where = folder.empty() ? dir.path() : folder;
         writeFile(where + "/" + name, "junk");
-        page.ListView1->addRow(FoundFile{name, 4, where});
+        r::addFoundFileRows(&live, page.ListView1, FoundFile{name, 4, where});
         return where + "/" + name;
     }
     void tick(int row, bool on = true) {
@@ -114,6 +116,7 @@ public:  // the cases of a table reach in through a reference
     std::string closingMessage(int count) { return "[" + std::to_string(count) + "] Files not Removed may be in use..."; }
 
     TempDir dir;
+    r::FoundFilesView live{r::FoundFilesModel::Layout::Live, nullptr};
     vv::app::ResultPage page{nullptr};
     vv::platform::ScriptedMessageBoxes boxes;
     ScriptedPump pump;
@@ -547,6 +550,7 @@ TEST_F(Removal, ChangesToTheListDuringTheWalkNeverDeleteAnUntickedFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         page.ListView1->rows()->clear();
+        live.rows()->clear();
         boxes.shown.clear();
         boxes.answers.clear();
         TempDir d;
@@ -565,6 +569,9 @@ TEST_F(Removal, ChangesToTheListDuringTheWalkNeverDeleteAnUntickedFile) {
         pump.onPump = nullptr;
         for (size_t i = 0; i < 3; ++i) EXPECT_EQ(!exists(paths[i]), c.removed[i]) << paths[i];
         EXPECT_EQ(rowNames(), c.rows);
+        // The live list keeps every finding, the late one included.
+        EXPECT_EQ(live.rows()->count(), std::string(c.what).find("added") == std::string::npos ? 3 : 4);
+        EXPECT_EQ(live.rows()->file(1).name, "f1");
         if (exists(dir / "late.tmp")) ::unlink((dir / "late.tmp").c_str());
         else EXPECT_EQ(std::string(c.what).find("added"), std::string::npos) << "the late row's file was deleted";
         const std::string closing = c.notRemoved ? closingMessage(c.notRemoved) : std::string();
