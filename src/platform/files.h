@@ -225,6 +225,9 @@ std::string dataFolder();
 // writable, else $XDG_DATA_HOME/voze-vornix (an installed program never
 // writes next to itself, not even when run by root).
 std::string userFilesFolder();
+// Where the program keeps what it can make again ($XDG_CACHE_HOME/voze-vornix,
+// else ~/.cache/voze-vornix), made on first use; empty when it cannot be.
+std::string userCacheFolder();
 
 // Joins a folder and a name with one "/" (a folder ending in "/" gets none).
 std::string joinPath(std::string_view folder, std::string_view name);

@@ -721,6 +721,15 @@ std::string userFilesFolder() {
     return dir;
 }
 
+std::string userCacheFolder() {
+    std::string dir = xdgDir("XDG_CACHE_HOME", ".cache");
+    if (dir.empty() || dir.front() != '/') return {};
+    ::mkdir(dir.c_str(), 0700);
+    dir += "/voze-vornix";
+    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return {};
+    return dir;
+}
+
 std::string joinPath(std::string_view folder, std::string_view name) {
     std::string out;
     out.reserve(folder.size() + name.size() + 1);

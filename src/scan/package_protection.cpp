@@ -1,8 +1,11 @@
 #include "scan/package_protection.h"
 
+#include "platform/files.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <mutex>
 #include <sys/stat.h>
@@ -135,6 +138,95 @@ InstalledFiles InstalledFiles::fromPaths(const std::vector<std::string>& paths) 
     return files;
 }
 
+namespace {
+
+// The cache file: a magic line, the key of the lists it was made from, the
+// two sorted arrays, and a checksum over all of it. Native byte order: the
+// file never leaves the machine that wrote it.
+constexpr char kCacheMagic[] = "vv installed files 1\n";
+
+std::uint64_t checksum(const char* data, std::size_t size) {
+    std::uint64_t h = 0xcbf29ce484222325ULL;
+    for (std::size_t i = 0; i < size; ++i) h = (h ^ static_cast<unsigned char>(data[i])) * 0x100000001b3ULL;
+    return h;
+}
+
+template <typename T>
+void put(std::string& out, const T& value) {
+    out.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+template <typename T>
+bool take(std::string_view& in, T& value) {
+    if (in.size() < sizeof value) return false;
+    std::memcpy(&value, in.data(), sizeof value);
+    in.remove_prefix(sizeof value);
+    return true;
+}
+
+bool takeArray(std::string_view& in, std::vector<std::uint64_t>& out) {
+    std::uint64_t count = 0;
+    if (!take(in, count) || count > in.size() / sizeof(std::uint64_t)) return false;
+    out.resize(count);
+    std::memcpy(out.data(), in.data(), count * sizeof(std::uint64_t));
+    in.remove_prefix(count * sizeof(std::uint64_t));
+    return std::is_sorted(out.begin(), out.end());
+}
+
+}  // namespace
+
+std::optional<InstalledFiles> InstalledFiles::readCache(const std::string& file, const std::string& key) {
+    if (file.empty()) return std::nullopt;
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (!in) return std::nullopt;
+    const std::streamoff size = in.tellg();
+    if (size <= 0 || size > (std::streamoff(1) << 30)) return std::nullopt;
+    std::string bytes(std::size_t(size), '\0');
+    in.seekg(0);
+    if (!in.read(bytes.data(), size)) return std::nullopt;
+    if (bytes.size() < sizeof(std::uint64_t)) return std::nullopt;
+    const std::size_t body = bytes.size() - sizeof(std::uint64_t);
+    std::uint64_t sum = 0;
+    std::memcpy(&sum, bytes.data() + body, sizeof sum);
+    if (sum != checksum(bytes.data(), body)) return std::nullopt;
+    std::string_view rest(bytes.data(), body);
+    const std::string_view magic(kCacheMagic, sizeof kCacheMagic - 1);
+    if (rest.substr(0, magic.size()) != magic) return std::nullopt;
+    rest.remove_prefix(magic.size());
+    std::uint64_t keySize = 0;
+    if (!take(rest, keySize) || keySize > rest.size() || rest.substr(0, keySize) != key) return std::nullopt;
+    rest.remove_prefix(keySize);
+    InstalledFiles files;
+    if (!takeArray(rest, files.keys_) || !takeArray(rest, files.folders_) || !rest.empty()) return std::nullopt;
+    return files;
+}
+
+bool InstalledFiles::writeCache(const std::string& file, const std::string& key) const {
+    if (file.empty()) return false;
+    std::string out(kCacheMagic, sizeof kCacheMagic - 1);
+    put(out, std::uint64_t(key.size()));
+    out += key;
+    for (const auto* array : {&keys_, &folders_}) {
+        put(out, std::uint64_t(array->size()));
+        out.append(reinterpret_cast<const char*>(array->data()), array->size() * sizeof(std::uint64_t));
+    }
+    put(out, checksum(out.data(), out.size()));
+    // Into place by rename, so that a reader never meets half a file.
+    const std::string temporary = file + ".new" + std::to_string(::getpid());
+    {
+        std::ofstream o(temporary, std::ios::binary | std::ios::trunc);
+        if (!o.write(out.data(), std::streamsize(out.size())) || !o.flush()) {
+            ::unlink(temporary.c_str());
+            return false;
+        }
+    }
+    if (::rename(temporary.c_str(), file.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
 std::uint64_t InstalledFiles::folderKey(std::string_view folder) {
     while (folder.size() > 1 && folder.back() == '/') folder.remove_suffix(1);
     if (folder.empty()) folder = "/";
@@ -177,7 +269,10 @@ std::string listsKey(const platform::PackageSources& sources) {
 
 }  // namespace
 
-PackageProtection::PackageProtection(platform::PackageSources sources) : sources_(std::move(sources)) {}
+PackageProtection::PackageProtection(platform::PackageSources sources) : sources_(std::move(sources)) {
+    const std::string cache = platform::userCacheFolder();
+    if (!cache.empty()) cacheFile_ = cache + "/installed-files";
+}
 
 PackageProtection::~PackageProtection() {
     if (loading_.valid()) loading_.wait();
@@ -204,8 +299,15 @@ void PackageProtection::prepare() {
         }
     }
     files_.reset();
-    loading_ = std::async(std::launch::async, [sources = sources_, key = std::move(key)] {
-        auto files = std::make_shared<const InstalledFiles>(InstalledFiles::load(sources));
+    loading_ = std::async(std::launch::async, [sources = sources_, cache = cacheFile_, key = std::move(key)] {
+        // Reading the lists costs a tenth of a second of a core on a full
+        // system; the set made from them is kept until they change.
+        std::optional<InstalledFiles> kept = InstalledFiles::readCache(cache, key);
+        if (!kept) {
+            kept = InstalledFiles::load(sources);
+            kept->writeCache(cache, key);
+        }
+        auto files = std::make_shared<const InstalledFiles>(std::move(*kept));
         SharedLists& shared = sharedLists();
         std::lock_guard<std::mutex> hold(shared.lock);
         shared.key = key;

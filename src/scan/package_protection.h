@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,13 @@ public:
     static InstalledFiles load(const platform::PackageSources& sources);
     // From paths as a package manager lists them; for tests.
     static InstalledFiles fromPaths(const std::vector<std::string>& paths);
+
+    // The set as read before, from `file`, when it was written for lists
+    // that `key` names (where they are and when they last changed); nothing
+    // when the file is missing, for other lists, or damaged.
+    static std::optional<InstalledFiles> readCache(const std::string& file, const std::string& key);
+    // Writes the set for the next process (whole or not at all).
+    bool writeCache(const std::string& file, const std::string& key) const;
 
     // Whether the file `name` in `folder` (a path with no link in it, as a
     // walk reports it) belongs to an installed package.
@@ -63,6 +71,9 @@ public:
 
     // Where the lists are read from (tests point it at fixtures).
     void setSources(platform::PackageSources sources);
+    // Where the set read from the lists is kept between processes (empty:
+    // nowhere); by default in the user's cache folder.
+    void setCacheFile(std::string file) { cacheFile_ = std::move(file); }
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool on) { enabled_ = on; }
@@ -81,6 +92,7 @@ private:
     const InstalledFiles& files();
 
     platform::PackageSources sources_;
+    std::string cacheFile_;
     bool enabled_ = true;
     int passedOver_ = 0;
     // The folder of the last finding asked about and what the lists say of it.

@@ -109,6 +109,42 @@ TEST_F(PackageLists, ListsAreReadAgainWhenThePackagesChange) {
     EXPECT_TRUE(scan(protection, root + "/usr/share/themes").empty());
 }
 
+// The set made from the lists is kept in a file for the next process, for
+// exactly the lists it was made from, and a damaged file is never believed.
+TEST_F(PackageLists, TheSetIsKeptForTheNextProcessUntilTheListsChange) {
+    const std::string cache = tmp / "installed-files";
+    PackageProtection protection(sources);
+    protection.setCacheFile(cache);
+    EXPECT_EQ(scan(protection, root + "/usr/lib/nss"), std::vector<std::string>{root + "/usr/lib/nss/stray.chk"});
+
+    const std::string written = vv::test::readFile(cache);
+    ASSERT_FALSE(written.empty()) << "the scan keeps what it read";
+    const InstalledFiles fresh = InstalledFiles::load(sources);
+    const auto sameAsLists = [&](const InstalledFiles& kept) {
+        for (const char* f : {"libfreebl3.chk", "copy.cpy", "stray.chk"})
+            EXPECT_EQ(kept.owns(root + "/usr/lib/nss", f), fresh.owns(root + "/usr/lib/nss", f)) << f;
+        EXPECT_EQ(kept.size(), fresh.size());
+    };
+
+    ASSERT_TRUE(fresh.writeCache(cache, "lists A"));
+    auto kept = InstalledFiles::readCache(cache, "lists A");
+    ASSERT_TRUE(kept.has_value());
+    sameAsLists(*kept);
+    EXPECT_TRUE(kept->owns(root + "/usr/lib/nss", "libfreebl3.chk"));
+    EXPECT_FALSE(InstalledFiles::readCache(cache, "lists B")) << "other lists, or the same lists changed";
+    EXPECT_FALSE(InstalledFiles::readCache(tmp / "missing", "lists A"));
+
+    const std::string good = vv::test::readFile(cache);
+    for (std::size_t at : {std::size_t(3), good.size() / 2, good.size() - 1}) {
+        std::string bad = good;
+        bad[at] = char(bad[at] ^ 0x40);
+        vv::test::writeFile(cache, bad);
+        EXPECT_FALSE(InstalledFiles::readCache(cache, "lists A")) << "a byte changed at " << at;
+    }
+    vv::test::writeFile(cache, good.substr(0, good.size() - 9));
+    EXPECT_FALSE(InstalledFiles::readCache(cache, "lists A")) << "cut short";
+}
+
 TEST(PackageListFiles, WithoutAnyPackageManagerNothingIsOwned) {
     TempDir tmp;
     vv::platform::PackageSources none{tmp / "no-dpkg", tmp / "no-diversions", "", {tmp / "no-rpmdb"}};
