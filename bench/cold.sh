@@ -32,7 +32,7 @@ source "$HERE/walk_tools.sh"
 
 TREES=("$@")
 [ ${#TREES[@]} -gt 0 ] || TREES=(/usr "$GENTREE")
-read -r -a TOOLS <<<"${TOOLS:-bare vv vv1 fd find}"
+read -r -a TOOLS <<<"${TOOLS:-bare vv vvw vv1 fd find}"
 
 drop() { sync; echo 3 >/proc/sys/vm/drop_caches; }
 for tree in "${TREES[@]}"; do
