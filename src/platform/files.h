@@ -98,6 +98,11 @@ public:
     std::uint32_t cheapAttributes();
     // Full metadata of the current entry, fetched once on first use.
     const FileInfo* info();
+    // The current entry's size in bytes (0 when it cannot be read), fetched
+    // once: taken from info() when that is there, otherwise asked for alone,
+    // relative to the open folder, and from a network file system's cached
+    // attributes rather than a round trip to its server.
+    std::uint64_t size();
 
     // The open directory's descriptor, for *at() calls on its entries.
     int fd() const;
@@ -112,6 +117,8 @@ private:
     unsigned char type_ = 0;  // d_type of the current entry
     bool infoFetched_ = false;
     std::optional<FileInfo> info_;
+    bool sizeFetched_ = false;
+    std::uint64_t size_ = 0;
 };
 
 // A sub-folder entry as it looks before it is opened.
@@ -171,6 +178,15 @@ struct DriveSources {
     std::string byLabel = "/dev/disk/by-label";
 };
 
+// One line of a mount table in the /proc/self/mountinfo form, its escapes
+// (\ooo) undone in the root, mount point, type and source.
+struct MountEntry {
+    std::string devId, root, mountPoint, fsType, source, superOptions;
+};
+// The lines of a mount table that carry every field a drive needs; others
+// are passed over.
+std::vector<MountEntry> parseMountInfo(std::string_view text);
+
 // The mounted file systems that have a root folder (types other than
 // NoRootDir), in mount-point order: one drive per file system and mount root,
 // so btrfs subvolume mounts are drives of their own. A bind mount of a
@@ -178,6 +194,8 @@ struct DriveSources {
 // enclosing folder) is visible, and never hides that mount; a bind-mounted
 // single file is never a drive.
 std::vector<LogicalDrive> logicalDrives(const DriveSources& sources = {});
+// The same over a mount table given as text (sources.mountinfo unused).
+std::vector<LogicalDrive> logicalDrivesFrom(std::string_view mountinfo, const DriveSources& sources);
 // Type of the drive whose root is `root` (NoRootDir when no such drive).
 DriveType driveType(const std::string& root, const DriveSources& sources = {});
 

@@ -9,6 +9,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -131,6 +132,8 @@ DirectoryListing& DirectoryListing::operator=(DirectoryListing&& other) noexcept
         type_ = other.type_;
         infoFetched_ = other.infoFetched_;
         info_ = other.info_;
+        sizeFetched_ = other.sizeFetched_;
+        size_ = other.size_;
         other.dir_ = nullptr;
         other.name_ = {};
     }
@@ -217,6 +220,7 @@ bool DirectoryListing::next() {
     ListingState* st = state(dir_);
     infoFetched_ = false;
     info_.reset();
+    sizeFetched_ = false;
     if (st->position >= st->length) {
         st->position = 0;
         st->length = 0;
@@ -282,6 +286,21 @@ const FileInfo* DirectoryListing::info() {
         }
     }
     return info_ ? &*info_ : nullptr;
+}
+
+std::uint64_t DirectoryListing::size() {
+    if (infoFetched_) return info_ ? info_->size : 0;
+    if (!sizeFetched_) {
+        sizeFetched_ = true;
+        size_ = 0;
+        struct statx sx {};
+        if (dir_ && !name_.empty() &&
+            statx(fd(), name_.data(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC, STATX_SIZE, &sx) ==
+                0 &&
+            (sx.stx_mask & STATX_SIZE))
+            size_ = sx.stx_size;
+    }
+    return size_;
 }
 
 int DirectoryListing::fd() const { return dir_ ? state(dir_)->fd : -1; }
@@ -484,9 +503,7 @@ std::string volumeLabel(const std::string& source, const std::string& node, cons
     return label;
 }
 
-struct Mount {
-    std::string devId, root, mountPoint, fsType, source, superOptions;
-};
+using Mount = MountEntry;
 
 // Whether the mount shows its file system from the file system's own root:
 // "/", or for btrfs the root of the subvolume it mounts ("subvol=/@home").
@@ -515,19 +532,36 @@ bool mountsAFile(const std::string& mountPoint) {
 
 }  // namespace
 
+std::vector<MountEntry> parseMountInfo(std::string_view text) {
+    std::vector<MountEntry> mounts;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        const auto fields = splitBlanks(text.substr(pos, end - pos));
+        pos = end + 1;
+        // Six fixed fields come before the optional ones and their "-" end
+        // mark; a "-" among the fixed ones is a value, not the mark.
+        if (fields.size() < 6) continue;
+        auto dash = std::find(fields.begin() + 6, fields.end(), std::string_view("-"));
+        if (dash == fields.end() || fields.end() - dash < 3) continue;
+        mounts.push_back(MountEntry{std::string(fields[2]), unescapeOctal(fields[3]), unescapeOctal(fields[4]),
+                                    unescapeOctal(dash[1]), unescapeOctal(dash[2]),
+                                    fields.end() - dash > 3 ? std::string(dash[3]) : ""});
+    }
+    return mounts;
+}
+
 std::vector<LogicalDrive> logicalDrives(const DriveSources& sources) {
-    std::ifstream in(sources.mountinfo);
+    std::ifstream in(sources.mountinfo, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return logicalDrivesFrom(text, sources);
+}
+
+std::vector<LogicalDrive> logicalDrivesFrom(std::string_view mountinfo, const DriveSources& sources) {
     // A later mount on the same mount point hides the earlier one.
     std::map<std::string, Mount> byMountPoint;
-    std::string line;
-    while (std::getline(in, line)) {
-        auto fields = splitBlanks(line);
-        auto dash = std::find(fields.begin(), fields.end(), std::string_view("-"));
-        if (fields.size() < 6 || dash == fields.end() || fields.end() - dash < 3) continue;
-        Mount m{std::string(fields[2]), unescapeOctal(fields[3]), unescapeOctal(fields[4]),
-                unescapeOctal(dash[1]), unescapeOctal(dash[2]), fields.end() - dash > 3 ? std::string(dash[3]) : ""};
-        byMountPoint[m.mountPoint] = m;
-    }
+    for (MountEntry& m : parseMountInfo(mountinfo)) byMountPoint[m.mountPoint] = std::move(m);
     struct Candidate {
         const Mount* mount;
         DriveType type;

@@ -509,6 +509,8 @@ std::uint32_t cScanDirectories::CurrentFileAttribute() {
 }
 
 std::uint64_t cScanDirectories::CurrentFileSize() {
+    // Inside the walk the folder is open: the size alone, asked relative to it.
+    if (liveEntry_) return liveEntry_->size();
     const platform::FileInfo* info = currentInfo();
     return info ? info->size : 0;
 }

@@ -242,6 +242,24 @@ TEST_F(DriveFixture, LabelsOfDeviceMapperVolumesAreFound) {
     EXPECT_EQ(drives[1].type, vp::DriveType::Fixed);
 }
 
+// The "-" that ends the optional fields comes after six fixed fields; a
+// mount id or parent id of "-" (a mangled line) is no end mark.
+TEST(Drives, MountTableLinesAreReadFieldByField) {
+    const auto mounts = vp::parseMountInfo("1 - 8:2 / /x rw - ext4 /dev/sda2 rw\n"
+                                           "2 1 8:3 /a\\134b /m\\040n\\011t rw shared:1 - ext4 /dev/sdb1\n"
+                                           "3 1 8:4 / /y rw -\n"
+                                           "4 1 8:5 / /z rw - xfs /dev/sdc1 rw,noatime");
+    ASSERT_EQ(mounts.size(), 3u);
+    EXPECT_EQ(mounts[0].mountPoint, "/x");
+    EXPECT_EQ(mounts[0].fsType, "ext4");
+    EXPECT_EQ(mounts[0].source, "/dev/sda2");
+    EXPECT_EQ(mounts[1].root, "/a\\b");
+    EXPECT_EQ(mounts[1].mountPoint, "/m n\tt");
+    EXPECT_EQ(mounts[1].superOptions, "");
+    EXPECT_EQ(mounts[2].mountPoint, "/z") << "a last line without its line end";
+    EXPECT_EQ(mounts[2].superOptions, "rw,noatime");
+}
+
 TEST(Drives, MissingMountinfoGivesNoDrives) {
     vp::DriveSources none{"/nonexistent/mountinfo", "/nonexistent", "/nonexistent"};
     EXPECT_TRUE(vp::logicalDrives(none).empty());

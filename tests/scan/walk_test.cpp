@@ -284,7 +284,7 @@ TEST_F(Walk, FilesThatVanishAfterListingReadAsEmpty) {
 }
 
 TEST_F(Walk, UnreadableFoldersAreReportedAndPassedOver) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads every folder";
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every folder; CTest runs this as uid 65534 (unprivileged.*)";
     ::chmod((root + "/sub1").c_str(), 0);
     scanner.BeginScanning(root, std::string("*"));
     ::chmod((root + "/sub1").c_str(), 0755);
