@@ -32,7 +32,7 @@ source "$HERE/walk_tools.sh"
 
 TREES=("$@")
 [ ${#TREES[@]} -gt 0 ] || TREES=(/usr "$GENTREE")
-TOOLS=(bare vv vv1 fd find)
+read -r -a TOOLS <<<"${TOOLS:-bare vv vvw vv1 fd find}"
 
 drop() { sync; echo 3 >/proc/sys/vm/drop_caches; }
 for tree in "${TREES[@]}"; do
@@ -48,8 +48,8 @@ for tree in "${TREES[@]}"; do
     echo "cold cache: $tree ($("$BUILD/bench/barewalk" "$tree") entries), $RUNS alternating runs each," \
         "caches dropped before every run, vv-scan readers: ${READERS:-default $("$BUILD/bin/vv-scan" --stats --filter x "$HERE" 2>&1 >/dev/null | sed -n 's/.*readers \([0-9]*\).*/\1/p')}"
     load_note
-    BARE=$(echo "${WALL[bare]}" | median)
-    printf '%-5s %8s %7s   %s\n' tool median ratio "wall times"
+    BARE=$(echo "${WALL[bare]:-${WALL[${TOOLS[0]}]}}" | median)
+    printf '%-5s %8s %7s   %s\n' tool median "ratio to ${TOOLS[0]}" "wall times"
     for t in "${TOOLS[@]}"; do
         w=$(echo "${WALL[$t]}" | median)
         printf '%-5s %8.3f %7s   %s\n' "$t" "$w" "x$(ratio "$w" "$BARE")" "${WALL[$t]}"

@@ -28,9 +28,10 @@ source "$HERE/walk_tools.sh"
 run_bare()  { "$BUILD/bench/barewalk" "$TREE" >/dev/null; }
 run_vv()    { "$BUILD/bin/vv-scan" "${VV_READERS_ARGS[@]}" -0 "$TREE" >/dev/null; }
 run_vv1()   { "$BUILD/bin/vv-scan" --readers 0 -0 "$TREE" >/dev/null; }
+run_vvw()   { "$BUILD/bin/vv-scan" "${VV_READERS_ARGS[@]}" --no-package-protection -0 "$TREE" >/dev/null; }
 run_fd()    { fdfind -u -i --one-file-system -t f -t l -0 "$REGEX" "$TREE" >/dev/null; }
 run_find()  { LC_ALL=C.UTF-8 find "$TREE" -xdev \( -type f -o -type l \) \( "${FIND_ARGS[@]}" \) -print0 >/dev/null; }
-TOOLS=(bare vv vv1 fd find)
+TOOLS=(bare vv vvw vv1 fd find)
 
 # Wall-clock and CPU (user + system) seconds of each run; on a shared
 # machine the CPU figures are the steadier ones.
@@ -48,7 +49,8 @@ for ((i = 1; i <= RUNS; i++)); do
 done
 
 echo "tree: $TREE ($("$BUILD/bench/barewalk" "$TREE") entries), $RUNS alternating runs each, medians in seconds," \
-    "vv = vv-scan ${READERS:+--readers $READERS}(default readers unless given), vv1 = vv-scan --readers 0"
+    "vv = vv-scan ${READERS:+--readers $READERS}(default readers unless given), vvw = the same with" \
+    "--no-package-protection, vv1 = vv-scan --readers 0"
 load_note
 BARE_WALL=$(echo "${WALL[bare]}" | median)
 BARE_CPU=$(echo "${CPU[bare]}" | median)

@@ -8,10 +8,15 @@ using platform::DirectoryListing;
 
 struct ReadAhead::Node {
     enum class State { Pending, Listing, Ready, Taken, Dropped };
-    // Valid while Pending: a folder drops its pending children before it goes.
+    // A folder outlives what is pending below it: it drops that first.
     Node* parent = nullptr;
     std::string name;
     std::size_t level = 0;
+    // Place among the parent's sub-folders: the listing's i-th one at
+    // (2i + 1) << 32, one the walk found past what was read ahead just before
+    // the next listed one, each such with a number of its own.
+    std::uint64_t index = 0;
+    std::uint32_t foundByWalk = 0;
     State state = State::Pending;
     int fd = -1;  // the folder's descriptor while readers may use it
     std::uint64_t device = 0;
@@ -22,6 +27,21 @@ struct ReadAhead::Node {
     std::vector<std::shared_ptr<Node>> children;  // sub-folders in listing order
     std::size_t cursor = 0;                       // the next one the walk will ask for
 };
+
+// Whether the walk gets to `a` before `b` (depth-first, each folder's
+// sub-folders in listing order).
+bool ReadAhead::WalkOrder::operator()(const std::shared_ptr<Node>& a, const std::shared_ptr<Node>& b) const {
+    const Node* x = a.get();
+    const Node* y = b.get();
+    while (x->level > y->level) x = x->parent;
+    while (y->level > x->level) y = y->parent;
+    if (x == y) return a->level < b->level;
+    while (x->parent != y->parent) {
+        x = x->parent;
+        y = y->parent;
+    }
+    return x->index < y->index;
+}
 
 ReadAhead::ReadAhead(Budget budget, std::int64_t deepestLevel) : budget_(budget), deepestLevel_(deepestLevel) {
     readers_.reserve(std::size_t(budget_.readers));
@@ -36,7 +56,7 @@ ReadAhead::~ReadAhead() {
     work_.notify_all();
     for (auto& t : readers_) t.join();
     // What is left closes with its nodes.
-    stack_.clear();
+    pending_.clear();
 }
 
 std::shared_ptr<ReadAhead::Node> ReadAhead::adoptRoot(DirectoryListing& listing, std::uint64_t device,
@@ -59,15 +79,15 @@ void ReadAhead::addChildren(const std::shared_ptr<Node>& node, std::vector<std::
         child->parent = node.get();
         child->name = std::move(name);
         child->level = node->level + 1;
-        node->children.push_back(std::move(child));
+        child->index = std::uint64_t(2 * node->children.size() + 1) << 32;
+        node->children.push_back(child);
+        pending_.insert(pending_.end(), std::move(child));
     }
-    // The first sub-folder on top: the walk goes there first.
-    for (auto it = node->children.rbegin(); it != node->children.rend(); ++it) stack_.push_back(*it);
     for (std::size_t i = 0; i < node->children.size() && i < readers_.size(); ++i) work_.notify_one();
 }
 
 bool ReadAhead::mayStart() const {
-    return !paused_ && !stack_.empty() && heldListings_ < budget_.listings && heldBytes_ < budget_.bytes;
+    return !paused_ && !pending_.empty() && heldListings_ < budget_.listings && heldBytes_ < budget_.bytes;
 }
 
 // Readers that stopped on a full budget wake when half of it is free again,
@@ -88,11 +108,11 @@ void ReadAhead::readerLoop() {
     for (;;) {
         work_.wait(lock, [this] { return stop_ || mayStart(); });
         if (stop_) return;
-        std::shared_ptr<Node> node = std::move(stack_.back());
-        stack_.pop_back();
-        if (node->state != Node::State::Pending) continue;
+        // The first pending folder in the walk's order: the nearest ahead.
+        std::shared_ptr<Node> node = *pending_.begin();
+        pending_.erase(pending_.begin());
         Node* parent = node->parent;
-        if (parent->fd < 0) continue;  // suspended: back on the stack when resumed
+        if (parent->fd < 0) continue;  // suspended: pending again when resumed
         node->state = Node::State::Listing;
         ++parent->pins;
         std::vector<std::string> folders = list(*node, parent->fd, parent->device, lock);
@@ -143,7 +163,10 @@ void ReadAhead::dropChildren(Node& node, std::unique_lock<std::mutex>& lock) {
             child->listing.close();
             child->state = Node::State::Dropped;
             break;
-        case Node::State::Pending: child->state = Node::State::Dropped; break;
+        case Node::State::Pending:
+            pending_.erase(child);
+            child->state = Node::State::Dropped;
+            break;
         default: break;  // taken ones the walk releases itself
         }
     }
@@ -165,6 +188,7 @@ ReadAhead::Taken ReadAhead::take(const std::shared_ptr<Node>& parent, int parent
                 break;
             }
         }
+        if (node && node->state == Node::State::Pending) pending_.erase(node);
     }
     if (node) {
         changed_.wait(lock, [&node] { return node->state != Node::State::Listing; });
@@ -189,6 +213,10 @@ ReadAhead::Taken ReadAhead::take(const std::shared_ptr<Node>& parent, int parent
         node = std::make_shared<Node>();
         node->name = name;
         node->level = level;
+        if (parent) {
+            node->parent = parent.get();
+            node->index = (std::uint64_t(2 * parent->cursor) << 32) + ++parent->foundByWalk;
+        }
     }
     // Listed here: no reader has started on it, or what one read is stale.
     node->state = Node::State::Listing;
@@ -211,9 +239,9 @@ void ReadAhead::resume(Node& node, int fd) {
     std::lock_guard lock(mutex_);
     node.fd = fd;
     bool any = false;
-    for (std::size_t i = node.children.size(); i-- > node.cursor;) {
+    for (std::size_t i = node.cursor; i < node.children.size(); ++i) {
         if (node.children[i]->state == Node::State::Pending) {
-            stack_.push_back(node.children[i]);
+            pending_.insert(node.children[i]);
             any = true;
         }
     }

@@ -1,10 +1,10 @@
 // Reader threads that open and list folders ahead of a walk.
 //
 // The walk stays the only one to raise events, in its own order; the readers
-// only make the listings it will ask for next ready beforehand: the
-// sub-folders of folders already listed, the most recently found first, which
-// follows the walk's own depth-first order. A budget (listings held, bytes
-// held, hence descriptors) bounds how far ahead they go.
+// only make the listings it will ask for next ready beforehand: of the
+// sub-folders of folders already listed, always the one the walk gets to
+// first. A budget (listings held, bytes held, hence descriptors) bounds how
+// far ahead they go.
 //
 // Every folder is listed once, by a reader or, when the walk gets there
 // first, by the walk itself. A listing that a reader made is checked when the
@@ -26,6 +26,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -98,7 +99,10 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable work_;     // readers wait for something to list
     std::condition_variable changed_;  // a listing is ready, a descriptor free
-    std::vector<std::shared_ptr<Node>> stack_;  // next to list on top
+    struct WalkOrder {
+        bool operator()(const std::shared_ptr<Node>& a, const std::shared_ptr<Node>& b) const;
+    };
+    std::set<std::shared_ptr<Node>, WalkOrder> pending_;  // found, not listed yet
     std::size_t heldListings_ = 0;
     std::size_t heldBytes_ = 0;
     std::size_t listedByReaders_ = 0;

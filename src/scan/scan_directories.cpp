@@ -324,10 +324,11 @@ int cScanDirectories::DefaultReaders() {
         const long n = std::strtol(env, &end, 10);
         if (end != env && *end == '\0' && n >= 0 && n <= kMostReaders) return int(n);
     }
-    // Twice the cores: on a cold cache most readers wait for the disk, and
-    // several reads in flight let it serve them in a better order.
+    // Four a core, at least 4 and at most 8: on a cold cache most readers
+    // wait for the disk, and more reads in flight let it serve them faster;
+    // on a warm one readers beyond the cores only wait for room.
     const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
-    return std::clamp(2 * cores, 2, 8);
+    return std::clamp(4 * cores, 4, 8);
 }
 
 cScanDirectories::cScanDirectories() : readers_(DefaultReaders()) {

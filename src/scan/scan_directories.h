@@ -174,7 +174,8 @@ public:
 
     // Reader threads that list folders ahead of the walk; the events, their
     // order and the thread they come from stay the same. 0 or 1: the walk
-    // lists every folder itself. The default comes from the core count, or
+    // lists every folder itself. The default comes from the core count (four
+    // a core, 4 to 8), or
     // from VV_SCAN_READERS (0 to kMostReaders) when that is set.
     int Readers() const { return readers_; }
     void setReaders(int count) { readers_ = std::clamp(count, 0, kMostReaders); }

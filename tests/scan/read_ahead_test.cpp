@@ -268,7 +268,8 @@ TEST(ReadAhead, TheReaderCountComesFromTheEnvironmentWhenSet) {
     } cases[] = {{"0", 0}, {"1", 1}, {"6", 6}, {"-2", -1}, {"many", -1}, {"3x", -1}, {"100000", -1}};
     ::unsetenv("VV_SCAN_READERS");
     const int fromCores = cScanDirectories::DefaultReaders();
-    EXPECT_GE(fromCores, 2);
+    EXPECT_GE(fromCores, 4);
+    EXPECT_LE(fromCores, 8);
     for (const Case& c : cases) {
         ::setenv("VV_SCAN_READERS", c.value, 1);
         EXPECT_EQ(cScanDirectories::DefaultReaders(), c.expected < 0 ? fromCores : c.expected) << c.value;
