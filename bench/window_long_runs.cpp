@@ -9,12 +9,16 @@
 //                                 into the Trash
 //   window_long_runs repeat N     N scans of the same tree in a row: memory after
 //                                 the 10th and after the last
+// A third argument "--no-package-protection" clears that option first, to
+// tell its start-up cost apart from the walk's.
 // Each prints one line of key=value figures. The trees are made in a private
 // folder under /var/tmp and removed afterwards.
 #include "app/gui/drive_list_page.h"
 #include "app/gui/form1.h"
 #include "app/gui/result_page.h"
 #include "app/gui/scan_page.h"
+#include "app/gui/settings_page.h"
+#include "catalogue/gui/other_options_tab.h"
 #include "app/gui/welcome_page.h"
 #include "controls/gui/skin_button.h"
 #include "e2e_support.h"
@@ -52,6 +56,8 @@ void touch(int dirFd, const std::string& name) {
     if (fd >= 0) ::close(fd);
 }
 
+bool g_noPackageProtection = false;
+
 struct Window {
     vv::app::Form1 form;
     Window() {
@@ -60,9 +66,11 @@ struct Window {
         form.Frame3->hide();
         form.Frame4->hide();
         form.show();
+        if (g_noPackageProtection) form.settingsPage->otherOptionsTab->protectPackages->setChecked(false);
     }
     vv::results::FoundFilesModel& results() { return *form.resultPage->ListView1->rows(); }
-    // Start Scan, scan, Next; returns seconds and the longest gap.
+    double nextGapMs = 0;  // the longest gap of the last "Next"
+    // Start Scan, scan, Next; returns the scan's seconds and its longest gap.
     std::pair<double, double> scan(const std::string& tree) {
         form.List3 = {tree};
         form.SkinButton1->Click();
@@ -71,12 +79,29 @@ struct Window {
         gaps.start();
         clock.start();
         form.scanPage->SkinButton2->Click();
+        gaps.stop();
+        const double seconds = double(clock.nsecsElapsed()) / 1e9, scanGap = gaps.longestMs();
+        gaps.start();
         form.scanPage->SkinButton4->Click();
         results().flush();
+        QCoreApplication::processEvents();
         gaps.stop();
-        return {double(clock.nsecsElapsed()) / 1e9, gaps.longestMs()};
+        nextGapMs = gaps.longestMs();
+        return {seconds, scanGap};
     }
 };
+
+// The longest gap of an idle event loop over `ms`: what the machine's load
+// alone costs, to read the other gaps against.
+double idleGapMs(int ms) {
+    vv::bench::GapMeter gaps;
+    QElapsedTimer clock;
+    gaps.start();
+    clock.start();
+    while (clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    gaps.stop();
+    return gaps.longestMs();
+}
 
 int findings(const std::string& work, long n) {
     const std::string tree = work + "/tree";
@@ -103,9 +128,9 @@ int findings(const std::string& work, long n) {
     QTest::keyClick(list, Qt::Key_End);
     QCoreApplication::processEvents();
     scrollGaps.stop();
-    std::printf("findings=%d scan_s=%.2f max_gap_scan_ms=%.1f max_gap_scroll_ms=%.1f rss_before_mb=%.1f rss_mb=%.1f "
-                "peak_rss_mb=%.1f\n",
-                w.results().count(), seconds, gap, scrollGaps.longestMs(), before, statusMb("VmRSS:"),
+    std::printf("findings=%d scan_s=%.2f max_gap_idle_ms=%.1f max_gap_scan_ms=%.1f max_gap_next_ms=%.1f "
+                "max_gap_scroll_ms=%.1f rss_before_mb=%.1f rss_mb=%.1f peak_rss_mb=%.1f\n",
+                w.results().count(), seconds, idleGapMs(2000), gap, w.nextGapMs, scrollGaps.longestMs(), before, statusMb("VmRSS:"),
                 statusMb("VmHWM:"));
     return w.results().count() == n ? 0 : 1;
 }
@@ -118,8 +143,8 @@ int wide(const std::string& work, long n) {
     ::close(fd);
     Window w;
     const auto [seconds, gap] = w.scan(tree);
-    std::printf("entries=%ld findings=%d scan_s=%.2f max_gap_ms=%.1f peak_rss_mb=%.1f\n", n, w.results().count(),
-                seconds, gap, statusMb("VmHWM:"));
+    std::printf("entries=%ld findings=%d scan_s=%.2f max_gap_scan_ms=%.1f max_gap_next_ms=%.1f peak_rss_mb=%.1f\n", n,
+                w.results().count(), seconds, gap, w.nextGapMs, statusMb("VmHWM:"));
     return w.results().count() == (n + 99) / 100 ? 0 : 1;
 }
 
@@ -148,9 +173,9 @@ int deep(const std::string& work, long n) {
     w.form.resultPage->SkinButton8->Click();
     const std::string trashed = std::string(std::getenv("XDG_DATA_HOME")) + "/Trash/files/bottom.old";
     const bool inTrash = ::access(trashed.c_str(), F_OK) == 0;
-    std::printf("levels=%ld findings=%d folder_bytes=%zu scan_s=%.2f max_gap_ms=%.1f removed_to_trash=%d "
-                "not_removed_messages=%zu\n",
-                n, found, folderBytes, seconds, gap, inTrash, boxes.shown.size() - 1);
+    std::printf("levels=%ld findings=%d folder_bytes=%zu scan_s=%.2f max_gap_idle_ms=%.1f max_gap_scan_ms=%.1f "
+                "max_gap_next_ms=%.1f removed_to_trash=%d not_removed_messages=%zu\n",
+                n, found, folderBytes, seconds, idleGapMs(2000), gap, w.nextGapMs, inTrash, boxes.shown.size() - 1);
     return found == 1 && inTrash ? 0 : 1;
 }
 
@@ -199,6 +224,7 @@ int main(int argc, char** argv) {
     vv::platform::setApplicationFolder(work);
     const std::string what = argv[1];
     const long n = std::atol(argv[2]);
+    g_noPackageProtection = argc > 3 && std::string(argv[3]) == "--no-package-protection";
     int rc = 2;
     if (what == "findings") rc = findings(work, n);
     else if (what == "wide") rc = wide(work, n);

@@ -19,6 +19,8 @@ int main(int argc, char** argv) {
     if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
     std::vector<std::filesystem::path> inputs;
     for (int i = 1; i < argc; ++i) {
+        // A folder of crash reproducers exists only while it holds some.
+        if (!std::filesystem::exists(argv[i])) continue;
         std::error_code error;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(argv[i], error))
             if (entry.is_regular_file()) inputs.push_back(entry.path());

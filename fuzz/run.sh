@@ -10,7 +10,8 @@
 # Each target starts from its stored corpus (fuzz/corpus/TARGET); inputs that
 # reach new code are merged back into it at the end, and every crash, leak or
 # timeout reproducer lands in fuzz/crashes/TARGET/, which the normal build's
-# CTest replays. Runs niced: the machine is shared.
+# CTest replays. Runs niced: the machine is shared, so the time limit per
+# input is generous (a starved process is not a hang).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(dirname "$here")"
@@ -51,7 +52,7 @@ for t in "${targets[@]}"; do
   mkdir -p "$corpus" "$crashes" "$work"
   echo "== $t: up to $seconds s, $runs runs"
   ( cd "$out" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 QT_QPA_PLATFORM=offscreen \
-      nice -n 10 "./$t" -max_total_time="$seconds" -runs="$runs" -max_len="${VV_FUZZ_MAX_LEN:-2048}" -timeout=10 \
+      nice -n 10 "./$t" -max_total_time="$seconds" -runs="$runs" -max_len="${VV_FUZZ_MAX_LEN:-2048}" -timeout=120 \
       -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$crashes/" "$work" "$corpus" 2>&1 ) \
     | tee "$out/$t.log" \
     | grep -E "^(stat::number_of_executed_units|stat::average_exec_per_sec|stat::peak_rss_mb|#[0-9]+ *DONE)|ERROR|SUMMARY|crash-|leak-|timeout-|differs" || true

@@ -2,16 +2,21 @@
 // a list is ticked and removed through the removal core, as "Delete Selected
 // Files" does after the user's Yes.
 //
-//   removal_driver LIST trash|permanent LOG
+//   removal_driver LIST trash|permanent LOG [PUMP_US]
 //
 // LIST holds one file per line, its folder and its name separated by a tab.
+// PUMP_US: each time the removal lets window events run, that many
+// microseconds pass, as a window repainting would take (default 0).
 // Prints "started" once the list is read and the removal is about to begin.
 #include "platform/toolkit.h"
 #include "results/removal.h"
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -37,6 +42,14 @@ public:
     }
 };
 
+class PacedPump final : public vv::platform::EventPump {
+public:
+    std::chrono::microseconds pause{0};
+    void pumpOnce() override {
+        if (pause.count() > 0) std::this_thread::sleep_for(pause);
+    }
+};
+
 class NoDisplay final : public vv::results::RemovalDisplay {
 public:
     void setMenuButtonsEnabled(bool) override {}
@@ -51,8 +64,8 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: removal_driver LIST trash|permanent LOG\n");
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: removal_driver LIST trash|permanent LOG [PUMP_US]\n");
         return 2;
     }
     ListRows rows;
@@ -67,6 +80,12 @@ int main(int argc, char** argv) {
     vv::platform::ScriptedMessageBoxes boxes;
     boxes.fallback = vv::platform::MsgResult::Yes;
     vv::platform::setMessageBoxService(&boxes);
+    PacedPump pump;
+    if (argc == 5) {
+        pump.pause = std::chrono::microseconds(std::atol(argv[4]));
+        pump.setInterval(std::chrono::microseconds(0));  // a pass at every step
+        vv::platform::setEventPump(&pump);
+    }
     NoDisplay display;
     vv::results::DeletingOptions options;
     options.recycle = std::string(argv[2]) == "trash";

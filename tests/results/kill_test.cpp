@@ -108,7 +108,9 @@ protected:
         envp.push_back(nullptr);
         const std::string program = std::string(VV_DRIVER_DIR) + "/removal_driver";
         const std::string listPath = dir / "list";
-        std::vector<std::string> args{program, listPath, mode, logPath};
+        // Each file takes a few hundred microseconds, as with a window to
+        // repaint, so that the kills land spread over the removal.
+        std::vector<std::string> args{program, listPath, mode, logPath, "100"};
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -172,7 +174,7 @@ protected:
 
     void killRepeatedly(const std::string& mode) {
         std::mt19937 random(17);
-        std::uniform_int_distribution<int> delayUs(0, 40000);
+        std::uniform_int_distribution<int> delayUs(0, 150000);
         int kills = 0, midway = 0;
         for (int round = 0; round < 20 && goneCount < int(files.size()); ++round) {
             const int goneBefore = goneCount;
@@ -182,6 +184,7 @@ protected:
             if (HasFailure()) return;
             if (WIFSIGNALED(status) && goneCount > goneBefore && goneCount < int(files.size())) ++midway;
         }
+        std::printf("%s: %d kills, %d in the middle of a removal\n", mode.c_str(), kills, midway);
         EXPECT_GE(midway, 3) << "kills should land in the middle of removals";
         // The last run is let finish: it removes everything that is left.
         const int status = runDriver(mode, std::chrono::microseconds(-1));
