@@ -25,6 +25,7 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -226,12 +227,16 @@ TEST_F(MainWindow, LanguageTextsReachTheirControls) {
 }
 
 // Renders every page to $VV_SHOTS/*.png when that variable is set, so the
-// pages can be looked at; asserts only that rendering works.
+// pages can be looked at; asserts that rendering works at the screen's full
+// density (CTest runs this again under QT_SCALE_FACTOR).
 TEST_F(MainWindow, RendersEveryPage) {
     const char* dir = std::getenv("VV_SHOTS");
+    const char* factor = std::getenv("QT_SCALE_FACTOR");
+    const double scale = factor ? std::atof(factor) : 1.0;
     auto save = [&](const char* name) {
         QImage img = window.grab().toImage();
-        EXPECT_EQ(img.size(), QSize(728, 535));
+        EXPECT_EQ(img.deviceIndependentSize().toSize(), QSize(728, 535));
+        EXPECT_EQ(img.size(), QSize(int(std::lround(728 * scale)), int(std::lround(535 * scale)))) << name;
         if (dir) img.save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
     };
     window.show();
