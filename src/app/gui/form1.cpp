@@ -270,6 +270,7 @@ void Form1::Form_Load() {
     Frame4->show();
     Frame3->show();
     Frame3->raise();
+    Frame3->SkinButton20->setFocus();
     // 7: "Status" is the only page.
     for (int n = 1; n <= 5; ++n) pages_[size_t(n)]->hide();
     statusPage->show();
@@ -317,6 +318,26 @@ void Form1::finishWithHandOver() {
     }
     Scan_Folders->clear();
     Scan_Files->clear();
+}
+
+// While a wizard page covers the window, Tab stays on it: the controls it
+// covers are still "visible" to Qt, and the focus must never go where no one
+// can see it.
+bool Form1::focusNextPrevChild(bool next) {
+    QWidget* cover = !Frame3->isHidden() ? static_cast<QWidget*>(Frame3)
+                   : !Frame4->isHidden() ? static_cast<QWidget*>(Frame4)
+                                         : nullptr;
+    if (!cover) return QWidget::focusNextPrevChild(next);
+    QWidget* start = focusWidget() ? focusWidget() : cover;
+    QWidget* w = start;
+    do {
+        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (cover->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    } while (w != start);
+    return false;
 }
 
 void Form1::copyDriveSelection() { List3 = Frame4->checkedDrives(); }
