@@ -2,11 +2,16 @@
 # Renders the main window's pages under Xvfb (the real X platform) into
 # docs/screenshots/: welcome, drives, status, scan, result, settings, chooser, about
 # and the language chooser; English at the top, each other language in its own folder.
+# Usage: scripts/screenshots.sh [SCALE]  (SCALE other than 1: into
+# docs/screenshots/scale-SCALE/, drawn with QT_SCALE_FACTOR=SCALE)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${VV_BUILD_DIR:-$here/build}
+scale=${1:-1}
+out=$here/docs/screenshots
+[ "$scale" = 1 ] || out=$out/scale-$scale
 "$here/scripts/build.sh" >/dev/null
-mkdir -p "$here/docs/screenshots"
-QT_QPA_PLATFORM=xcb VV_SHOTS="$here/docs/screenshots" \
-  xvfb-run -a -s "-screen 0 1280x1024x24" "$build/test_app" --gtest_filter='MainWindow.RendersEveryPageInEveryLanguage'
-ls "$here/docs/screenshots"
+mkdir -p "$out"
+QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$scale VV_SHOTS="$out" \
+  xvfb-run -a -s "-screen 0 2048x1600x24" "$build/test_app" --gtest_filter='MainWindow.RendersEveryPageInEveryLanguage'
+ls "$out"

@@ -30,6 +30,7 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -400,9 +401,12 @@ TEST_F(MainWindow, EveryLabelShowsPlainText) {
 // Renders every page in every shipped language to $VV_SHOTS when that
 // variable is set (English at the top, the others in a folder named for
 // the language), so the pages can be looked at; asserts that every page
-// renders at the window's size.
+// renders at the window's size and at the screen's full density (CTest runs
+// this again under QT_SCALE_FACTOR).
 TEST_F(MainWindow, RendersEveryPageInEveryLanguage) {
     const char* dir = std::getenv("VV_SHOTS");
+    const char* factor = std::getenv("QT_SCALE_FACTOR");
+    const double scale = factor ? std::atof(factor) : 1.0;
     const std::string folder = std::string(VV_SOURCE_DIR) + "/data/Lang";
     for (const std::string& file : vv::language::listLanguageFiles(folder)) {
         SCOPED_TRACE(file);
@@ -431,7 +435,9 @@ TEST_F(MainWindow, RendersEveryPageInEveryLanguage) {
         ASSERT_EQ(module.LoadLanguage(folder + "/" + file), 0);
         auto save = [&](QWidget& w, const char* name, QSize size) {
             QImage img = w.grab().toImage();
-            EXPECT_EQ(img.size(), size) << name;
+            EXPECT_EQ(img.deviceIndependentSize().toSize(), size) << name;
+            EXPECT_EQ(img.size(), QSize(int(std::lround(size.width() * scale)),
+                                        int(std::lround(size.height() * scale)))) << name;
             if (dir) img.save(out + "/" + name + ".png");
         };
         form1.show();

@@ -30,6 +30,7 @@ DriveListPage::DriveListPage(QWidget* parent) : QWidget(parent) {
     ListView3->setGeometry(32, 48, 665, 369);
     ListView3->setFont(ui::tahoma(8));
     ListView3->setRootIsDecorated(false);
+    ListView3->setAccessibleName(QStringLiteral("Drives"));
     ListView3->setHeaderLabels({QStringLiteral("Drive"), QStringLiteral("Volume Name"),
                                 QStringLiteral("Drive Type"), QStringLiteral("Partition Type")});
     ListView3->setColumnWidth(0, 405);

@@ -16,6 +16,7 @@ namespace vv::app {
 ResultPage::ResultPage(QWidget* parent) : QWidget(parent) {
     ui::whiteBackground(this);
     ListView1 = new results::FoundFilesView(results::FoundFilesModel::Layout::Results, this);
+    ListView1->setAccessibleName(QStringLiteral("Junk files found"));
     ListView1->setGeometry(8, 40, 489, 320);
     ListView1->setFont(ui::tahoma(8));
     ListView1->setColumnWidth(0, 115);
@@ -32,6 +33,9 @@ ResultPage::ResultPage(QWidget* parent) : QWidget(parent) {
     p->hide();
     SkinButton6 = ui::skinButton(this, 3, QStringLiteral("All"), 8, 416, 73, 29);
     SkinButton7 = ui::skinButton(this, 3, QStringLiteral("All"), 88, 416, 73, 29);
+    // Both captions read "All"; only their pictures tell them apart.
+    SkinButton6->setAccessibleName(QStringLiteral("Tick all"));
+    SkinButton7->setAccessibleName(QStringLiteral("Untick all"));
     SkinButton8 = ui::skinButton(this, 3, QStringLiteral("Delete Selected Files"), 216, 416, 177, 29);
     SkinButton5 = ui::skinButton(this, 3, QStringLiteral("Finish"), 400, 416, 97, 29);
 

@@ -15,6 +15,7 @@ ScanPage::ScanPage(QWidget* parent) : QWidget(parent) {
     ui::whiteBackground(this);
     ListView2 = new results::FoundFilesView(results::FoundFilesModel::Layout::Live, this);
     ListView2->setGeometry(8, 40, 489, 272);
+    ListView2->setAccessibleName(QStringLiteral("Junk files found"));
     ListView2->setFont(ui::tahoma(8));
     ListView2->setColumnWidth(0, 150);
     ListView2->setColumnWidth(1, 80);

@@ -59,10 +59,13 @@ void SettingsPage::buildFileTypeTab(QWidget* tab) {
                         QColor(0, 70, 213), true);
     Label49->setAlignment(Qt::AlignCenter);
     lstvew = new catalogue::gui::TypeListView(catalogue_.typeList(), tab);
+    lstvew->setAccessibleName(QStringLiteral("File types"));
     lstvew->setGeometry(16, 32, 449, 282);
     lstvew->setFont(ui::tahoma(8));
     SkinButton28 = allButton(tab, catalogue::gui::checkedSymbol(), 16, 322);
     SkinButton29 = allButton(tab, catalogue::gui::clearedSymbol(), 368, 322);
+    SkinButton28->setAccessibleName(QStringLiteral("Tick all"));
+    SkinButton29->setAccessibleName(QStringLiteral("Untick all"));
     connect(SkinButton28, &controls::SkinButton::Click, this, [this] { catalogue_.typeList().selectAll(); });
     connect(SkinButton29, &controls::SkinButton::Click, this, [this] { catalogue_.typeList().selectNone(); });
 }

@@ -31,6 +31,11 @@ UserListTab::UserListTab(const QString& headingText, QWidget* parent) : QWidget(
     list = new QListWidget(this);
     list->setGeometry(16, 64, 447, 284);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The symbols carry no caption a screen reader could say.
+    addButton->setAccessibleName(QStringLiteral("Add"));
+    removeButton->setAccessibleName(QStringLiteral("Remove"));
+    entryBox->setAccessibleName(QStringLiteral("New entry"));
+    list->setAccessibleName(headingText);
 }
 
 void UserListTab::showEntries(const std::vector<std::string>& entries) {

@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <cmath>
+
 namespace vv::controls {
 
 GifPlayer::GifPlayer(QWidget* parent) : QWidget(parent) {
@@ -66,6 +68,10 @@ void GifPlayer::paintEvent(QPaintEvent*) {
     const GifSurface& d = playback_.display();
     if (d.width == 0 || d.height == 0) return;
     QPainter painter(this);
+    // Frames have as many pixels as the file: doubled pixels stay sharp at a
+    // whole ratio, a fractional one is smoothed rather than made uneven.
+    const qreal ratio = devicePixelRatioF();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, ratio != std::floor(ratio));
     // The image borrows the surface's pixels for this paint only.
     painter.drawImage(0, 0, QImage(reinterpret_cast<const uchar*>(d.pixels.data()), d.width, d.height,
                                    d.width * 4, QImage::Format_RGB32));

@@ -570,9 +570,19 @@ void SkinButton::paintState(SkinState state, bool force) {
     update();
 }
 
+// The buffer holds one pixel per device pixel of the screen the button is on,
+// so a high-density screen gets a sharp button rather than a stretched one.
+QSize SkinButton::deviceSize() const {
+    const qreal ratio = devicePixelRatioF();
+    return QSize(qRound(width() * ratio), qRound(height() * ratio));
+}
+
 void SkinButton::render() {
     if (width() <= 0 || height() <= 0) return;
-    if (buffer_.size() != size()) buffer_ = QImage(size(), QImage::Format_RGB32);
+    if (buffer_.size() != deviceSize() || buffer_.devicePixelRatio() != devicePixelRatioF()) {
+        buffer_ = QImage(deviceSize(), QImage::Format_RGB32);
+        buffer_.setDevicePixelRatio(devicePixelRatioF());
+    }
     SkinPaintInput in;
     in.buttonType = buttonType_;
     in.colorScheme = colorScheme_;
@@ -603,7 +613,11 @@ void SkinButton::render() {
 
 void SkinButton::paintEvent(QPaintEvent*) {
     if (capturing_) return;  // the parent is being copied from under us
-    if (buffer_.size() != size()) render();
+    // A move to a screen of another density shows here first.
+    if (buffer_.size() != deviceSize() || buffer_.devicePixelRatio() != devicePixelRatioF()) {
+        if (buttonType_ == 11 && background_.devicePixelRatio() != devicePixelRatioF()) captureBackground();
+        render();
+    }
     QPainter p(this);
     p.drawImage(0, 0, buffer_);
 }
@@ -614,7 +628,8 @@ void SkinButton::captureBackground() {
     // Painting nothing while the parent renders leaves its own pixels (and
     // those of the siblings below) where the button is.
     capturing_ = true;
-    QImage copy(size(), QImage::Format_RGB32);
+    QImage copy(deviceSize(), QImage::Format_RGB32);
+    copy.setDevicePixelRatio(devicePixelRatioF());
     copy.fill(host->palette().color(host->backgroundRole()));
     host->render(&copy, QPoint(), QRegion(geometry()), QWidget::DrawWindowBackground | QWidget::DrawChildren);
     capturing_ = false;

@@ -166,6 +166,7 @@ protected:
 
 private:
     void paintState(SkinState state, bool force = false);
+    QSize deviceSize() const;
     void render();
     void relayout();
     void updateRegion();

@@ -21,14 +21,21 @@ ConstPixelView viewOf(const QImage& img) {
 // Row y of a vertical gradient: round(step * y), ties to even as the original runtime rounds.
 int gradientStep(double perRow, int y) { return static_cast<int>(std::nearbyint(perRow * y)); }
 
+// The looks are designed in whole pixels. On a high-density screen the
+// target has more device pixels per logical one: each logical pixel becomes
+// the device block [dev(x), dev(x + 1)), so lines stay sharp and keep their
+// places, while text and ellipses go through QPainter at the full density.
 class ButtonPainter {
 public:
     ButtonPainter(QImage& target, const SkinPalette& palette, const SkinPaintInput& in)
         : img_(target),
           bits_(reinterpret_cast<std::uint32_t*>(target.bits())),
           stride_(static_cast<int>(target.bytesPerLine() / 4)),
-          w_(target.width()),
-          h_(target.height()),
+          scale_(target.devicePixelRatio()),
+          w_(logical(target.width())),
+          h_(logical(target.height())),
+          dw_(target.width()),
+          dh_(target.height()),
           p_(palette),
           in_(in),
           normal_(in.captionRect),
@@ -50,22 +57,31 @@ private:
     enum class Caption { Normal, Over, Pressed, Embossed, FlatDisabled, GradientDisabled,
                          Look14Disabled, Look14Pressed, None };
 
+    int logical(int device) const { return scale_ == 1.0 ? device : static_cast<int>(std::lround(device / scale_)); }
+    int dev(int x) const { return scale_ == 1.0 ? x : static_cast<int>(std::lround(x * scale_)); }
+
     // ---- pixel primitives (right and bottom exclusive, clipped) ----------
 
+    // Logical columns [x1, x2) of logical row y.
+    void span(int x1, int x2, int y, std::uint32_t px) {
+        const int dx1 = std::max(dev(x1), 0), dx2 = std::min(dev(x2), dw_);
+        const int dy2 = std::min(dev(y + 1), dh_);
+        for (int dy = std::max(dev(y), 0); dy < dy2; ++dy)
+            for (int dx = dx1; dx < dx2; ++dx) bits_[dy * stride_ + dx] = px;
+    }
     void pixel(int x, int y, Rgb c) {
-        if (x >= 0 && y >= 0 && x < w_ && y < h_) bits_[y * stride_ + x] = toPixel(c);
+        if (x >= 0 && y >= 0 && x < w_ && y < h_) span(x, x + 1, y, toPixel(c));
     }
     void hline(int x1, int x2, int y, Rgb c) {
         if (y < 0 || y >= h_) return;
         x1 = std::max(x1, 0), x2 = std::min(x2, w_);
-        std::uint32_t px = toPixel(c);
-        for (int x = x1; x < x2; ++x) bits_[y * stride_ + x] = px;
+        if (x1 < x2) span(x1, x2, y, toPixel(c));
     }
     void vline(int x, int y1, int y2, Rgb c) {
         if (x < 0 || x >= w_) return;
         y1 = std::max(y1, 0), y2 = std::min(y2, h_);
         std::uint32_t px = toPixel(c);
-        for (int y = y1; y < y2; ++y) bits_[y * stride_ + x] = px;
+        for (int y = y1; y < y2; ++y) span(x, x + 1, y, px);
     }
     void fill(SkinRect r, Rgb c) {
         for (int y = r.top; y < r.bottom; ++y) hline(r.left, r.right, y, c);
@@ -96,8 +112,10 @@ private:
     void focusOutline(SkinRect r) {
         if (r.width() <= 0 || r.height() <= 0) return;
         auto invert = [&](int x, int y) {
-            if ((x + y) % 2 == 0 && x >= 0 && y >= 0 && x < w_ && y < h_)
-                bits_[y * stride_ + x] ^= 0x00FFFFFFu;
+            if ((x + y) % 2 != 0 || x < 0 || y < 0 || x >= w_ || y >= h_) return;
+            const int dx2 = std::min(dev(x + 1), dw_), dy2 = std::min(dev(y + 1), dh_);
+            for (int dy = dev(y); dy < dy2; ++dy)
+                for (int dx = dev(x); dx < dx2; ++dx) bits_[dy * stride_ + dx] ^= 0x00FFFFFFu;
         };
         for (int x = r.left; x < r.right; ++x) invert(x, r.top), invert(x, r.bottom - 1);
         for (int y = r.top + 1; y < r.bottom - 1; ++y) invert(r.left, y), invert(r.right - 1, y);
@@ -435,7 +453,26 @@ private:
     void picture(const QImage& pic, int x, int y, PictureDraw how) {
         how.useMask = in_.useMaskColor;
         how.mask = p_.mask;
-        drawPicture({bits_, w_, h_, stride_}, viewOf(pic), x, y, how);
+        if (scale_ == 1.0) {
+            drawPicture({bits_, w_, h_, stride_}, viewOf(pic), x, y, how);
+            return;
+        }
+        drawPicture({bits_, dw_, dh_, stride_}, viewOf(enlarged(pic, x, y)), dev(x), dev(y), how);
+    }
+    // The picture placed at logical (x, y), one block of device pixels per
+    // picture pixel exactly as the primitives lay them out: the mask colour
+    // stays exact, so the same pixel rules apply.
+    QImage enlarged(const QImage& pic, int x, int y) const {
+        QImage big(dev(x + pic.width()) - dev(x), dev(y + pic.height()) - dev(y), QImage::Format_RGB32);
+        for (int py = 0; py < pic.height(); ++py) {
+            const auto* src = reinterpret_cast<const std::uint32_t*>(pic.constScanLine(py));
+            for (int dy = dev(y + py) - dev(y); dy < dev(y + py + 1) - dev(y); ++dy) {
+                auto* row = reinterpret_cast<std::uint32_t*>(big.scanLine(dy));
+                for (int px = 0; px < pic.width(); ++px)
+                    for (int dx = dev(x + px) - dev(x); dx < dev(x + px + 1) - dev(x); ++dx) row[dx] = src[px];
+            }
+        }
+        return big;
     }
     void silhouette(const QImage& pic, int x, int y, Rgb c, bool dark = false) {
         picture(pic, x, y, {dark ? PictureMode::DarkSilhouette : PictureMode::Silhouette, false, false, c});
@@ -497,7 +534,9 @@ private:
 
     QImage& img_;
     std::uint32_t* bits_;
-    int stride_, w_, h_;
+    int stride_;
+    double scale_;
+    int w_, h_, dw_, dh_;
     const SkinPalette& p_;
     const SkinPaintInput& in_;
     SkinRect normal_, moved_;
