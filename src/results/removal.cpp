@@ -18,6 +18,7 @@ RemovalOutcome Removal::run() {
     // them more often than once a display frame costs more than the deletes.
     platform::ScopedPumpInterval oncePerFrame(std::chrono::milliseconds(16));
     RemovalOutcome outcome;
+    logFailureShown_ = false;
     display_.setMenuButtonsEnabled(false);
     RemovalLog log(logPath_);
     log.open();
@@ -56,8 +57,15 @@ RemovalOutcome Removal::run() {
 void Removal::handleRow(RemovalRows::RowId id, const scan::FoundFile& file, RemovalLog& log,
                         RemovalOutcome& outcome) {
     const std::string path = platform::joinPath(file.folder, file.name);
-    log.writeEntry(file.name, file.folder);
+    // A file leaves only with its entry in the log: when the entry cannot be
+    // written (log folder full or read-only) the file stays and counts as not
+    // removed, and the user hears of it once.
+    const bool logged = log.writeEntry(file.name, file.folder);
     ++outcome.handled;
+    if (!logged && !logFailureShown_) {
+        logFailureShown_ = true;
+        platform::messageBox(kLogNotWritten, platform::MsgIcon::Exclamation);
+    }
 
     display_.focusMainWindow();
     platform::eventPump().pumpIfDue();
@@ -65,9 +73,20 @@ void Removal::handleRow(RemovalRows::RowId id, const scan::FoundFile& file, Remo
     display_.setStatusLine(kRemovingStatus);
     display_.setCurrentFileLine(file.name);
 
-    const ShellDeleteResult r = ShellDelete(path, options_.recycle, options_.confirm, true,
-                                            [&] { return stillTicked(id, file); });
-    if (r.result != 0 || r.aborted || r.error != 0) ++outcome.notRemoved;
+    if (!logged) {
+        ++outcome.notRemoved;
+    } else {
+        const ShellDeleteResult r = ShellDelete(path, options_.recycle, options_.confirm, true,
+                                                [&] { return stillTicked(id, file); });
+        if (r.withdrawn) {
+            // Unticked (or taken out) while it was being handled: the user no
+            // longer wants it gone, so it is neither a failure nor a handled
+            // row; it stays in the list as an unticked row does.
+            display_.setCurrentFileLine({});
+            return;
+        }
+        if (r.result != 0 || r.aborted || r.error != 0) ++outcome.notRemoved;
+    }
 
     display_.setProgressValue(++value_);
     if (value_ >= maximum_) {

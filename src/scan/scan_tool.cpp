@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 
 namespace vv::scan {
@@ -57,7 +58,7 @@ void writeLine(int fd, const std::string& text) {
 
 int usageError(int errFd, const std::string& message) {
     writeLine(errFd, "vv-scan: " + message +
-                         " (usage: vv-scan [--filter PATTERNS] [-0] [--stats] [--no-package-protection] [--] PATH..."
+                         " (usage: vv-scan [--filter PATTERNS] [-0] [--stats] [--readers N] [--no-package-protection] [--] PATH..."
                          " | vv-scan --drives)");
     return 2;
 }
@@ -79,6 +80,7 @@ int runScanTool(const std::vector<std::string>& args, int outFd, int errFd) {
     bool stats = false;
     bool protection = true;
     bool drives = false;
+    int readers = cScanDirectories::DefaultReaders();
     std::vector<std::string> paths;
     bool optionsOver = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -92,6 +94,20 @@ int runScanTool(const std::vector<std::string>& args, int outFd, int errFd) {
             filter = args[++i];
         } else if (a.rfind("--filter=", 0) == 0) {
             filter = a.substr(9);
+        } else if (a == "--readers" || a.rfind("--readers=", 0) == 0) {
+            std::string value;
+            if (a == "--readers") {
+                if (i + 1 >= args.size()) return usageError(errFd, "--readers needs a value");
+                value = args[++i];
+            } else {
+                value = a.substr(10);
+            }
+            char* end = nullptr;
+            const long n = std::strtol(value.c_str(), &end, 10);
+            if (value.empty() || *end != '\0' || n < 0 || n > cScanDirectories::kMostReaders)
+                return usageError(errFd, "--readers takes a number from 0 to " +
+                                             std::to_string(cScanDirectories::kMostReaders));
+            readers = int(n);
         } else if (a == "-0") {
             nulEnds = true;
         } else if (a == "--stats") {
@@ -117,6 +133,7 @@ int runScanTool(const std::vector<std::string>& args, int outFd, int errFd) {
     cScanDirectories scanner;
     scanner.setFilter(filter);
     scanner.setErrorOnFail(true);
+    scanner.setReaders(readers);
     scanner.CurrentFile = [&out, &packages, end](const std::string& file, const std::string& folder, bool&) {
         if (!packages.protects(folder, file)) out.put(folder, file, end);
     };
@@ -135,9 +152,10 @@ int runScanTool(const std::vector<std::string>& args, int outFd, int errFd) {
     out.flush();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (stats) {
-        char line[160];
-        std::snprintf(line, sizeof line, "folders %lld files %lld seconds %.3f passed-over %d",
-                      static_cast<long long>(folders), static_cast<long long>(files), seconds, packages.passedOver());
+        char line[200];
+        std::snprintf(line, sizeof line, "folders %lld files %lld seconds %.3f passed-over %d readers %d",
+                      static_cast<long long>(folders), static_cast<long long>(files), seconds, packages.passedOver(),
+                      readers);
         writeLine(errFd, line);
     }
     return 0;

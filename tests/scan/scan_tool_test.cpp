@@ -102,6 +102,12 @@ TEST(ScanTool, ReportsWhatFindReportsForFilesAndLinks) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(lines(r.out, '\0'), lines(found, '\0'));
     EXPECT_EQ(lines(r.out, '\0').size(), 9u);
+    // Readers or not, the same files in the same order.
+    for (const char* readers : {"0", "1", "3"}) {
+        ToolRun withReaders = run(tmp, {"-0", "--readers", readers, "--filter", "*.tmp|*.old", root});
+        EXPECT_EQ(withReaders.status, 0);
+        EXPECT_EQ(withReaders.out, r.out) << readers;
+    }
 }
 
 // --drives prints what the drive list page lists, a tab between the fields,
@@ -123,7 +129,8 @@ TEST(ScanTool, DrivesPrintsTheDriveListPage) {
 TEST(ScanTool, BadArgumentsAndMissingFoldersExitWith2) {
     TempDir tmp;
     const std::vector<std::vector<std::string>> bad = {
-        {}, {"--bogus", tmp.path()}, {"--filter"}, {tmp / "missing"}, {tmp.path(), tmp / "missing"}};
+        {}, {"--bogus", tmp.path()}, {"--filter"}, {tmp / "missing"}, {tmp.path(), tmp / "missing"},
+        {"--readers"}, {"--readers", "-1", tmp.path()}, {"--readers=two", tmp.path()}, {"--readers", "65", tmp.path()}};
     for (const auto& args : bad) {
         ToolRun r = run(tmp, args);
         EXPECT_EQ(r.status, 2);

@@ -1,14 +1,22 @@
-// A result list as the user sees it: a report view over its own
-// FoundFilesModel that keeps the newest row selected and in view.
+// A result list as the user sees it: a report view with a column header over
+// its own FoundFilesModel, which keeps the newest row selected and in view.
+//
+// Every row has the same height, so the view places rows by arithmetic and
+// keeps nothing per row: a list of a million rows costs the view no more
+// memory than a list of ten, and adding or taking out a row costs it the
+// same at any length. (A tree or table view keeps an item or a header section
+// per row and lays all of them out again whenever rows come or go.)
 #pragma once
 
 #include "results/gui/found_files_model.h"
 
-#include <QTreeView>
+#include <QAbstractItemView>
+
+class QHeaderView;
 
 namespace vv::results {
 
-class FoundFilesView final : public QTreeView {
+class FoundFilesView final : public QAbstractItemView {
     Q_OBJECT
 public:
     FoundFilesView(FoundFilesModel::Layout layout, QWidget* parent);
@@ -17,12 +25,43 @@ public:
     // Appends a finding; the view follows it with the next batch.
     FoundFilesModel::RowId addRow(const scan::FoundFile& file) { return rows_->append(file); }
 
+    QHeaderView* header() const { return header_; }
+    void setColumnWidth(int column, int width);
+    int columnWidth(int column) const;
+    int rowHeight() const;
+
+    void setModel(QAbstractItemModel* model) override;
+    QRect visualRect(const QModelIndex& index) const override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    QModelIndex indexAt(const QPoint& point) const override;
+
+protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    int horizontalOffset() const override;
+    int verticalOffset() const override;
+    bool isIndexHidden(const QModelIndex& index) const override;
+    void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
+    QRegion visualRegionForSelection(const QItemSelection& selection) const override;
+    void updateGeometries() override;
+    void paintEvent(QPaintEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void changeEvent(QEvent* event) override;
+    void rowsInserted(const QModelIndex& parent, int first, int last) override;
+
 private:
     void followNewest(int last);
+    void rowsChanged();
+    int rowCount() const;
+    // The rows [first, last] that intersect the viewport's `rect`.
+    std::pair<int, int> rowsIn(const QRect& rect) const;
+
     FoundFilesModel* rows_;
+    QHeaderView* header_;
+    mutable int rowHeight_ = 0;  // 0: measure again
 };
 
-// Both rows of one finding: the live list first, then the results list.
+// Both rows of one finding: the live list first, then the results list. When
+// the two lists share their findings, the finding is stored once.
 void addFoundFileRows(FoundFilesView* ListView2, FoundFilesView* ListView1, const scan::FoundFile& file);
 
 }  // namespace vv::results
