@@ -544,6 +544,8 @@ TEST_F(Removal, ChangesToTheListDuringTheWalkNeverDeleteAnUntickedFile) {
              t.addFile("late.tmp");
              t.tick(t.page.ListView1->rows()->count() - 1);
          }, {true, false, true}, {"f1", "late.tmp"}, 0},
+        {"a later ticked row taken out", [](Removal& t) { t.rows().removeById(t.rows().id(t.rows().count() - 1)); },
+         {true, false, false}, {"f1"}, 0},
         {"a row ticked by select all", [](Removal& t) { t.page.Command11_Click(); }, {true, true, true}, {}, 0},
         {"Delete pressed again", [](Removal& t) { t.press(); }, {true, false, true}, {"f1"}, 0},
     };
