@@ -401,12 +401,9 @@ TEST_F(MainWindow, EveryLabelShowsPlainText) {
 // Renders every page in every shipped language to $VV_SHOTS when that
 // variable is set (English at the top, the others in a folder named for
 // the language), so the pages can be looked at; asserts that every page
-// renders at the window's size and at the screen's full density (CTest runs
-// this again under QT_SCALE_FACTOR).
+// renders at the window's size.
 TEST_F(MainWindow, RendersEveryPageInEveryLanguage) {
     const char* dir = std::getenv("VV_SHOTS");
-    const char* factor = std::getenv("QT_SCALE_FACTOR");
-    const double scale = factor ? std::atof(factor) : 1.0;
     const std::string folder = std::string(VV_SOURCE_DIR) + "/data/Lang";
     for (const std::string& file : vv::language::listLanguageFiles(folder)) {
         SCOPED_TRACE(file);
@@ -433,11 +430,15 @@ TEST_F(MainWindow, RendersEveryPageInEveryLanguage) {
         targets.f5 = &form5;
         module.setTargets(&targets);
         ASSERT_EQ(module.LoadLanguage(folder + "/" + file), 0);
+        // CTest runs this again under QT_SCALE_FACTOR: the pages are drawn
+        // with every device pixel of the denser screen.
+        const char* factor = std::getenv("QT_SCALE_FACTOR");
+        const double scale = factor ? std::atof(factor) : 1.0;
         auto save = [&](QWidget& w, const char* name, QSize size) {
             QImage img = w.grab().toImage();
             EXPECT_EQ(img.deviceIndependentSize().toSize(), size) << name;
-            EXPECT_EQ(img.size(), QSize(int(std::lround(size.width() * scale)),
-                                        int(std::lround(size.height() * scale)))) << name;
+            EXPECT_EQ(img.size(), QSize(int(std::lround(size.width() * scale)), int(std::lround(size.height() * scale))))
+                << name;
             if (dir) img.save(out + "/" + name + ".png");
         };
         form1.show();
