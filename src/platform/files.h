@@ -175,6 +175,9 @@ void setApplicationFolder(const std::string& folder);  // empty: back to the exe
 // Where the program writes its own files (list files, the log): the
 // application folder when writable, else $XDG_DATA_HOME/voze-vornix.
 std::string userFilesFolder();
+// $XDG_DATA_HOME/voze-vornix (made when missing): what the program keeps
+// for the user between runs, whatever folder the program itself is in.
+std::string userDataFolder();
 
 // Joins a folder and a name with one "/" (a folder ending in "/" gets none).
 std::string joinPath(std::string_view folder, std::string_view name);

@@ -1,7 +1,9 @@
 #include "results/removal.h"
 
+#include "language/added_texts.h"
 #include "language/mod_language.h"
 #include "platform/files.h"
+#include "platform/regional.h"
 #include "platform/shell.h"
 #include "platform/toolkit.h"
 #include "results/shell_delete.h"
@@ -10,8 +12,14 @@
 
 namespace vv::results {
 
-Removal::Removal(RemovalRows& rows, RemovalDisplay& display, DeletingOptions options, std::string logPath)
-    : rows_(rows), display_(display), options_(options), logPath_(std::move(logPath)) {}
+std::string freedText(std::uint64_t bytes) {
+    return "\n" + language::fillIn(language::textOf(language::kFreedText), platform::dataSizeText(bytes));
+}
+
+Removal::Removal(RemovalRows& rows, RemovalDisplay& display, DeletingOptions options, std::string logPath,
+                 std::string undoListPath)
+    : rows_(rows), display_(display), options_(options), logPath_(std::move(logPath)),
+      undoListPath_(std::move(undoListPath)) {}
 
 RemovalOutcome Removal::run() {
     // Every file changes the list, the progress bar and two lines; repainting
@@ -37,6 +45,15 @@ RemovalOutcome Removal::run() {
         value_ = 0;
         display_.setProgressMaximum(maximum_);
         display_.setProgressValue(0);
+        // Read once: looking through every process for each file would cost
+        // more than the removal itself.
+        inUse_ = platform::FilesInUse::snapshot();
+        // Any confirmed press replaces the undo list: an undo offered after a
+        // permanent removal would put back files of an older press.
+        if (!undoListPath_.empty()) {
+            undoList_.emplace(undoListPath_);
+            undoList_->start();
+        }
         for (RemovalRows::RowId id : ids) {
             // Asked now, not at the question: a row unticked or removed while
             // earlier files were deleted is left alone.
@@ -46,9 +63,13 @@ RemovalOutcome Removal::run() {
     }
 
     if (outcome.notRemoved != 0)
-        platform::messageBox("[" + std::to_string(outcome.notRemoved) + kNotRemovedTail,
+        platform::messageBox("[" + std::to_string(outcome.notRemoved) + kNotRemovedTail + freedText(outcome.freedBytes),
                              platform::MsgIcon::Information);
     log.close();
+    if (undoList_) {
+        undoList_->close();
+        if (outcome.trashed == 0) writeLastRemoval({}, undoListPath_);
+    }
     platform::forgetOpenFolders();
     return outcome;
 }
@@ -56,7 +77,8 @@ RemovalOutcome Removal::run() {
 void Removal::handleRow(RemovalRows::RowId id, const scan::FoundFile& file, RemovalLog& log,
                         RemovalOutcome& outcome) {
     const std::string path = platform::joinPath(file.folder, file.name);
-    log.writeEntry(file.name, file.folder);
+    const bool inUse = inUse_.holds(path);
+    log.writeEntry(file.name, file.folder, inUse ? kInUseNote : std::string_view());
     ++outcome.handled;
 
     display_.focusMainWindow();
@@ -65,9 +87,23 @@ void Removal::handleRow(RemovalRows::RowId id, const scan::FoundFile& file, Remo
     display_.setStatusLine(kRemovingStatus);
     display_.setCurrentFileLine(file.name);
 
-    const ShellDeleteResult r = ShellDelete(path, options_.recycle, options_.confirm, true,
-                                            [&] { return stillTicked(id, file); });
-    if (r.result != 0 || r.aborted || r.error != 0) ++outcome.notRemoved;
+    if (inUse) {
+        ++outcome.inUse;
+        ++outcome.notRemoved;
+    } else {
+        platform::TrashedFile trashed;
+        const ShellDeleteResult r = ShellDelete(path, options_.recycle, options_.confirm, true,
+                                                [&] { return stillTicked(id, file); }, &trashed);
+        if (r.result != 0 || r.aborted || r.error != 0) {
+            ++outcome.notRemoved;
+        } else {
+            outcome.freedBytes += file.size;
+            if (options_.recycle && !trashed.inTrash.empty()) {
+                ++outcome.trashed;
+                if (undoList_) undoList_->add(trashed);
+            }
+        }
+    }
 
     display_.setProgressValue(++value_);
     if (value_ >= maximum_) {

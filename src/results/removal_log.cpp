@@ -23,11 +23,20 @@ std::string logHeaderLine(const std::string& date, const std::string& time) {
 }
 
 std::string logEntryLine(const std::string& name, const std::string& folder, const std::string& date,
-                         const std::string& time) {
+                         const std::string& time, std::string_view note) {
     std::string line;
-    line.reserve(3 + name.size() + folder.size() + date.size() + time.size() + 2);
-    line.append("[X]").append(name).append(folder).append(date).append(time).append("\r\n");
+    line.reserve(3 + name.size() + folder.size() + date.size() + time.size() + note.size() + 2);
+    line.append("[X]").append(name).append(folder).append(date).append(time).append(note).append("\r\n");
     return line;
+}
+
+std::string logUndoHeaderLine(const std::string& date, const std::string& time) {
+    return "Undo started " + date + " " + time + "\r\n";
+}
+
+std::string logRestoredLine(const std::string& name, const std::string& folder, const std::string& date,
+                            const std::string& time) {
+    return "[R]" + name + folder + date + time + "\r\n";
 }
 
 RemovalLog::RemovalLog(const std::string& path) : path_(path) {}
@@ -44,8 +53,14 @@ bool RemovalLog::open() {
 
 void RemovalLog::writeHeader() { writeLine(logHeaderLine(logDateText(), logTimeText())); }
 
-void RemovalLog::writeEntry(const std::string& name, const std::string& folder) {
-    writeLine(logEntryLine(name, folder, logDateText(), logTimeText()));
+void RemovalLog::writeEntry(const std::string& name, const std::string& folder, std::string_view note) {
+    writeLine(logEntryLine(name, folder, logDateText(), logTimeText(), note));
+}
+
+void RemovalLog::writeUndoHeader() { writeLine(logUndoHeaderLine(logDateText(), logTimeText())); }
+
+void RemovalLog::writeRestored(const std::string& name, const std::string& folder) {
+    writeLine(logRestoredLine(name, folder, logDateText(), logTimeText()));
 }
 
 void RemovalLog::writeLine(const std::string& line) {

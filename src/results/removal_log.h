@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace vv::results {
 
@@ -21,8 +22,18 @@ std::string logTimeText(const QLocale& locale = QLocale::system());
 // "Removal started <date> <time>" and CR LF.
 std::string logHeaderLine(const std::string& date, const std::string& time);
 // "[X]", name, folder, date and time run together (no separator), CR LF.
+// `note`, when given, follows the time (a file left in place says why).
 std::string logEntryLine(const std::string& name, const std::string& folder, const std::string& date,
-                         const std::string& time);
+                         const std::string& time, std::string_view note = {});
+// "Undo started <date> <time>" and CR LF: the start of putting back what
+// the last removal trashed.
+std::string logUndoHeaderLine(const std::string& date, const std::string& time);
+// "[R]", name, folder, date and time run together, CR LF: one file put back.
+std::string logRestoredLine(const std::string& name, const std::string& folder, const std::string& date,
+                            const std::string& time);
+
+// The note of a file a running program holds open, which is left in place.
+inline constexpr std::string_view kInUseNote = " - in use by a running program, left in place";
 
 // The log opened for appending for the length of one removal. Failures are
 // silent by design: a log that cannot be opened or written never stops or
@@ -40,7 +51,9 @@ public:
     bool open();
     bool isOpen() const { return file_ != nullptr; }
     void writeHeader();
-    void writeEntry(const std::string& name, const std::string& folder);
+    void writeEntry(const std::string& name, const std::string& folder, std::string_view note = {});
+    void writeUndoHeader();
+    void writeRestored(const std::string& name, const std::string& folder);
     void close();
 
 private:

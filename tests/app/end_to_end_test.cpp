@@ -15,6 +15,7 @@
 #include "platform/toolkit.h"
 #include "results/gui/found_files_model.h"
 #include "results/gui/found_files_view.h"
+#include "results/removal.h"
 #include "results/removal_log.h"
 #include "support/scoped_services.h"
 #include "support/test_env.h"
@@ -152,7 +153,8 @@ TEST_F(EndToEnd, PermanentRemovalWithADeclinedConfirmationAndAFileGoneMeanwhile)
     const std::string trash = std::string(std::getenv("XDG_DATA_HOME")) + "/Trash";
     EXPECT_FALSE(exists(trash + "/files/a.old")) << "permanent, not into the Trash";
     ASSERT_FALSE(boxes.shown.empty());
-    EXPECT_EQ(boxes.shown.back().text, "[2] Files not Removed may be in use...");
+    EXPECT_EQ(boxes.shown.back().text, "[2] Files not Removed may be in use..." + vv::results::freedText(4))
+        << "a.old's four bytes were freed";
 }
 
 TEST_F(EndToEnd, ResultsOpenerOnAnEmptyListOnlyInforms) {

@@ -16,6 +16,8 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace vv::results {
@@ -27,14 +29,29 @@ class FoundFilesModel final : public QAbstractTableModel {
     Q_OBJECT
 public:
     // Live: "File Name", "Size (b)", "Path", a file icon, no check boxes.
-    // Results: "Size[b]", "File Name", "Path", a check box on every row.
+    // Results: "Size[b]", "File Name", "Path", "Listed because", a check box
+    // on every row.
     enum class Layout { Live, Results };
     using RowId = std::uint64_t;  // unique for the run, never 0
+    // What a header click sorts by: the size as a number, texts as shown.
+    static constexpr int SortRole = Qt::UserRole + 1;
+
+    // Sums over every row, kept as rows come, go and are ticked.
+    struct Totals {
+        std::int64_t files = 0;
+        std::uint64_t bytes = 0;
+        std::int64_t checkedFiles = 0;
+        std::uint64_t checkedBytes = 0;
+    };
 
     explicit FoundFilesModel(Layout layout, QObject* parent = nullptr);
 
     Layout layout() const { return layout_; }
     void setRowIcon(const QIcon& icon) { icon_ = icon; }
+    // Why a finding is listed, asked only for the rows a view shows.
+    void setReasonSource(std::function<std::string(const scan::FoundFile&)> reasons);
+    std::string reason(int row) const;
+    const Totals& totals() const { return totals_; }
 
     // Appends the finding as the last row, unchecked. Views hear of new rows
     // in batches (at most every ~100 ms, or at flush()): telling a view of
@@ -73,6 +90,10 @@ public:
     bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
                        int role = Qt::EditRole) override;
 
+signals:
+    // Rows were added, removed or (un)ticked; totals() has changed.
+    void totalsChanged();
+
 private:
     struct Row {
         scan::FoundFile file;
@@ -80,7 +101,7 @@ private:
         bool checked = false;
     };
     // Which record field a column shows.
-    enum class Field { Name, Size, Folder };
+    enum class Field { Name, Size, Folder, Reason };
     Field fieldOf(int column) const;
 
     Layout layout_;
@@ -88,7 +109,9 @@ private:
     // order, so a row is found by binary search and taken out cheaply.
     std::deque<Row> rows_;
     size_t shown_ = 0;  // rows_[0, shown_) are known to views
-    std::array<QString, 3> headers_;
+    std::array<QString, 4> headers_;
+    std::function<std::string(const scan::FoundFile&)> reasons_;
+    Totals totals_;
     QLocale locale_ = QLocale::system();
     QIcon icon_;
     QTimer batch_;
