@@ -11,6 +11,8 @@ packages=(
   xvfb xauth trash-cli
   btrfs-progs
   imagemagick
+  librsvg2-bin file dpkg-dev
+  desktop-file-utils appstream lintian x11-utils
 )
 
 missing=()

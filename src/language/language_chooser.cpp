@@ -32,7 +32,7 @@ bool isRegularFile(const std::string& path) {
 
 }  // namespace
 
-std::string languageFolder() { return platform::joinPath(platform::applicationFolder(), "Lang"); }
+std::string languageFolder() { return platform::joinPath(platform::dataFolder(), "Lang"); }
 
 std::string languageFilePath(std::string_view fileName) { return platform::joinPath(languageFolder(), fileName); }
 

@@ -172,8 +172,16 @@ std::string homeFolder();
 // test or a tool has set another one.
 std::string applicationFolder();
 void setApplicationFolder(const std::string& folder);  // empty: back to the executable's
+// Where the read-only data (Lang/, loading.gif, Help.html) lies: for an
+// installed program `programFolder`/../share/voze-vornix when that folder
+// exists, else `programFolder` itself (the build tree, a copied folder).
+std::string dataFolderFor(const std::string& programFolder);
+// dataFolderFor(applicationFolder()).
+std::string dataFolder();
 // Where the program writes its own files (list files, the log): the
-// application folder when writable, else $XDG_DATA_HOME/voze-vornix.
+// application folder when the program is not installed and that folder is
+// writable, else $XDG_DATA_HOME/voze-vornix (an installed program never
+// writes next to itself, not even when run by root).
 std::string userFilesFolder();
 // $XDG_DATA_HOME/voze-vornix (made when missing): what the program keeps
 // for the user between runs, whatever folder the program itself is in.

@@ -555,9 +555,38 @@ std::string applicationFolder() {
     return slash == 0 ? "/" : exe.substr(0, slash);
 }
 
+#ifndef VV_DATA_FROM_BIN
+#define VV_DATA_FROM_BIN "../share/voze-vornix"
+#endif
+
+std::string dataFolderFor(const std::string& programFolder) {
+    // The ".." steps are taken by name: the program folder comes resolved
+    // from /proc/self/exe, so no link can make them mean something else.
+    std::vector<std::string> parts;
+    std::string joined = programFolder + "/" VV_DATA_FROM_BIN;
+    for (size_t pos = 0; pos <= joined.size();) {
+        size_t end = joined.find('/', pos);
+        if (end == std::string::npos) end = joined.size();
+        std::string part = joined.substr(pos, end - pos);
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(std::move(part));
+        }
+        pos = end + 1;
+    }
+    std::string installed;
+    for (const auto& part : parts) installed += "/" + part;
+    if (!programFolder.empty() && programFolder.front() == '/' && isDirectoryPath(installed)) return installed;
+    return programFolder;
+}
+
+std::string dataFolder() { return dataFolderFor(applicationFolder()); }
+
 std::string userFilesFolder() {
     std::string app = applicationFolder();
-    if (::access(app.c_str(), W_OK) == 0) return app;
+    bool installed = dataFolderFor(app) != app;
+    if (!installed && ::access(app.c_str(), W_OK) == 0) return app;
     std::string dir = xdgDir("XDG_DATA_HOME", ".local/share");
     ::mkdir(dir.c_str(), 0700);
     dir += "/voze-vornix";

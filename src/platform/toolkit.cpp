@@ -3,8 +3,12 @@
 #include <QSettings>
 #include <QString>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
+#include <string_view>
 #include <pwd.h>
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -93,6 +97,50 @@ std::string environmentValue(const std::string& name) {
     return linuxValue(name);
 }
 
+// The INI reader of the settings store takes an unquoted value with a comma
+// for a list and trims its blanks, so a value typed into the file by hand
+// (`LS=2/1/07 , 10:30:15 PM`) would read as something else, or as nothing.
+// Such a value reads back exactly as it stands after the "=". Values the
+// store wrote itself are quoted or escaped where it matters; those, and
+// names the store would have to escape, are left to the store.
+static std::optional<std::string> handTypedIniValue(const std::string& file, const std::string& section,
+                                                    const std::string& key) {
+    auto plainName = [](const std::string& name) {
+        return !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) {
+            return std::isalnum(c) || c == '_' || c == '.' || c == '-';
+        });
+    };
+    if (!plainName(section) || !plainName(key)) return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    std::string line;
+    bool inSection = false;
+    std::optional<std::string> found;
+    auto trim = [](std::string_view text) {
+        const auto first = text.find_first_not_of(" \t");
+        if (first == std::string_view::npos) return std::string_view();
+        return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    };
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::string_view text = trim(line);
+        if (text.empty() || text.front() == ';' || text.front() == '#') continue;
+        if (text.front() == '[') {
+            inSection = text.back() == ']' && text.substr(1, text.size() - 2) == section;
+            continue;
+        }
+        const auto equals = line.find('=');
+        if (!inSection || equals == std::string::npos || trim(std::string_view(line).substr(0, equals)) != key)
+            continue;
+        found = line.substr(equals + 1);
+    }
+    if (!found) return std::nullopt;
+    const std::string_view value = trim(*found);
+    const bool storeEncoded =
+        (!value.empty() && (value.front() == '"' || value.front() == '@')) || found->find('\\') != std::string::npos;
+    if (storeEncoded) return std::nullopt;
+    return found;
+}
+
 // QSettings native format, user scope: one INI file per application name under
 // $XDG_CONFIG_HOME, one [section] per group. The names are used as given.
 std::string readSetting(const std::string& application, const std::string& section,
@@ -101,6 +149,8 @@ std::string readSetting(const std::string& application, const std::string& secti
     store.beginGroup(q(section));
     QVariant value = store.value(q(key));
     if (!value.isValid()) return fallback;
+    if (store.format() == QSettings::IniFormat || store.fileName().endsWith(QStringLiteral(".conf")))
+        if (auto typed = handTypedIniValue(store.fileName().toStdString(), section, key)) return *typed;
     return value.toString().toStdString();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <functional>
 #include <mutex>
 #include <sys/stat.h>
@@ -12,17 +13,27 @@ namespace vv::scan {
 
 namespace {
 
-std::uint64_t keyOf(std::string_view folder, std::string_view name) {
-    std::string path;
-    path.reserve(folder.size() + name.size() + 1);
-    path.append(folder);
-    if (path.empty() || path.back() != '/') path += '/';
-    path.append(name);
-    return std::hash<std::string_view>{}(path);
+std::uint64_t hashOf(std::string_view text) { return std::hash<std::string_view>{}(text); }
+
+std::uint64_t keyOf(std::uint64_t folderKey, std::string_view name) {
+    // A 64-bit finaliser over both halves, so that a file's key depends on
+    // every bit of its folder's and its name's.
+    std::uint64_t k = folderKey ^ (hashOf(name) + 0x9e3779b97f4a7c15ULL + (folderKey << 6) + (folderKey >> 2));
+    k ^= k >> 33;
+    k *= 0xff51afd7ed558ccdULL;
+    k ^= k >> 33;
+    return k;
+}
+
+// The last '/' of `path`, or npos. memrchr, because a byte loop over every
+// line of the lists is most of what reading them costs.
+std::size_t lastSlash(std::string_view path) {
+    const void* at = path.empty() ? nullptr : ::memrchr(path.data(), '/', path.size());
+    return at ? std::size_t(static_cast<const char*>(at) - path.data()) : std::string_view::npos;
 }
 
 std::string_view parentOf(std::string_view path) {
-    const std::size_t slash = path.rfind('/');
+    const std::size_t slash = lastSlash(path);
     if (slash == std::string_view::npos || slash == 0) return "/";
     return path.substr(0, slash);
 }
@@ -35,25 +46,35 @@ class InstalledFiles::Builder {
 public:
     void add(std::string_view path) {
         while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
-        const std::size_t slash = path.rfind('/');
+        const std::size_t slash = lastSlash(path);
         if (slash == std::string_view::npos || slash + 1 >= path.size()) return;
         const std::string_view name = path.substr(slash + 1);
-        keys.push_back(keyOf(resolveFolder(parentOf(path), 0), name));
+        // A list names the files of one folder in a row: resolve and hash the
+        // folder once per run of them.
+        const std::string_view parent = slash == 0 ? std::string_view("/") : path.substr(0, slash);
+        if (!lastKnown_ || parent != lastParent_) {
+            lastParent_.assign(parent);
+            lastKey_ = folderKey(resolveFolder(parent, 0));
+            lastKnown_ = true;
+            folders.push_back(lastKey_);
+        }
+        keys.push_back(keyOf(lastKey_, name));
     }
     std::vector<std::uint64_t> keys;
+    std::vector<std::uint64_t> folders;
 
 private:
     // The folder with every link in it resolved; a folder that does not exist
     // (a package's file removed by hand) keeps the rest of its path as listed.
     const std::string& resolveFolder(std::string_view folder, int depth) {
-        auto found = resolved_.find(std::string(folder));
+        auto found = resolved_.find(folder);
         if (found != resolved_.end()) return found->second;
         std::string result;
         if (folder == "/" || folder.empty() || depth > 40) {
             result = folder.empty() ? "/" : std::string(folder);
         } else {
             const std::string parent = resolveFolder(parentOf(folder), depth + 1);
-            const std::string_view name = folder.substr(folder.rfind('/') + 1);
+            const std::string_view name = folder.substr(lastSlash(folder) + 1);
             if (name == ".") {
                 result = parent;
             } else if (name == "..") {
@@ -75,16 +96,33 @@ private:
         return resolved_.emplace(std::string(folder), std::move(result)).first->second;
     }
 
-    std::unordered_map<std::string, std::string> resolved_;
+    // Looked up by string_view without making a string for each question.
+    struct ViewHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    std::unordered_map<std::string, std::string, ViewHash, std::equal_to<>> resolved_;
+    std::string lastParent_;
+    std::uint64_t lastKey_ = 0;
+    bool lastKnown_ = false;
 };
+
+namespace {
+
+std::vector<std::uint64_t> sortedUnique(std::vector<std::uint64_t> v) {
+    std::sort(v.begin(), v.end());
+    v.erase(std::unique(v.begin(), v.end()), v.end());
+    return v;
+}
+
+}  // namespace
 
 InstalledFiles InstalledFiles::load(const platform::PackageSources& sources) {
     Builder builder;
     platform::forEachPackagePath(sources, [&builder](std::string_view path) { builder.add(path); });
     InstalledFiles files;
-    files.keys_ = std::move(builder.keys);
-    std::sort(files.keys_.begin(), files.keys_.end());
-    files.keys_.erase(std::unique(files.keys_.begin(), files.keys_.end()), files.keys_.end());
+    files.keys_ = sortedUnique(std::move(builder.keys));
+    files.folders_ = sortedUnique(std::move(builder.folders));
     return files;
 }
 
@@ -92,13 +130,28 @@ InstalledFiles InstalledFiles::fromPaths(const std::vector<std::string>& paths) 
     Builder builder;
     for (const auto& p : paths) builder.add(p);
     InstalledFiles files;
-    files.keys_ = std::move(builder.keys);
-    std::sort(files.keys_.begin(), files.keys_.end());
+    files.keys_ = sortedUnique(std::move(builder.keys));
+    files.folders_ = sortedUnique(std::move(builder.folders));
     return files;
 }
 
+std::uint64_t InstalledFiles::folderKey(std::string_view folder) {
+    while (folder.size() > 1 && folder.back() == '/') folder.remove_suffix(1);
+    if (folder.empty()) folder = "/";
+    return hashOf(folder);
+}
+
+bool InstalledFiles::holdsFilesIn(std::uint64_t folderKey) const {
+    return std::binary_search(folders_.begin(), folders_.end(), folderKey);
+}
+
+bool InstalledFiles::owns(std::uint64_t folderKey, std::string_view name) const {
+    return std::binary_search(keys_.begin(), keys_.end(), keyOf(folderKey, name));
+}
+
 bool InstalledFiles::owns(std::string_view folder, std::string_view name) const {
-    return std::binary_search(keys_.begin(), keys_.end(), keyOf(folder, name));
+    const std::uint64_t key = folderKey(folder);
+    return holdsFilesIn(key) && owns(key, name);
 }
 
 namespace {
@@ -134,10 +187,12 @@ void PackageProtection::setSources(platform::PackageSources sources) {
     if (loading_.valid()) loading_.wait();
     loading_ = {};
     files_.reset();
+    lastFolderKnown_ = false;
     sources_ = std::move(sources);
 }
 
 void PackageProtection::prepare() {
+    lastFolderKnown_ = false;
     if (!enabled_ || loading_.valid()) return;
     std::string key = listsKey(sources_);
     {
@@ -167,7 +222,14 @@ const InstalledFiles& PackageProtection::files() {
 
 bool PackageProtection::protects(std::string_view folder, std::string_view name) {
     if (!enabled_) return false;
-    if (!files().owns(folder, name)) return false;
+    const InstalledFiles& owned = files();
+    if (!lastFolderKnown_ || folder != lastFolder_) {
+        lastFolder_.assign(folder);
+        lastFolderKey_ = InstalledFiles::folderKey(folder);
+        lastFolderHolds_ = owned.holdsFilesIn(lastFolderKey_);
+        lastFolderKnown_ = true;
+    }
+    if (!lastFolderHolds_ || !owned.owns(lastFolderKey_, name)) return false;
     ++passedOver_;
     return true;
 }

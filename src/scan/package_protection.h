@@ -32,12 +32,21 @@ public:
     bool empty() const { return keys_.empty(); }
     std::size_t size() const { return keys_.size(); }
 
+    // The two halves of owns(), for callers that meet many files of one
+    // folder in a row: most folders a scan meets hold no package's file, and
+    // those are answered once per folder instead of once per file.
+    static std::uint64_t folderKey(std::string_view folder);
+    bool holdsFilesIn(std::uint64_t folderKey) const;
+    bool owns(std::uint64_t folderKey, std::string_view name) const;
+
 private:
     class Builder;
-    // 64-bit hashes of the resolved paths, sorted. A clash could only make a
-    // junk file look owned (passed over), never the other way round, and at
-    // ~10^5 paths its odds are ~10^-9 per scan.
+    // 64-bit hashes of the resolved paths (folder and name hashed apart, then
+    // mixed), sorted; and the hashes of the folders that hold them. A clash
+    // could only make a junk file look owned (passed over), never the other
+    // way round, and at ~10^5 paths its odds are ~10^-9 per scan.
     std::vector<std::uint64_t> keys_;
+    std::vector<std::uint64_t> folders_;
 };
 
 // The rule as a scan uses it: on by default, turned off for the session by
@@ -74,6 +83,11 @@ private:
     platform::PackageSources sources_;
     bool enabled_ = true;
     int passedOver_ = 0;
+    // The folder of the last finding asked about and what the lists say of it.
+    std::string lastFolder_;
+    std::uint64_t lastFolderKey_ = 0;
+    bool lastFolderHolds_ = false;
+    bool lastFolderKnown_ = false;
     std::shared_ptr<const InstalledFiles> files_;
     std::future<std::shared_ptr<const InstalledFiles>> loading_;
 };

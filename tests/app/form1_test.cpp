@@ -15,8 +15,10 @@
 #include "platform/toolkit.h"
 #include "results/gui/found_files_view.h"
 #include "results/removal_log.h"
+#include "support/scoped_services.h"
 #include "support/test_env.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -43,7 +45,28 @@ protected:
     }
     void TearDown() override { vv::platform::setApplicationFolder({}); }
 
-    void click(vv::controls::SkinButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(5, 5)); }
+    void click(QWidget* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(5, 5)); }
+
+    // Shows the window, makes it the active one and waits until it is.
+    void showActive() {
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    // The way every user reaches the working area: "&Next" on both wizard
+    // pages, with the mouse.
+    void enterWorkingArea() {
+        showActive();
+        click(window.Frame3->SkinButton20);
+        click(window.Frame4->Command18);
+        ASSERT_TRUE(window.Frame4->isHidden());
+    }
+    // A key as the user types it: to whatever has the focus.
+    void type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, key, modifiers);
+    }
 
     std::vector<int> visiblePages() const {
         std::vector<int> shown;
@@ -60,7 +83,7 @@ protected:
 };
 
 TEST_F(MainWindow, LoadShowsWelcomeOnTopAndOnlyTheStatusPage) {
-    EXPECT_EQ(window.size(), QSize(728, 535));
+    EXPECT_EQ(window.size(), QSize(728, 505)) << "535 outside, the frame taking 30";
     EXPECT_EQ(window.windowTitle(), "Voze Vornix");
     EXPECT_FALSE(window.Frame3->isHidden());
     EXPECT_FALSE(window.Frame4->isHidden());
@@ -71,9 +94,8 @@ TEST_F(MainWindow, LoadShowsWelcomeOnTopAndOnlyTheStatusPage) {
     EXPECT_EQ(window.statusPage->Label24->text().toStdString(), vv::platform::environmentValue("COMPUTERNAME"));
     // Every listed drive starts checked: List3 after "&Next" holds them all.
     const int rows = window.Frame4->ListView3->topLevelItemCount();
-    window.Frame4->Command18->click();
+    enterWorkingArea();
     EXPECT_EQ(int(window.List3.size()), rows);
-    EXPECT_TRUE(window.Frame4->isHidden());
 }
 
 TEST_F(MainWindow, ShowPageLeavesExactlyTheTargetVisible) {
@@ -110,11 +132,12 @@ TEST_F(MainWindow, NavigationControlsReachTheirPages) {
 }
 
 TEST_F(MainWindow, WelcomeNextUncoversTheDriveListAndExitCloses) {
-    window.show();
+    showActive();
     click(window.Frame3->SkinButton20);
     EXPECT_TRUE(window.Frame3->isHidden());
     EXPECT_FALSE(window.Frame4->isHidden());
-    window.Frame3->Command21->click();
+    window.Frame3->show();  // as the hidden picture that brings it back does
+    click(window.Frame3->Command21);
     EXPECT_EQ(ended, 1);
 }
 
@@ -122,7 +145,8 @@ TEST_F(MainWindow, ScanPageExitAlwaysAsksFirst) {
     vv::platform::ScriptedMessageBoxes boxes;
     boxes.answers = {vv::platform::MsgResult::No, vv::platform::MsgResult::Yes};
     vv::platform::setMessageBoxService(&boxes);
-    window.show();
+    enterWorkingArea();
+    window.ShowPage(1);
     click(window.scanPage->SkinButton3);
     EXPECT_EQ(ended, 0);
     ASSERT_EQ(boxes.shown.size(), 1u);
@@ -135,7 +159,9 @@ TEST_F(MainWindow, ScanPageExitAlwaysAsksFirst) {
 }
 
 TEST_F(MainWindow, DriveListCancelEndsAtOnce) {
-    window.Frame4->Command19->click();
+    showActive();
+    click(window.Frame3->SkinButton20);
+    click(window.Frame4->Command19);
     EXPECT_EQ(ended, 1);
 }
 
@@ -148,6 +174,7 @@ TEST_F(MainWindow, UncheckedDrivesLeaveList3) {
     auto* list = window.Frame4->ListView3;
     ASSERT_EQ(list->topLevelItemCount(), 2);
     list->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+    window.Frame3->hide();
     window.Frame4->Command18->click();
     EXPECT_EQ(window.List3, (std::vector<std::string>{"/"}));
     list->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
@@ -156,6 +183,8 @@ TEST_F(MainWindow, UncheckedDrivesLeaveList3) {
 }
 
 TEST_F(MainWindow, FinishHandsOverToTheCompanionOnceAfterStartScan) {
+    enterWorkingArea();
+    window.ShowPage(2);
     s::write(s::PrivacyCompanionStart, "");
     window.tx = "0";
     click(window.resultPage->SkinButton5);
@@ -165,6 +194,7 @@ TEST_F(MainWindow, FinishHandsOverToTheCompanionOnceAfterStartScan) {
     window.setMenuButtonsEnabled(false);
     window.resultPage->ListView1->addRow({"a.tmp", 1, "/"});
     window.Scan_Files->setText("3");
+    window.ShowPage(2);
     click(window.resultPage->SkinButton5);
     EXPECT_EQ(s::read(s::PrivacyCompanionStart), "5");
     EXPECT_EQ(window.tx, "0");
@@ -174,14 +204,18 @@ TEST_F(MainWindow, FinishHandsOverToTheCompanionOnceAfterStartScan) {
     EXPECT_EQ(window.currentPage(), 0);
 
     s::write(s::PrivacyCompanionStart, "x");
+    window.ShowPage(2);
     click(window.resultPage->SkinButton5);
     EXPECT_EQ(s::read(s::PrivacyCompanionStart), "x") << "a second Finish starts nothing";
     window.tx = "1";
+    window.ShowPage(3);
     click(window.settingsPage->SkinButton14);
     EXPECT_EQ(s::read(s::PrivacyCompanionStart), "x") << "Back never hands over";
 }
 
 TEST_F(MainWindow, CompanionLaunchersWriteTheirValuesEvenWhenTheProgramIsMissing) {
+    enterWorkingArea();
+    window.ShowPage(4);
     click(window.chooserPage->SkinButton19);
     EXPECT_EQ(s::read(s::PrivacyCompanionStart), "1");
     click(window.chooserPage->SkinButton21);
@@ -194,6 +228,7 @@ TEST_F(MainWindow, CompanionLaunchersWriteTheirValuesEvenWhenTheProgramIsMissing
 TEST_F(MainWindow, ClearStatisticsDeletesTheLogAndStoresZeros) {
     vv::test::writeFile(vv::results::removalLogPath(), "[X]a\r\n");
     s::write(s::TotalScan, "4");
+    enterWorkingArea();
     click(window.statusPage->SkinButton25);
     EXPECT_FALSE(vv::test::exists(vv::results::removalLogPath()));
     EXPECT_EQ(s::read(s::TotalScan), "0");
@@ -225,13 +260,119 @@ TEST_F(MainWindow, LanguageTextsReachTheirControls) {
     EXPECT_EQ(window.Frame4->Command18->text(), "&Next");
 }
 
+// ---- the keyboard and the mouse, as the user meets them ----------------------
+
+TEST_F(MainWindow, EnterOnTheDriveListPagePressesNextWhereverTheFocusIs) {
+    showActive();
+    type(Qt::Key_Return);  // the welcome page names no default button
+    EXPECT_FALSE(window.Frame3->isHidden());
+    click(window.Frame3->SkinButton20);
+    ASSERT_FALSE(window.Frame4->isHidden());
+    EXPECT_EQ(QApplication::focusWidget(), window.Frame4->ListView3) << "the focus follows the page the user sees";
+    type(Qt::Key_Return);
+    EXPECT_TRUE(window.Frame4->isHidden());
+    EXPECT_EQ(int(window.List3.size()), window.Frame4->ListView3->topLevelItemCount());
+    EXPECT_EQ(window.currentPage(), 0);
+}
+
+TEST_F(MainWindow, AccessKeysReachOnlyTheControlsOfThePageOnTop) {
+    vv::platform::ScriptedMessageBoxes boxes;
+    vv::test::ScopedServices services({}, &boxes);
+    showActive();
+    // "Start &Scan" of the covered menu must not answer through the page.
+    type(Qt::Key_S, Qt::AltModifier);
+    EXPECT_FALSE(window.Frame3->isHidden());
+    EXPECT_TRUE(boxes.shown.empty());
+    // One Alt+N, one "&Next": the welcome page's, not the covered drive
+    // list page's as well.
+    type(Qt::Key_N, Qt::AltModifier);
+    EXPECT_TRUE(window.Frame3->isHidden());
+    EXPECT_FALSE(window.Frame4->isHidden());
+    type(Qt::Key_N, Qt::AltModifier);
+    // A push button shows itself pressed for a moment before it clicks.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.Frame4->isHidden(); }, 1000));
+    // The working area now answers its own keys.
+    type(Qt::Key_A, Qt::AltModifier);
+    EXPECT_EQ(window.currentPage(), 5);
+}
+
+TEST_F(MainWindow, EscEndsTheProgramWhateverControlHasTheFocus) {
+    const std::function<void()> focusOn[] = {
+        [] {},  // the welcome page's "&Next", focused at load
+        [&] { window.Frame3->Command20->setFocus(); },
+        [&] { click(window.Frame3->SkinButton20); },  // the drive list
+        [&] { window.Frame4->Command19->setFocus(); },
+    };
+    int expected = 0;
+    for (const auto& focus : focusOn) {
+        showActive();  // closing the window hid it
+        focus();
+        type(Qt::Key_Escape);
+        EXPECT_EQ(ended, ++expected) << QApplication::focusWidget()->metaObject()->className();
+    }
+}
+
+TEST_F(MainWindow, TheWindowDragsOnlyWhenTheMouseMovesOverItsBackground) {
+    int moves = 0;
+    window.startWindowMove = [&] { ++moves; };
+    showActive();
+    auto* page = window.Frame3;
+    const QPoint background(300, 456);  // between the welcome text and the separator
+    ASSERT_EQ(window.childAt(background), page);
+    struct Case { const char* what; QWidget* target; QPoint at; Qt::MouseButton button; bool move; int drags; };
+    const Case cases[] = {
+        {"a quick click", page, background, Qt::LeftButton, false, 0},
+        {"left button held and moved", page, background, Qt::LeftButton, true, 1},
+        {"right button", page, background, Qt::RightButton, true, 0},
+        {"over the heading", page->Label42, {10, 10}, Qt::LeftButton, true, 0},
+        {"over the banner", page, {300, 50}, Qt::LeftButton, true, 0},
+    };
+    for (const Case& c : cases) {
+        moves = 0;
+        QTest::mousePress(c.target, c.button, {}, c.at);
+        EXPECT_EQ(moves, 0) << c.what << ": never on the press";
+        if (c.move) QTest::mouseMove(c.target, c.at + QPoint(12, 6));
+        QTest::mouseRelease(c.target, c.button, {}, c.at + QPoint(c.move ? 12 : 0, c.move ? 6 : 0));
+        EXPECT_EQ(moves, c.drags) << c.what;
+    }
+}
+
+TEST_F(MainWindow, PicturesAndLinksAnswerTheLeftButtonOnly) {
+    enterWorkingArea();
+    QTest::mouseClick(window.statusPage->Image2, Qt::RightButton);
+    QTest::mouseClick(window.statusPage->Image2, Qt::MiddleButton);
+    EXPECT_EQ(window.currentPage(), 0);
+    QTest::mouseClick(window.statusPage->Image2, Qt::LeftButton);
+    EXPECT_EQ(window.currentPage(), 5);
+    QTest::mouseClick(window.aboutPage->Image1, Qt::RightButton);
+    EXPECT_EQ(window.currentPage(), 5);
+}
+
+TEST_F(MainWindow, LogFileWithoutALogSaysSo) {
+    vv::platform::ScriptedMessageBoxes boxes;
+    vv::test::ScopedServices services({}, &boxes);
+    ::unlink(vv::results::removalLogPath().c_str());
+    enterWorkingArea();
+    click(window.statusPage->SkinButton24);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_NE(boxes.shown[0].text.find("does not exist yet"), std::string::npos);
+    EXPECT_EQ(boxes.shown[0].title, "Voze Vornix 2007");
+}
+
+TEST_F(MainWindow, TheDriveListHasItsDesignedColumnWidths) {
+    auto* list = window.Frame4->ListView3;
+    EXPECT_EQ(list->columnWidth(0), 405);
+    EXPECT_EQ(list->columnWidth(1), 287);
+    EXPECT_EQ(list->columnWidth(2), 287);
+}
+
 // Renders every page to $VV_SHOTS/*.png when that variable is set, so the
 // pages can be looked at; asserts only that rendering works.
 TEST_F(MainWindow, RendersEveryPage) {
     const char* dir = std::getenv("VV_SHOTS");
     auto save = [&](const char* name) {
         QImage img = window.grab().toImage();
-        EXPECT_EQ(img.size(), QSize(728, 535));
+        EXPECT_EQ(img.size(), QSize(728, 505));
         if (dir) img.save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
     };
     window.show();

@@ -46,15 +46,15 @@ TEST(Layout, MainWindowControlsSitWhereTheyAreDesigned) {
         {"XPFrame2", window.statusPage->XPFrame2, {224 + 8, 24 + 232, 489, 177}},
         {"SkinButton24", window.statusPage->SkinButton24, {224 + 8 + 168, 24 + 40 + 128, 153, 23}},
         {"SkinButton25", window.statusPage->SkinButton25, {224 + 8 + 328, 24 + 40 + 128, 153, 23}},
-        {"Frame3", window.Frame3, {0, 0, 728, 535}},
-        {"Frame4", window.Frame4, {0, 0, 728, 535}},
+        {"Frame3", window.Frame3, {0, 0, 728, 505}},
+        {"Frame4", window.Frame4, {0, 0, 728, 505}},
         {"ListView3", window.Frame4->ListView3, {32, 48, 665, 369}},
         {"Label52", window.Frame4->Label52, {32, 16, 665, 25}},
         {"Command19", window.Frame4->Command19, {504, 472, 97, 29}},
         {"Command18", window.Frame4->Command18, {624, 472, 97, 29}},
     };
     for (const Case& c : cases) EXPECT_EQ(inWindow(c.widget, &window), c.rect) << c.what;
-    EXPECT_EQ(window.size(), QSize(728, 535));
+    EXPECT_EQ(window.size(), QSize(728, 505)) << "the client area of a window 535 high outside";
     EXPECT_EQ(window.Scan_Folders->mapTo(&window, QPoint()).y(), 24 + 320);
     EXPECT_EQ(window.Scan_Files->mapTo(&window, QPoint()).y(), 24 + 336);
     for (auto* b : {window.Frame3->Command20, window.Frame3->Command21})

@@ -2,6 +2,7 @@
 // over temporary folders, inside a real main window on the offscreen platform.
 #include "app/gui/drive_list_page.h"
 #include "app/gui/form1.h"
+#include "app/gui/welcome_page.h"
 #include "app/gui/result_page.h"
 #include "app/gui/scan_page.h"
 #include "app/gui/settings_page.h"
@@ -15,9 +16,11 @@
 #include "support/scoped_services.h"
 #include "support/test_env.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include "results/gui/found_files_view.h"
@@ -50,6 +53,9 @@ protected:
         pump.setInterval(std::chrono::microseconds(0));
         window.endProgram = [this] { ++ended; };
         window.Form_Load();
+        // The working area, as the wizard leaves it; List3 is set below.
+        window.Frame3->hide();
+        window.Frame4->hide();
         ctl = window.scanController.get();
         ctl->setCatalogueLink({[this] { return tt; }, [this] { return ttt; },
                                [this]() -> const std::vector<std::string>& { return exceptions; },
@@ -265,6 +271,81 @@ TEST_F(Controller, EscapeCancelsAndCloses) {
     pump.actions = {{1, [&] { window.scanController->escape(); }}};
     window.scanPage->SkinButton2->Click();
     EXPECT_EQ(ended, 1);
+}
+
+// Esc from the keyboard while the walk runs: the user pressed the scan
+// button with the mouse, so that button has the focus.
+TEST_F(Controller, EscTypedDuringAScanEndsTheProgram) {
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::mouseClick(window.SkinButton1, Qt::LeftButton, {}, QPoint(10, 10));
+    ASSERT_EQ(window.currentPage(), 1);
+    QWidget* focusAtEsc = nullptr;
+    pump.actions = {{1, [&] {
+        focusAtEsc = QApplication::focusWidget();
+        QTest::keyClick(focusAtEsc, Qt::Key_Escape);
+    }}};
+    QTest::mouseClick(window.scanPage->SkinButton2, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(focusAtEsc, window.scanPage->SkinButton2);
+    EXPECT_EQ(ended, 1);
+}
+
+TEST_F(Controller, AMissingDriveIsPassedOverAndTheSeriesGoesOn) {
+    window.List3 = {root / "c", root / "gone", root / "d"};
+    window.SkinButton1->Click();
+    window.scanPage->SkinButton2->Click();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_NE(boxes.shown[0].text.find(root / "gone"), std::string::npos);
+    EXPECT_EQ(found.size(), 4u) << "c and d both walked";
+    EXPECT_EQ(caption(), "New Scan");
+    EXPECT_EQ(s::read(s::TotalScan), "2");
+    EXPECT_TRUE(window.SkinButton1->isEnabled());
+
+    // The last drive gone: the series still ends as a series.
+    window.List3 = {root / "c", root / "gone"};
+    boxes.answers = {vp::MsgResult::Yes};
+    window.scanPage->SkinButton2->Click();  // "New Scan"
+    window.Frame4->hide();
+    window.SkinButton1->Click();
+    window.scanPage->SkinButton2->Click();
+    EXPECT_EQ(caption(), "New Scan");
+}
+
+// The drive list filled anew by the user starts the next series from its
+// first entry, whatever the last series left behind.
+TEST_F(Controller, RebuildingTheDriveListResetsTheSeriesPosition) {
+    TempDir fx;
+    writeFile(fx / "mountinfo", "1 0 8:1 / " + (root / "c") + " rw - ext4 /dev/sda1 rw\n2 0 8:2 / " + (root / "d") +
+                                    " rw - ext4 /dev/sda2 rw\n");
+    window.Frame4->FillDriveList({fx / "mountinfo", fx / "sys", fx / "labels"});
+    window.Frame4->checkAll();
+    window.SkinButton1->Click();
+    window.scanPage->SkinButton2->Click();  // the series ends on the last drive
+    ASSERT_EQ(ctl->listPosition(), 1);
+
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    boxes.answers = {vp::MsgResult::Yes};
+    window.scanPage->SkinButton2->Click();  // "New Scan": the drive list comes back
+    ASSERT_FALSE(window.Frame4->isHidden());
+    QTest::mouseClick(window.Frame4->Command18, Qt::LeftButton, {}, QPoint(10, 10));
+    ASSERT_EQ(window.List3, (std::vector<std::string>{root / "c", root / "d"}));
+    EXPECT_EQ(ctl->listPosition(), -1);
+
+    // A custom scan of d now goes on with every drive of the list.
+    struct Picker : vp::FolderPicker {
+        std::string folder;
+        std::optional<std::string> pickFolder(const std::string&) override { return folder; }
+    } picker;
+    picker.folder = root / "d";
+    vp::setFolderPicker(&picker);
+    window.scanController->SkinButton16_Click();
+    vp::setFolderPicker(nullptr);
+    found.clear();
+    window.scanPage->SkinButton2->Click();
+    EXPECT_EQ(found.size(), 6u) << "the folder d, then c and d";
 }
 
 // Files that installed packages own are passed over and the status line says

@@ -192,7 +192,8 @@ TEST_F(StartUpChain, SavingInTheChooserShowsTheSplashAgainWithoutLines) {
     ASSERT_TRUE(s.form1()->isVisible());
 
     QTimer::singleShot(0, [&] {
-        s.form5()->File1->setCurrentRow(0);  // "Deutsch.lng": applied at once
+        auto* list = s.form5()->File1;  // "Deutsch.lng": applied at once
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
         QTest::mouseClick(s.form5()->Command1, Qt::LeftButton);
     });
     s.form1()->Frame3->Command20->click();  // "&Language": returns when the chooser hides
@@ -243,6 +244,7 @@ TEST_F(StartUpChain, CancelOnTheDriveListEndsAtOnce) {
     setDefault("English.lng");
     StartUp& s = start();
     runFirstSplash();
+    s.form1()->Frame3->SkinButton20->click();
     s.form1()->Frame4->Command19->click();
     EXPECT_EQ(endCalls, 1);
 }

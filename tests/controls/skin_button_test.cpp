@@ -83,6 +83,34 @@ TEST(SkinButtonMouse, HoverTimerRunsOnlyWhileOver) {
     EXPECT_EQ(r.px(1, 10), plain);
 }
 
+TEST(SkinButtonMouse, HiddenOrDisabledUnderThePointerStillHearsItLeave) {
+    Rig r(3);
+    r.b->setFocusPolicy(Qt::NoFocus);
+    QSignalSpy out(r.b, &SkinButton::MouseOut);
+    const Rgb plain = r.px(1, 10);
+    // Hidden under the pointer: the button is no longer under it.
+    r.hover();
+    r.b->hide();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return out.size() == 1; }, 1000));
+    EXPECT_FALSE(r.b->isMouseOver());
+    r.b->show();
+
+    // Disabled under a resting pointer, then enabled again: hot once more.
+    r.hover();
+    r.b->setEnabled(false);
+    QTest::qWait(15);
+    EXPECT_EQ(out.size(), 1) << "the pointer has not left";
+    r.b->setEnabled(true);
+    EXPECT_EQ(r.px(1, 10), rgb(255, 178, 49)) << "the hot look comes back";
+
+    // Disabled, and the pointer leaves: MouseOut all the same.
+    r.b->setEnabled(false);
+    r.pointerOver = false;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return out.size() == 2; }, 1000));
+    r.b->setEnabled(true);
+    EXPECT_EQ(r.px(1, 10), plain);
+}
+
 TEST(SkinButtonMouse, HoverFollowsTheRealCursor) {
     QWidget host;
     host.resize(200, 80);
@@ -156,6 +184,27 @@ TEST(SkinButtonKeys, SpacePressAndReleaseClickOnce) {
     r.key(QEvent::KeyPress, Qt::Key_A, "a");
     r.key(QEvent::KeyRelease, Qt::Key_Space, " ");
     EXPECT_EQ(clicks.size(), 1);
+}
+
+TEST(SkinButtonKeys, KeysTheButtonDoesNotUseGoOnToItsWindow) {
+    struct Host : QWidget {
+        std::vector<int> keys;
+        void keyPressEvent(QKeyEvent* e) override { keys.push_back(e->key()); }
+    } host;
+    host.resize(200, 80);
+    auto* b = new SkinButton(&host);
+    b->setGeometry(10, 10, 100, 30);
+    host.show();
+    host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    b->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), b);
+    QSignalSpy keyDowns(b, &SkinButton::KeyDown);
+    for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_F5, Qt::Key_Space, Qt::Key_X})
+        QTest::keyClick(QApplication::focusWidget(), key);
+    EXPECT_EQ(keyDowns.size(), 5) << "the button raises KeyDown for every key";
+    EXPECT_EQ(host.keys, (std::vector<int>{Qt::Key_Escape, Qt::Key_Return, Qt::Key_F5, Qt::Key_X}))
+        << "only the space bar is the button's own";
 }
 
 TEST(SkinButtonKeys, ArrowsMoveTheFocus) {

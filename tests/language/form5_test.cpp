@@ -9,6 +9,7 @@
 #include "support/scoped_services.h"
 #include "support/test_env.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -93,6 +94,38 @@ TEST_F(Form5Window, ClickingAFileAppliesItAtOnce) {
     EXPECT_EQ(form5.chooser().selectedFile(), "b.lng");
     EXPECT_TRUE(form5.isVisible());
     EXPECT_EQ(splashes, 0);
+}
+
+// Opened modally as the main window opens it: the list takes the focus but
+// nothing is selected or loaded until the user clicks; a click on the file
+// already selected loads it again (a file fixed meanwhile is tried anew);
+// the arrow keys pick a file as a click does.
+TEST_F(Form5Window, OpeningLoadsNothingAndEveryClickLoads) {
+    lang("a.lng", bannerLine() + "\r\n999 Eins\r\n");
+    lang("b.lng", "000 a broken banner\r\n");
+    form5.chooser().refreshList();
+    QWidget* focusAtOpen = nullptr;
+    QString creditAtOpen;
+    std::vector<QString> credits;
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form5));
+        focusAtOpen = QApplication::focusWidget();
+        creditAtOpen = form5.Label2->text();
+        clickRow(1);  // broken: reported
+        lang("b.lng", bannerLine() + "\r\n999 Zwei\r\n");
+        clickRow(1);  // the same row, now fixed
+        credits.push_back(form5.Label2->text());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        credits.push_back(form5.Label2->text());
+        form5.close();
+    });
+    form5.showModal();
+    EXPECT_EQ(focusAtOpen, form5.File1);
+    EXPECT_EQ(creditAtOpen, "BY") << "opening applied nothing";
+    EXPECT_EQ(messages(), std::vector<std::string>{kFailedLoadingMessage});
+    EXPECT_EQ(credits, (std::vector<QString>{"Zwei", "Eins"}));
+    EXPECT_EQ(form5.chooser().selectedFile(), "a.lng");
+    EXPECT_EQ(vv::settings::read(vv::settings::DefaultLanguage, "untouched"), "untouched");
 }
 
 TEST_F(Form5Window, SaveEndsTheModalDisplayAndShowsTheSplash) {

@@ -287,6 +287,27 @@ TEST(SpecialFolders, ApplicationFolderAndUserFiles) {
     vp::setApplicationFolder({});
 }
 
+// An installed program reads its data from ../share/voze-vornix and never
+// writes beside itself, even where it could (root, a prefix the user owns).
+TEST(SpecialFolders, InstalledProgramFindsItsDataAndWritesToTheUsersFolder) {
+    TempDir prefix;
+    vv::test::makeDirs(prefix / "bin");
+    const std::string userFiles = std::string(std::getenv("XDG_DATA_HOME")) + "/voze-vornix";
+
+    vp::setApplicationFolder(prefix / "bin");
+    EXPECT_EQ(vp::dataFolder(), prefix / "bin") << "no share folder: the build tree's layout";
+    EXPECT_EQ(vp::userFilesFolder(), prefix / "bin");
+
+    vv::test::makeDirs(prefix / "share/voze-vornix");
+    for (std::string folder : {prefix / "bin", prefix / "bin/"}) {
+        vp::setApplicationFolder(folder);
+        EXPECT_EQ(vp::dataFolder(), prefix / "share/voze-vornix") << folder;
+        EXPECT_EQ(vp::userFilesFolder(), userFiles) << folder;
+    }
+    EXPECT_EQ(vp::dataFolderFor("/"), "/");
+    vp::setApplicationFolder({});
+}
+
 TEST(Paths, JoinUsesOneSeparator) {
     EXPECT_EQ(vp::joinPath("/", "etc"), "/etc");
     EXPECT_EQ(vp::joinPath("/home", "x"), "/home/x");

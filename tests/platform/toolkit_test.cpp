@@ -45,6 +45,26 @@ TEST(SettingsStore, TextsRoundTripUnchanged) {
     }
 }
 
+TEST(SettingsStore, AValueTypedIntoTheFileByHandReadsAsTyped) {
+    const std::string config = std::getenv("XDG_CONFIG_HOME");
+    struct Case { const char* line; const char* expected; } cases[] = {
+        {"LS=2/1/07 , 10:30:15 PM", "2/1/07 , 10:30:15 PM"},  // a comma is no list here
+        {"LS=  padded  ", "  padded  "},
+        {"LS=a;b", "a;b"},
+        {"LS = spaced key", " spaced key"},
+        {"LS=\"1/2/07 , 10:30:15 PM\"", "1/2/07 , 10:30:15 PM"},  // quoted as the store writes it
+        {"LS=", ""},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        // A name of its own per case: the store keeps files it has read.
+        const std::string app = "VV Hand Typed " + std::to_string(++n);
+        vv::test::writeFile(config + "/" + app + ".conf", "[General]\r\nLS=other section\r\n[LastScan]\r\n" +
+                                                             std::string(c.line) + "\r\n[Next]\r\nLS=x\r\n");
+        EXPECT_EQ(vp::readSetting(app, "LastScan", "LS", "dflt"), c.expected) << c.line;
+    }
+}
+
 TEST(MessageBoxes, DefaultTitleAndScriptedAnswers) {
     vp::ScriptedMessageBoxes boxes;
     boxes.answers = {vp::MsgResult::Yes};

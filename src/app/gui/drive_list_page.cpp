@@ -16,7 +16,7 @@ constexpr int kDriveRole = Qt::UserRole + 1;  // the mount point as bytes
 }
 
 DriveListPage::DriveListPage(QWidget* parent) : QWidget(parent) {
-    setGeometry(0, 0, 728, 535);
+    setGeometry(0, 0, ui::kClientWidth, ui::kClientHeight);
     ui::whiteBackground(this);
 
     Label52 = ui::label(this,
@@ -32,9 +32,9 @@ DriveListPage::DriveListPage(QWidget* parent) : QWidget(parent) {
     ListView3->setRootIsDecorated(false);
     ListView3->setHeaderLabels({QStringLiteral("Drive"), QStringLiteral("Volume Name"),
                                 QStringLiteral("Drive Type"), QStringLiteral("Partition Type")});
-    ListView3->setColumnWidth(0, 405 / 2);
-    ListView3->setColumnWidth(1, 287 / 2);
-    ListView3->setColumnWidth(2, 287 / 2);
+    ListView3->setColumnWidth(0, 405);
+    ListView3->setColumnWidth(1, 287);
+    ListView3->setColumnWidth(2, 287);
     ListView3->viewport()->installEventFilter(this);
 
     ui::hLine(this, 0, 464, 728);

@@ -31,14 +31,18 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QShortcut>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 
 namespace vv::app {
@@ -61,7 +65,10 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("Voze Vornix"));
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setFixedSize(728, 535);
+    setFixedSize(ui::kClientWidth, ui::kClientHeight);
+    startWindowMove = [this] {
+        if (windowHandle()) windowHandle()->startSystemMove();
+    };
     // The layout is in fixed pixels for an 8-point Tahoma; DejaVu Sans stands in.
     setFont(ui::tahoma(8));
     ui::whiteBackground(this);
@@ -92,6 +99,8 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
     // The wizard pages cover the working area, the welcome page on top.
     Frame4 = new DriveListPage(this);
     Frame3 = new WelcomePage(this);
+    Frame4->installEventFilter(this);
+    Frame3->installEventFilter(this);
 
     // Designer names, so language texts find their controls.
     const std::pair<QObject*, const char*> names[] = {
@@ -124,6 +133,12 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
     buildScanController();
     wireResults();
     wireNavigation();
+
+    // Esc ends the program from whatever control has the focus, a scan
+    // running or not; as a window shortcut no control can swallow it.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, [this] { scanController->escape(); });
 }
 
 void Form1::wireResults() {
@@ -171,7 +186,7 @@ void Form1::buildScanController() {
     connect(protect, &QCheckBox::toggled, this, [this](bool on) { scanController->packageProtection().setEnabled(on); });
     scanController->ageDays = [this] { return settingsPage->otherOptionsTab->ageDays->value(); };
     scanController->animate = [this](bool playing) {
-        if (playing) scanPage->GifPlayer1->LoadFile(platform::applicationFolder() + "/loading.gif");
+        if (playing) scanPage->GifPlayer1->LoadFile(platform::dataFolder() + "/loading.gif");
         else scanPage->GifPlayer1->StopAnimate(false, true);
     };
 }
@@ -237,7 +252,7 @@ void Form1::wireNavigation() {
 
     // Status page.
     connect(statusPage, &StatusPage::aboutRequested, this, [this] { ShowPage(5); });
-    connect(statusPage, &StatusPage::logFileRequested, this, [] { platform::openDocument(results::removalLogPath()); });
+    connect(statusPage, &StatusPage::logFileRequested, this, &Form1::openRemovalLog);
 
     // About page.
     connect(aboutPage->SkinButton9, &SkinButton::Click, this, [this] { ShowPage(0); });
@@ -291,6 +306,7 @@ void Form1::Form_Load() {
     // 9-10: statistics and system information.
     statusPage->showStatistics(StatisticsForDisplay());
     statusPage->fillSystemInformation();
+    updateCovering();
     // 11-13: the scan options and their rules.
     scanController->initialiseOptions();
     // 15-18: the type list all checked and the filter built from it, then the
@@ -334,14 +350,33 @@ void Form1::finishWithHandOver() {
     Scan_Files->clear();
 }
 
-void Form1::copyDriveSelection() { List3 = Frame4->checkedDrives(); }
+void Form1::copyDriveSelection() {
+    List3 = Frame4->checkedDrives();
+    // A list filled anew starts its series from the top, whatever an earlier
+    // series left behind, so one action scans the same drives every time.
+    scanController->listRebuilt();
+}
 
 void Form1::startCompanion(const char* program, const char* parameter) {
     // A missing companion is not reported and never ends the program.
     platform::startProgram(platform::applicationFolder() + "/" + program, parameter);
 }
 
-void Form1::openHelp() { platform::openDocument(platform::applicationFolder() + "/Help.html"); }
+void Form1::openRemovalLog() {
+    const std::string path = results::removalLogPath();
+    // On Windows the editor itself says that the file is missing; a desktop's
+    // default application may open nothing at all, so say it here.
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) {
+        platform::messageBox("The removal log \"" + path +
+                                 "\" does not exist yet. It is written the first time files are removed.",
+                             platform::MsgIcon::Information, platform::MsgButtons::Ok);
+        return;
+    }
+    platform::openDocument(path);
+}
+
+void Form1::openHelp() { platform::openDocument(platform::dataFolder() + "/Help.html"); }
 
 void Form1::setText(const language::CaptionTarget& target, const std::string& text) {
     const QString name = objectNameFor(target.control, target.element);
@@ -365,18 +400,69 @@ void Form1::setText(const language::CaptionTarget& target, const std::string& te
     }
 }
 
+bool Form1::isWindowBackground(const QWidget* widget) const {
+    if (widget == this || widget == Frame3 || widget == Frame4 || widget == SSTab1) return true;
+    return std::find(pages_.begin(), pages_.end(), widget) != pages_.end();
+}
+
+// The drag starts on the first move with the left button held, not on the
+// press: handing a mere click to the window manager can leave the window
+// stuck to the pointer. Presses on labels, frames, banners and the menu
+// panel reach here too (those controls ignore the mouse), so the widget
+// under the press decides.
 void Form1::mousePressEvent(QMouseEvent* event) {
-    // A left-button press on the background drags the window like its title bar.
-    if (event->buttons() == Qt::LeftButton && windowHandle()) windowHandle()->startSystemMove();
+    QWidget* under = childAt(event->position().toPoint());
+    dragArmed_ = event->buttons() == Qt::LeftButton && isWindowBackground(under ? under : this);
     QWidget::mousePressEvent(event);
 }
 
+void Form1::mouseMoveEvent(QMouseEvent* event) {
+    if (dragArmed_ && event->buttons() == Qt::LeftButton) {
+        dragArmed_ = false;
+        if (startWindowMove) startWindowMove();
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void Form1::mouseReleaseEvent(QMouseEvent* event) {
+    dragArmed_ = false;
+    QWidget::mouseReleaseEvent(event);
+}
+
 void Form1::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        scanController->escape();
+    // "&Next" is the drive list page's default button: Enter presses it
+    // wherever the focus is on the page (the platform does this only for
+    // dialogs).
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && event->modifiers() == Qt::NoModifier && topCover() == Frame4 && Frame4->Command18->isEnabled()) {
+        Frame4->Command18->click();
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+QWidget* Form1::topCover() const {
+    // The later sibling lies on top; raise() moves a page to the end.
+    QWidget* top = nullptr;
+    for (QObject* child : children())
+        if (child == Frame3 || child == Frame4)
+            if (!static_cast<QWidget*>(child)->isHidden()) top = static_cast<QWidget*>(child);
+    return top;
+}
+
+void Form1::updateCovering() {
+    QWidget* top = topCover();
+    Frame3->setEnabled(top == Frame3);
+    Frame4->setEnabled(top == Frame4);
+    menuPanel->setEnabled(top == nullptr);
+    SSTab1->setEnabled(top == nullptr);
+    if (top == coverShown_) return;
+    coverShown_ = top;
+    // The focus follows the layer the user now sees, so keys never go to a
+    // covered control.
+    if (top == Frame4) Frame4->ListView3->setFocus(Qt::OtherFocusReason);
+    else if (top == Frame3) Frame3->SkinButton20->setFocus(Qt::OtherFocusReason);
+    else SkinButton1->setFocus(Qt::OtherFocusReason);
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
@@ -385,7 +471,10 @@ void Form1::closeEvent(QCloseEvent* event) {
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Image23 && event->type() == QEvent::MouseButtonRelease) openHelp();
+    if (watched == Image23 && ui::isLeftClick(Image23, event)) openHelp();
+    if ((watched == Frame3 || watched == Frame4) &&
+        (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent || event->type() == QEvent::ZOrderChange))
+        updateCovering();
     return QWidget::eventFilter(watched, event);
 }
 

@@ -55,6 +55,9 @@ public:
     std::function<void()> endProgram;
     // Opens the language chooser modally. Set by the start-up chain.
     std::function<void()> showLanguageChooser;
+    // Hands the window to the window manager to move with the pointer.
+    // Tests replace it: the offscreen platform has no window manager.
+    std::function<void()> startWindowMove;
 
     // The "Finish" routine of the "Result" page: results cleared, "Status"
     // page shown, the four menu buttons enabled.
@@ -100,6 +103,8 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -111,7 +116,17 @@ private:
     void wireNavigation();
     void startCompanion(const char* program, const char* parameter);
     void openHelp();
+    void openRemovalLog();
+    // The wizard page on top, or null when the working area is uncovered.
+    QWidget* topCover() const;
+    // Only the layer the user sees takes input: the controls under a wizard
+    // page are disabled, so their access keys, Tab stops and default button
+    // cannot fire through it.
+    void updateCovering();
+    bool isWindowBackground(const QWidget* widget) const;
     std::array<QWidget*, 6> pages_{};
+    QWidget* coverShown_ = nullptr;  // topCover() when the covering was last updated
+    bool dragArmed_ = false;  // a left press on the background, not yet moved
     bool loaded_ = false;
 };
 

@@ -192,6 +192,7 @@ void ScanController::startScan() {
     command9Enabled_ = true;
 
     const int endedBefore = scansEnded_;
+    if (!continuingSeries_) scansEndedBeforeSeries_ = scansEnded_;
     packages_.prepare();
     try {
         scanner_.BeginScanning();
@@ -209,9 +210,32 @@ void ScanController::startScan() {
         // nothing. Say so and go back to idle instead of staying "scanning".
         platform::messageBox("The folder \"" + startPath + "\" could not be found.", platform::MsgIcon::Exclamation,
                              platform::MsgButtons::Ok);
+        // A drive that went away is passed over; the series goes on with
+        // the next one as if this one had been walked.
+        command8_ = QStringLiteral("Scan");
+        if (advanceToNextDrive()) {
+            continueSeries();
+            return;
+        }
         Command9_Click();
-        page->SkinButton2->setCaption(QStringLiteral("Scan"));
+        const bool walkedSome = scansEnded_ > scansEndedBeforeSeries_;
+        page->SkinButton2->setCaption(walkedSome ? QStringLiteral("New Scan") : QStringLiteral("Scan"));
     }
+}
+
+bool ScanController::advanceToNextDrive() {
+    const int drives = int(w_.List3.size());
+    if (scanner_.ScanDrives() || drives <= 1 || listPosition_ >= drives - 1) return false;
+    ++listPosition_;
+    w_.scanPage->Combo1->setEditText(fromBytes(w_.List3[size_t(listPosition_)]));
+    return true;
+}
+
+void ScanController::continueSeries() {
+    const bool outer = continuingSeries_;
+    continuingSeries_ = true;
+    SkinButton2_Click();
+    continuingSeries_ = outer;
 }
 
 void ScanController::Command9_Click() {
@@ -363,11 +387,8 @@ void ScanController::onDoneScanning() {
                                             : QStringLiteral("Scan Completed ... (%1 files of installed packages "
                                                              "passed over)").arg(passedOver));
 
-    const int drives = int(w_.List3.size());
-    if (!scanner_.ScanDrives() && drives > 1 && listPosition_ < drives - 1) {
-        ++listPosition_;
-        page->Combo1->setEditText(fromBytes(w_.List3[size_t(listPosition_)]));
-        SkinButton2_Click();
+    if (advanceToNextDrive()) {
+        continueSeries();
         return;
     }
     Command9_Click();

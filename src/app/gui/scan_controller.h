@@ -100,6 +100,8 @@ public:
     int scannedFolders() const { return scannedFolders_; }
     // Position of the series in the main window's List3; -1 before the first.
     int listPosition() const { return listPosition_; }
+    // List3 was filled anew: a series starts again from its first entry.
+    void listRebuilt() { listPosition_ = -1; }
 
 private:
     void applyOptionRules();
@@ -110,6 +112,12 @@ private:
     void startScan();
     void updateProgress();
     void showFolderProgress();
+    // Moves the series on to the next entry of List3 when a single-root scan
+    // has one after the current position; false when the series is over.
+    bool advanceToNextDrive();
+    // Starts the scan of the drive the series has moved to, from inside the
+    // end of the previous one.
+    void continueSeries();
 
     app::Form1& w_;
     DriveTypeControls drive_;
@@ -130,6 +138,8 @@ private:
     int listPosition_ = -1;
     int filesAtLastScanEnd_ = 0;  // found-files counter when the last scan of the series ended
     int scansEnded_ = 0;
+    int scansEndedBeforeSeries_ = 0;  // scansEnded_ when the user started the series
+    bool continuingSeries_ = false;   // a scan started by the series itself
 };
 
 }  // namespace vv::scan

@@ -106,10 +106,8 @@ void StatusPage::fillSystemInformation() {
 }
 
 bool StatusPage::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonRelease) {
-        if (watched == Image2) emit aboutRequested();
-        if (watched == Label15) emit logFileRequested();
-    }
+    if (watched == Image2 && ui::isLeftClick(Image2, event)) emit aboutRequested();
+    if (watched == Label15 && ui::isLeftClick(Label15, event)) emit logFileRequested();
     return QWidget::eventFilter(watched, event);
 }
 

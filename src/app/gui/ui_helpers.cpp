@@ -3,6 +3,7 @@
 #include "controls/gui/skin_button.h"
 
 #include <QLinearGradient>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QWidget>
 
@@ -72,6 +73,12 @@ QWidget* hLine(QWidget* parent, int x, int y, int w, QColor color) {
     line->setPalette(p);
     line->setAutoFillBackground(true);
     return line;
+}
+
+bool isLeftClick(const QWidget* target, const QEvent* event) {
+    if (event->type() != QEvent::MouseButtonRelease) return false;
+    const auto* mouse = static_cast<const QMouseEvent*>(event);
+    return mouse->button() == Qt::LeftButton && target->rect().contains(mouse->position().toPoint());
 }
 
 }  // namespace vv::app::ui

@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+class QEvent;
 class QWidget;
 
 namespace vv::controls {
@@ -16,6 +17,14 @@ class SkinButton;
 }
 
 namespace vv::app::ui {
+
+// The main window is 728 x 535 from frame edge to frame edge. The window
+// manager's title bar and borders take about 30 of those pixels, so the
+// client area is 505 high: the bottom banner (y 488) shows to the edge and
+// the controls placed lower stay out of view. The client keeps the full
+// design width, since the frame's side borders differ between desktops.
+inline constexpr int kClientWidth = 728;
+inline constexpr int kClientHeight = 505;
 
 // Arial metrics come from Liberation Sans, Tahoma's from DejaVu Sans.
 QFont arial(double points, bool bold = false);
@@ -35,6 +44,11 @@ void whiteBackground(QWidget* widget);
 // fallbacks. `keys` adds to or overrides the look and the caption.
 controls::SkinButton* skinButton(QWidget* parent, int buttonType, const QString& caption, int x, int y,
                                  int w, int h, std::map<std::string, std::string> keys = {});
+
+// Whether `event`, sent to `target`, completes a left-button click on it:
+// the left button released over the control. Clickable pictures and links
+// react to nothing else.
+bool isLeftClick(const QWidget* target, const QEvent* event);
 
 // A horizontal separator line.
 QWidget* hLine(QWidget* parent, int x, int y, int w, QColor color = QColor(160, 160, 160));

@@ -27,7 +27,7 @@ QString WelcomePage::welcomeText() {
 }
 
 WelcomePage::WelcomePage(QWidget* parent) : QWidget(parent) {
-    setGeometry(0, 0, 728, 535);
+    setGeometry(0, 0, ui::kClientWidth, ui::kClientHeight);
     ui::whiteBackground(this);
 
     auto* banner = new QWidget(this);

@@ -63,11 +63,9 @@ AboutPage::AboutPage(QWidget* parent) : QWidget(parent) {
 }
 
 bool AboutPage::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonRelease) {
-        if (watched == Image1) emit chooserRequested();
-        if (watched == Label3) emit webPageRequested();
-        if (watched == Label11) emit legalNoticeRequested();
-    }
+    if (watched == Image1 && ui::isLeftClick(Image1, event)) emit chooserRequested();
+    if (watched == Label3 && ui::isLeftClick(Label3, event)) emit webPageRequested();
+    if (watched == Label11 && ui::isLeftClick(Label11, event)) emit legalNoticeRequested();
     return QWidget::eventFilter(watched, event);
 }
 

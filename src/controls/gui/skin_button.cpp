@@ -637,16 +637,20 @@ void SkinButton::showEvent(QShowEvent*) {
 }
 
 void SkinButton::hideEvent(QHideEvent*) {
+    // The hover timer runs on: its next tick finds the pointer no longer
+    // over a hidden button and raises MouseOut, so a handler that hid the
+    // button under the pointer still hears that the mouse has left.
     paintingEnabled_ = false;
-    hoverTimer_.stop();
-    mouseOver_ = false;
 }
 
 void SkinButton::changeEvent(QEvent* e) {
     switch (e->type()) {
     case QEvent::EnabledChange:
         changed("ENAB");
-        if (!isEnabled()) hoverTimer_.stop(), mouseOver_ = false;
+        // A disabled button gets no mouse events, so the hover flag and its
+        // timer are left alone: re-enabled under a resting pointer it shows
+        // its hot look again, and a pointer that left meanwhile raised
+        // MouseOut from the timer.
         paintState(SkinState::Normal, true);
         break;
     case QEvent::FontChange:
@@ -698,6 +702,7 @@ bool SkinButton::containsPoint(const QPoint& p) const {
 }
 
 bool SkinButton::isPointerOver() const {
+    if (!isVisible()) return false;
     if (pointerProbe_) return pointerProbe_();
     QWidget* under = QApplication::widgetAt(QCursor::pos());
     return under == this || (under && isAncestorOf(under));
@@ -787,7 +792,11 @@ void SkinButton::keyPressEvent(QKeyEvent* e) {
     case 32: paintState(SkinState::Pressed); break;
     case 37: case 38: focusNextPrevChild(false); break;
     case 39: case 40: focusNextPrevChild(true); break;
-    default: break;
+    default:
+        // Keys the button has no use for go on to its window (Esc, Enter,
+        // the window's own keys), as they would past a platform button.
+        e->ignore();
+        break;
     }
     const QString text = e->text();
     if (text.size() == 1) emit KeyPress(text[0].unicode());
@@ -798,7 +807,11 @@ void SkinButton::keyReleaseEvent(QKeyEvent* e) {
     if (e->isAutoRepeat()) return;
     const int code = keyCode(e);
     emit KeyUp(code, shiftCode(e->modifiers()));
-    if (lastKey_ == 32 && code == 32) activate();
+    if (code != 32) {
+        e->ignore();
+        return;
+    }
+    if (lastKey_ == 32) activate();
 }
 
 void SkinButton::focusInEvent(QFocusEvent* e) {

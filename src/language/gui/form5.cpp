@@ -2,6 +2,7 @@
 
 #include "controls/gui/skin_button.h"
 
+#include <QKeyEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -23,6 +24,20 @@ const CaptionTarget& form5Target(std::string_view control) {
     return kCaptionTargets.back();
 }
 
+// The file list, telling which row the user reached with the keys.
+class FileList : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+    std::function<void(int)> rowReachedByKey;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const int before = currentRow();
+        QListWidget::keyPressEvent(event);
+        if (currentRow() != before && currentRow() >= 0 && rowReachedByKey) rowReachedByKey(currentRow());
+    }
+};
+
 }  // namespace
 
 Form5::Form5(LanguageModule& module, QWidget* parent)
@@ -39,7 +54,9 @@ Form5::Form5(LanguageModule& module, QWidget* parent)
     Label2 = new QLabel(controls::stripMnemonic(captionOf(form5Target("Label2"))), this);
     Label2->setGeometry(12, 30, 350, 18);
 
-    File1 = new QListWidget(this);
+    auto* list = new FileList(this);
+    list->rowReachedByKey = [this](int row) { onRowPicked(row); };
+    File1 = list;
     File1->setGeometry(12, 52, 350, 122);
     File1->setSelectionMode(QAbstractItemView::SingleSelection);
 
@@ -52,7 +69,12 @@ Form5::Form5(LanguageModule& module, QWidget* parent)
     File1->setObjectName(QStringLiteral("File1"));
     Command1->setObjectName(QStringLiteral("Command1"));
 
-    connect(File1, &QListWidget::currentRowChanged, this, &Form5::onRowChanged);
+    // A file is applied when the user picks it: every mouse click on a row
+    // (the row already selected too, so a file fixed meanwhile can be
+    // tried again) and every row reached with the keys. The list making a
+    // row current on its own, as it does when it takes the focus, applies
+    // nothing.
+    connect(File1, &QListWidget::clicked, this, [this](const QModelIndex& index) { onRowPicked(index.row()); });
     connect(Command1, &QPushButton::clicked, this, [this] { chooser_.Command1_Click(); });
 
     if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -89,10 +111,12 @@ void Form5::listChanged() {
     syncingList_ = false;
 }
 
-void Form5::onRowChanged(int row) {
+void Form5::onRowPicked(int row) {
     if (syncingList_ || row < 0) return;
     chooser_.File1_Click(row);
 }
+
+
 
 void Form5::setText(const CaptionTarget& target, const std::string& text) {
     const QString value = QString::fromStdString(displayText(text));

@@ -48,7 +48,7 @@ public:
     QPushButton* Command1 = nullptr;
 
 private:
-    void onRowChanged(int row);
+    void onRowPicked(int row);
 
     LanguageChooser chooser_;
     bool syncingList_ = false;  // true while the list is refilled from the chooser
