@@ -15,6 +15,9 @@ struct TrashedFile {
     std::string info;      // absolute path of its .trashinfo
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
+    // The entry's change time once in the Trash (ns): inode numbers are
+    // reused, and any rename by another program changes this time.
+    std::int64_t changed = 0;
 };
 
 // Removes the one file (or symbolic link) at `path`: into the user's Trash

@@ -385,6 +385,9 @@ int moveToTrashImpl(const std::string& path, TrashedFile* where) {
         where->info = trashDir + "/info/" + name + kInfoSuffix;
         where->device = st.st_dev;
         where->inode = st.st_ino;
+        struct stat now {};
+        if (::lstat(where->inTrash.c_str(), &now) == 0)
+            where->changed = std::int64_t(now.st_ctim.tv_sec) * 1000000000 + now.st_ctim.tv_nsec;
     };
 
     const TrashFolders* home = nullptr;
@@ -416,7 +419,9 @@ int restoreImpl(const TrashedFile& file) {
     // The entry must still be the very file we moved there: a name in files/
     // is reused once another program restored or emptied ours.
     if (::lstat(file.inTrash.c_str(), &st) != 0) return errno == ENOENT ? ESTALE : lastError();
-    if (st.st_dev != file.device || st.st_ino != file.inode) return ESTALE;
+    if (st.st_dev != file.device || st.st_ino != file.inode ||
+        std::int64_t(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec != file.changed)
+        return ESTALE;
     if (::lstat(file.info.c_str(), &st) != 0) return errno == ENOENT ? ESTALE : lastError();
     std::string leaf;
     Fd parent(openParentNoFollow(file.original, leaf));

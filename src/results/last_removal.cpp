@@ -63,8 +63,8 @@ std::string lastRemovalPath() { return platform::userDataFolder() + "/last-remov
 std::string lastRemovalLine(const platform::TrashedFile& file) {
     using platform::trash::percentEncodePath;
     return percentEncodePath(file.original) + '\t' + percentEncodePath(file.inTrash) + '\t' +
-           percentEncodePath(file.info) + '\t' + std::to_string(file.device) + '\t' + std::to_string(file.inode) +
-           "\r\n";
+           percentEncodePath(file.info) + '\t' + std::to_string(file.device) + '\t' + std::to_string(file.inode) + '\t' +
+           std::to_string(file.changed) + "\r\n";
 }
 
 std::vector<platform::TrashedFile> readLastRemoval(const std::string& path) {
@@ -75,7 +75,11 @@ std::vector<platform::TrashedFile> readLastRemoval(const std::string& path) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         const std::vector<std::string_view> parts = splitTabs(line);
         platform::TrashedFile f;
-        if (parts.size() != 5 || !parseNumber(parts[3], f.device) || !parseNumber(parts[4], f.inode)) continue;
+        std::uint64_t changed = 0;
+        if (parts.size() != 6 || !parseNumber(parts[3], f.device) || !parseNumber(parts[4], f.inode) ||
+            !parseNumber(parts[5], changed))
+            continue;
+        f.changed = std::int64_t(changed);
         f.original = percentDecode(parts[0]);
         f.inTrash = percentDecode(parts[1]);
         f.info = percentDecode(parts[2]);

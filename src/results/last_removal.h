@@ -16,7 +16,8 @@ namespace vv::results {
 std::string lastRemovalPath();
 
 // One line: original, entry in files/, .trashinfo (each percent-encoded,
-// so any byte of a name survives), device and inode, tab-separated, CR LF.
+// so any byte of a name survives), device, inode and change time,
+// tab-separated, CR LF.
 std::string lastRemovalLine(const platform::TrashedFile& file);
 // The entries of the list; lines that do not read are passed over.
 std::vector<platform::TrashedFile> readLastRemoval(const std::string& path = lastRemovalPath());

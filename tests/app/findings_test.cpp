@@ -24,6 +24,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPainter>
+#include <QTabWidget>
 #include <QSpinBox>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -244,6 +246,46 @@ TEST_F(Findings, ExportWritesTheFindingsAsCsv) {
     std::string expected = "Name,Folder,Size,Last change,Listed because\r\n";
     for (const std::string& n : foundNames()) expected += lines.at(n);  // in the found order
     EXPECT_EQ(readFile(app / "list.csv"), expected);
+}
+
+// The pages with what was added, as scripts/screenshots.sh saves them for
+// the README (VV_SHOTS names the folder).
+TEST_F(Findings, RendersTheAdditions) {
+    const char* dir = std::getenv("VV_SHOTS");
+    auto save = [&](const QImage& img, const char* name) {
+        EXPECT_EQ(img.size(), QSize(728, 505));
+        if (dir) img.save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
+    };
+    scan();
+    window.resultPage->ListView1->setColumnWidth(2, 110);
+    clickCheckBox("a.old");
+    boxes.answers.push_back(vp::MsgResult::Yes);
+    window.resultPage->SkinButton8->Click();  // a.old into the Trash
+    clickCheckBox("b.chk");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.resultPage->tickedTotal->text().startsWith("Ticked: 1 files, 2 bytes"); }));
+    EXPECT_FALSE(window.resultPage->undoButton->isHidden());
+    EXPECT_EQ(window.resultPage->tickedTotal->text(), "Ticked: 1 files, 2 bytes   Freed: 4 bytes");
+    save(window.grab().toImage(), "result-totals-undo");
+
+    const QPoint at = view().visualRect(view().viewIndexOf(rowOf("c.old"))).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, view().viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view().viewport(), &event);
+    QMenu* menu = view().rowMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    EXPECT_EQ(menu->actions().size(), 6);  // five actions and a separator
+    QImage withMenu = window.grab().toImage();
+    {
+        QPainter p(&withMenu);
+        p.drawPixmap(window.mapFromGlobal(menu->mapToGlobal(QPoint(0, 0))), menu->grab());
+    }
+    save(withMenu, "row-menu");
+    menu->close();
+
+    window.ShowPage(3);
+    window.settingsPage->SSTab2->setCurrentIndex(3);
+    window.settingsPage->otherOptionsTab->ageDays->setValue(30);
+    save(window.grab().toImage(), "age-filter");
 }
 
 }  // namespace

@@ -149,7 +149,8 @@ TEST_F(Undo, DecliningChangesNothingAndAPermanentRemovalEndsTheOffer) {
 
 TEST(LastRemovalList, EveryByteOfAPathSurvivesTheList) {
     TempDir dir;
-    vv::platform::TrashedFile f{"/tmp/a\tb\r\n%41\xff.tmp", "/t/files/x\xfe", "/t/info/x\xfe.trashinfo", 2049, 77};
+    vv::platform::TrashedFile f{"/tmp/a\tb\r\n%41\xff.tmp", "/t/files/x\xfe", "/t/info/x\xfe.trashinfo", 2049, 77,
+                                1765843200123456789};
     ASSERT_TRUE(r::writeLastRemoval({f}, dir / "list"));
     const auto back = r::readLastRemoval(dir / "list");
     ASSERT_EQ(back.size(), 1u);
@@ -158,7 +159,8 @@ TEST(LastRemovalList, EveryByteOfAPathSurvivesTheList) {
     EXPECT_EQ(back[0].info, f.info);
     EXPECT_EQ(back[0].device, 2049u);
     EXPECT_EQ(back[0].inode, 77u);
-    writeFile(dir / "bad", "relative\t/x\t/y\t1\t2\r\n/a\t/b\t/c\tnot-a-number\t2\r\n");
+    EXPECT_EQ(back[0].changed, 1765843200123456789);
+    writeFile(dir / "bad", "relative\t/x\t/y\t1\t2\t3\r\n/a\t/b\t/c\tnot-a-number\t2\t3\r\n/a\t/b\t/c\t1\t2\r\n");
     EXPECT_TRUE(r::readLastRemoval(dir / "bad").empty()) << "lines we never write are not trusted";
 }
 
