@@ -24,26 +24,13 @@ if [ ! -e "$TREE.done-$ENTRIES" ]; then
     touch "$TREE.done-$ENTRIES"
 fi
 
-# The 52 patterns of the default selection, straight from the catalogue table.
-mapfile -t PATTERNS < <(sed -n 's/^ *{\([0-9]*\), "\([^"]*\)", .*/\1 \2/p' "$ROOT/src/catalogue/catalogue.cpp" |
-    awk '$1 != 5 && $1 != 17 && $1 != 44 { print $2 }')
-[ "${#PATTERNS[@]}" -eq 52 ] || { echo "expected 52 patterns, got ${#PATTERNS[@]}" >&2; exit 1; }
-
-FIND_ARGS=()
-REGEX=""
-for p in "${PATTERNS[@]}"; do
-    [ ${#FIND_ARGS[@]} -gt 0 ] && FIND_ARGS+=(-o)
-    FIND_ARGS+=(-iname "$p")
-    r=$(printf '%s' "$p" | sed -e 's/[].[$^()+{}|\\]/\\&/g' -e 's/\*/.*/g' -e 's/?/./g')
-    REGEX="${REGEX:+$REGEX|}$r"
-done
-REGEX="(?s)^(?:$REGEX)\$"
-
+source "$HERE/walk_tools.sh"
 run_bare()  { "$BUILD/bench/barewalk" "$TREE" >/dev/null; }
-run_vv()    { "$BUILD/bin/vv-scan" -0 "$TREE" >/dev/null; }
+run_vv()    { "$BUILD/bin/vv-scan" "${VV_READERS_ARGS[@]}" -0 "$TREE" >/dev/null; }
+run_vv1()   { "$BUILD/bin/vv-scan" --readers 0 -0 "$TREE" >/dev/null; }
 run_fd()    { fdfind -u -i --one-file-system -t f -t l -0 "$REGEX" "$TREE" >/dev/null; }
 run_find()  { LC_ALL=C.UTF-8 find "$TREE" -xdev \( -type f -o -type l \) \( "${FIND_ARGS[@]}" \) -print0 >/dev/null; }
-TOOLS=(bare vv fd find)
+TOOLS=(bare vv vv1 fd find)
 
 # Wall-clock and CPU (user + system) seconds of each run; on a shared
 # machine the CPU figures are the steadier ones.
@@ -60,9 +47,9 @@ for ((i = 1; i <= RUNS; i++)); do
     for t in "${TOOLS[@]}"; do measure "$t"; done
 done
 
-median() { tr ' ' '\n' | grep . | sort -g | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-echo "tree: $TREE ($("$BUILD/bench/barewalk" "$TREE") entries), $RUNS alternating runs each, medians in seconds"
+echo "tree: $TREE ($("$BUILD/bench/barewalk" "$TREE") entries), $RUNS alternating runs each, medians in seconds," \
+    "vv = vv-scan ${READERS:+--readers $READERS}(default readers unless given), vv1 = vv-scan --readers 0"
+load_note
 BARE_WALL=$(echo "${WALL[bare]}" | median)
 BARE_CPU=$(echo "${CPU[bare]}" | median)
 printf '%-5s %8s %7s %8s %7s   %s\n' tool wall ratio cpu ratio "wall times"
@@ -71,6 +58,35 @@ for t in "${TOOLS[@]}"; do
     c=$(echo "${CPU[$t]}" | median)
     printf '%-5s %8.3f %7s %8.3f %7s   %s\n' "$t" "$w" "x$(ratio "$w" "$BARE_WALL")" "$c" "x$(ratio "$c" "$BARE_CPU")" "${WALL[$t]}"
 done
+
+# Peak memory of vv-scan, on the tree and on one folder of a million files.
+FLAT=${FLAT:-/var/tmp/vv-bench-flat}
+if [ ! -e "$FLAT.done" ]; then
+    rm -rf "$FLAT"
+    mkdir -p "$FLAT"
+    cc -O2 -x c -o "$BUILD/bench/genflat" - <<'C'
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+int main(int argc, char** argv) {
+    if (chdir(argv[1]) != 0) return 2;
+    char name[64];
+    for (int i = 0; i < 1000000; ++i) {
+        snprintf(name, sizeof name, i % 100 == 0 ? "file%07d.tmp" : "file%07d.dat", i);
+        int fd = open(name, O_CREAT | O_WRONLY, 0644);
+        if (fd < 0) return 1;
+        close(fd);
+    }
+    return 0;
+}
+C
+    "$BUILD/bench/genflat" "$FLAT"
+    touch "$FLAT.done"
+fi
+peak() { /usr/bin/time -v "$@" 2>&1 >/dev/null | sed -n 's/.*Maximum resident set size (kbytes): //p'; }
+echo "peak memory of vv-scan (maximum resident set, KiB): tree $(peak "$BUILD/bin/vv-scan" "${VV_READERS_ARGS[@]}" -0 "$TREE")," \
+    "one folder of 1,000,000 files $(peak "$BUILD/bin/vv-scan" "${VV_READERS_ARGS[@]}" -0 "$FLAT");" \
+    "with --readers 0: $(peak "$BUILD/bin/vv-scan" --readers 0 -0 "$TREE"), $(peak "$BUILD/bin/vv-scan" --readers 0 -0 "$FLAT")"
 
 # vv-scan must report exactly what find reports.
 VV_SET=$(mktemp) FIND_SET=$(mktemp)

@@ -24,6 +24,7 @@ void BM_AddFoundFileRows(benchmark::State& state) {
     for (auto _ : state) {
         using Layout = vv::results::FoundFilesModel::Layout;
         vv::results::FoundFilesView live(Layout::Live, nullptr), results(Layout::Results, nullptr);
+        results.rows()->shareFindings(*live.rows());  // as in the window
         live.resize(489, 320);
         results.resize(489, 320);
         live.show();
@@ -43,7 +44,7 @@ void BM_AddFoundFileRows(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * rows);
 }
-BENCHMARK(BM_AddFoundFileRows)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddFoundFileRows)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // Every row ticked; the files do not exist, so this measures the walk, the
 // log and the list, not the file system.
@@ -77,7 +78,7 @@ void BM_RemovalWalk(benchmark::State& state) {
     vv::platform::setMessageBoxService(nullptr);
     state.SetItemsProcessed(state.iterations() * rows);
 }
-BENCHMARK(BM_RemovalWalk)->Arg(100)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RemovalWalk)->Arg(100)->Arg(1000)->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 // "Delete Selected Files" button to the end of the removal, on the real
 // main window (confirmation off, the question answered by script).
 //   window_removal FOLDER COUNT [SHOTS_DIR]
+// VV_COMPONENT_WALK=1 times the path that kernels without openat2 take.
 // FOLDER must be on the file system of the private XDG_DATA_HOME (the home
 // Trash), as the files of a scan of the user's own folders are.
 #include "app/gui/drive_list_page.h"
@@ -11,6 +12,7 @@
 #include "controls/gui/skin_button.h"
 #include "e2e_support.h"
 #include "platform/gui/toolkit_qt.h"
+#include "platform/path_walk_posix.h"
 #include "platform/toolkit.h"
 #include "results/gui/found_files_view.h"
 
@@ -18,6 +20,7 @@
 #include <QLabel>
 
 #include <cstdio>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -56,6 +59,8 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     vv::platform::installQtToolkit();
+    if (const char* walk = std::getenv("VV_COMPONENT_WALK"); walk && *walk == '1')
+        vv::platform::forceComponentWalkForTesting(true);
     vv::platform::ScriptedMessageBoxes boxes;
     boxes.fallback = vv::platform::MsgResult::Yes;
     vv::platform::setMessageBoxService(&boxes);

@@ -2,8 +2,10 @@
 // scan controller and the catalogue's default filter, on the offscreen
 // platform with the Qt event pump.
 //   window_scan TREE [SHOTS_DIR]
-// Prints seconds from the scan button to the last row shown, the longest
-// time the window went without handling events, and the findings.
+// Prints seconds from the scan button to the last row shown (wall clock and
+// the processor time the process spent meanwhile, which a loaded machine
+// disturbs less), the longest time the window went without handling events,
+// the findings, and the process's peak resident memory.
 #include "app/gui/drive_list_page.h"
 #include "app/gui/form1.h"
 #include "app/gui/scan_page.h"
@@ -18,7 +20,19 @@
 #include <QLabel>
 
 #include <cstdio>
+#include <sys/resource.h>
 #include <unistd.h>
+
+namespace {
+
+double cpuSeconds() {
+    struct rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -63,17 +77,21 @@ int main(int argc, char** argv) {
     };
     QElapsedTimer clock;
     gaps.start();
+    const double cpuBefore = cpuSeconds();
     clock.start();
     window.scanPage->SkinButton2->Click();
     rows.flush();
     const double seconds = double(clock.nsecsElapsed()) / 1e9;
+    const double cpu = cpuSeconds() - cpuBefore;
     gaps.stop();
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
     vv::bench::saveShot(&window, shots, "scan-done.png");
 
-    std::printf("window_scan_s=%.3f max_gap_ms=%.1f findings=%d counter=%s pump_ticks=%ld\n", seconds,
-                gaps.longestMs(), rows.count(), window.scanPage->NUMFILES->text().toUtf8().constData(),
-                gaps.ticks());
+    struct rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    std::printf("window_scan_s=%.3f cpu_s=%.3f max_gap_ms=%.1f findings=%d counter=%s pump_ticks=%ld peak_rss_mb=%.1f\n",
+                seconds, cpu, gaps.longestMs(), rows.count(), window.scanPage->NUMFILES->text().toUtf8().constData(),
+                gaps.ticks(), double(usage.ru_maxrss) / 1024.0);
     std::system(("rm -rf '" + std::string(work) + "'").c_str());
     return 0;
 }

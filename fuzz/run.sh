@@ -1,39 +1,61 @@
 #!/usr/bin/env bash
-# Builds the GIF fuzz targets with clang's libFuzzer and AddressSanitizer
-# (leak checking included) and runs each for a bounded time.
+# Builds the libFuzzer targets of fuzz/ (clang, AddressSanitizer with leak
+# checking, UndefinedBehaviorSanitizer) into build-fuzz/ and runs them.
 #
-#   fuzz/run.sh [seconds per target, default 120]
-# Needs clang-14 and libclang-rt-14-dev; Qt from qt6-base-dev.
+#   fuzz/run.sh TARGET SECONDS [RUNS]   one target for SECONDS (0: no time limit),
+#                                       stopping early after RUNS executions
+#   fuzz/run.sh all SECONDS             every target in turn
+#   fuzz/run.sh SECONDS                 the same as "all SECONDS"
+#
+# Each target starts from its stored corpus (fuzz/corpus/TARGET); inputs that
+# reach new code are merged back into it at the end, and every crash, leak or
+# timeout reproducer lands in fuzz/crashes/TARGET/, which the normal build's
+# CTest replays. Runs niced: the machine is shared.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(dirname "$here")"
-out="$root/build-fuzz"
-seconds="${1:-120}"
-mkdir -p "$out"
+out="${VV_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 
+if [[ $# -ge 1 && "$1" =~ ^[0-9]+$ ]]; then set -- all "$@"; fi
+target="${1:-all}"
+seconds="${2:-120}"
+runs="${3:--1}"
+
+# clang and its fuzzer runtime are needed only here, not by the normal build.
 cxx="${CXX_FUZZ:-clang++-14}"
-flags=(-std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
-       -I"$root/src" $(pkg-config --cflags Qt6Gui))
-libs=($(pkg-config --libs Qt6Gui))
-core=("$root"/src/controls/gif_splitter.cpp "$root"/src/controls/gif_frame_decoder.cpp
-      "$root"/src/controls/gif_frames.cpp "$root"/src/controls/gif_playback.cpp)
-
-"$cxx" "${flags[@]}" -fPIC "$here/gif_split_fuzz.cpp" "$root/src/controls/gif_splitter.cpp" -o "$out/gif_split_fuzz"
-"$cxx" "${flags[@]}" -fPIC "$here/gif_frames_fuzz.cpp" "${core[@]}" "${libs[@]}" -o "$out/gif_frames_fuzz"
-
-# Seeds: the shipped animation and a few files written by our own encoder's
-# generator, so the fuzzer starts from well-formed GIFs.
-corpus="$out/corpus"
-mkdir -p "$corpus"
-cp "$root/data/loading.gif" "$corpus/"
-if command -v convert >/dev/null; then
-  convert -size 9x7 xc:red -page 20x10+3+2 \( -size 5x5 xc:none -fill blue -draw "point 2,2" -set page +11+4 -set dispose background \) -loop 0 "$corpus/im.gif"
+if ! command -v "$cxx" >/dev/null || ! ls /usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
+  sudo=(); [[ $(id -u) -ne 0 ]] && sudo=(sudo)
+  "${sudo[@]}" apt-get install -y -o DPkg::Lock::Timeout=600 clang-14 libclang-rt-14-dev
 fi
 
-for target in gif_split_fuzz gif_frames_fuzz; do
-  mkdir -p "$out/$target-corpus"
-  echo "== $target: $seconds s"
-  ( cd "$out" && ASAN_OPTIONS=detect_leaks=1 "./$target" -max_total_time="$seconds" -max_len=65536 \
-      -rss_limit_mb=2048 -print_final_stats=1 "$out/$target-corpus" "$corpus" 2>&1 ) \
-    | grep -E "^(stat::number_of_executed_units|stat::peak_rss_mb|#[0-9]+ *DONE)|ERROR|SUMMARY|crash-|leak-" || true
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+generator=()
+command -v ninja >/dev/null && [[ ! -f "$out/Makefile" ]] && generator=(-G Ninja)
+cmake -S "$root" -B "$out" "${generator[@]}" "${launcher[@]}" -DCMAKE_CXX_COMPILER="$cxx" \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVV_FUZZ=ON -DVV_BUILD_TESTS=OFF -DVV_BUILD_BENCH=OFF >/dev/null
+
+targets=()
+if [[ "$target" == all ]]; then
+  for src in "$here"/*_fuzz.cpp; do targets+=("$(basename "$src" .cpp)"); done
+else
+  [[ -f "$here/$target.cpp" ]] || { echo "no fuzz target $target" >&2; exit 2; }
+  targets=("$target")
+fi
+nice cmake --build "$out" --parallel "$(nproc)" --target "${targets[@]}"
+
+for t in "${targets[@]}"; do
+  corpus="$here/corpus/$t"
+  crashes="$here/crashes/$t"
+  work="$out/$t-corpus"
+  mkdir -p "$corpus" "$crashes" "$work"
+  echo "== $t: up to $seconds s, $runs runs"
+  ( cd "$out" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 QT_QPA_PLATFORM=offscreen \
+      nice -n 10 "./$t" -max_total_time="$seconds" -runs="$runs" -max_len="${VV_FUZZ_MAX_LEN:-2048}" -timeout=10 \
+      -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$crashes/" "$work" "$corpus" 2>&1 ) \
+    | tee "$out/$t.log" \
+    | grep -E "^(stat::number_of_executed_units|stat::average_exec_per_sec|stat::peak_rss_mb|#[0-9]+ *DONE)|ERROR|SUMMARY|crash-|leak-|timeout-|differs" || true
+  # Keep only the inputs that add coverage to the stored corpus.
+  ( cd "$out" && nice -n 10 "./$t" -merge=1 -max_len="${VV_FUZZ_MAX_LEN:-2048}" "$corpus" "$work" >/dev/null 2>&1 ) || true
+  rmdir "$crashes" 2>/dev/null || true
 done

@@ -4,6 +4,7 @@
 
 #include "controls/gif_picture.h"
 
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,15 +28,27 @@ struct GifFrameSet {
 // `Picture` reports the frame count as a 16-bit number; a file claiming more
 // frames is cut there rather than overflowing it.
 inline constexpr std::size_t kGifMaxFrames = 32767;
-// All pictures of one load together stay below this many pixels (256 MiB);
-// the frames after the one that would pass it are not loaded.
-inline constexpr std::size_t kGifMaxTotalPixels = std::size_t{64} << 20;
+// What one load may cost. Every frame is decoded into a picture of its own
+// size, so a few hundred bytes of headers can ask for gigabytes and minutes:
+// the frame areas of a load together (the frames that decoded to nothing
+// included, their cost is paid all the same) stay within kGifMaxFrameArea
+// pixels (32 MiB of pictures), and no frame starts decoding once
+// kGifMaxLoadTime has passed. The frames up to that point are kept. A
+// logical screen larger than the frame budget gives no frames.
+inline constexpr std::size_t kGifMaxFrameArea = std::size_t{8} << 20;
+inline constexpr std::chrono::milliseconds kGifMaxLoadTime{1000};
 
-// Cuts `file` into frames and decodes each one. No frames for a file that is
-// empty, not a GIF, or whose logical screen exceeds kGifMaxSide on a side.
+struct GifLoadBudget {
+    std::size_t frameArea = kGifMaxFrameArea;
+    std::chrono::milliseconds time = kGifMaxLoadTime;
+};
+
+// Cuts `file` into frames and decodes each one, within the budget above. No
+// frames for a file that is empty, not a GIF, or whose logical screen exceeds
+// kGifMaxSide on a side or kGifMaxFrameArea in all.
 // The leading chunk and the last chunk are dropped when they decode to
 // nothing; other chunks that decode to nothing stay as empty frames.
-GifFrameSet DecodeGifFrames(std::string_view file);
+GifFrameSet DecodeGifFrames(std::string_view file, const GifLoadBudget& budget = {});
 
 // Reads the whole file at `path` and decodes it; no frames when it cannot be
 // read.

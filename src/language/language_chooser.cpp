@@ -60,6 +60,7 @@ void LanguageChooser::Form_Load() {
         // selection is applied as a click would, so that the captions and
         // the selection agree.
         if (!files_.empty()) File1_Click(0);
+        host_.offerChoiceAtStart();
         return;
     }
     loadAndReport(languageFilePath(defaultLanguage));

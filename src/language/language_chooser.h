@@ -35,6 +35,11 @@ public:
     virtual void hideChooser() = 0;
     // The list of files or the selection changed; the window redraws its list.
     virtual void listChanged() {}
+    // The start-up found no default language (the settings store could not
+    // keep one): show the chooser so the user can pick, and go on to the
+    // splash window when it is hidden, by its save button or its close box.
+    // Without this the program would run with no window at all.
+    virtual void offerChoiceAtStart() {}
 };
 
 class LanguageChooser {
@@ -43,7 +48,7 @@ public:
 
     // The chooser's load at start-up: applies the stored default language and
     // hands over to the splash window; with no default stored, lists the
-    // files and selects (and applies) the first one.
+    // files, selects (and applies) the first one and offers the choice.
     void Form_Load();
     // The user clicked entry `index` of the list; out-of-range indexes are
     // ignored.

@@ -2,8 +2,10 @@
 
 #include "language/text_decoding.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
 
 namespace vv::language {
@@ -29,9 +31,25 @@ FileBytes readRegularFile(const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return result;
     result.opened = true;
+    // Checked on the open file and again while reading, as the file may grow
+    // meanwhile. A file past the limit is not read at all: it is no
+    // translation, and reading it whole (and its decoded copy) could take
+    // more memory than there is, at every start when it is the default.
+    struct stat st {};
+    if (::fstat(::fileno(f), &st) == 0 && std::uint64_t(st.st_size) > kMaxLanguageFileBytes) {
+        std::fclose(f);
+        return result;
+    }
     char buffer[16384];
     std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) result.bytes.append(buffer, n);
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
+        if (result.bytes.size() + n > kMaxLanguageFileBytes) {
+            std::fclose(f);
+            result.bytes.clear();
+            return result;
+        }
+        result.bytes.append(buffer, n);
+    }
     result.complete = !std::ferror(f);
     std::fclose(f);
     return result;

@@ -11,6 +11,7 @@
 
 #include "language/language_table.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -30,9 +31,14 @@ long long parseEntryNumber(std::string_view line);
 // four characters or fewer), each "_" turned into '\r'.
 std::string entryText(std::string_view line);
 
+// The largest language file that is read. A full translation is a few tens
+// of KiB; anything past this is not a language file, and its load fails as
+// one that cannot be read, with the table untouched.
+inline constexpr std::uint64_t kMaxLanguageFileBytes = std::uint64_t{4} << 20;
+
 struct ReadOutcome {
     bool badLine = false;    // a line numbered outside 0-999 was left out
-    bool readError = false;  // the file could not be read to its end
+    bool readError = false;  // the file could not be read to its end, or is over kMaxLanguageFileBytes
     bool opened = false;     // false: no regular file under the path, or it could not be opened
 };
 
@@ -43,7 +49,8 @@ ReadOutcome readLanguageText(std::string_view text, LanguageTable& table);
 // Reads the file at `path` into `table`. Only a regular file (or a link to
 // one) is read; anything else, a folder or a pipe, counts as no file and
 // leaves the table untouched, so a load never waits on a file. On a read
-// error the lines read completely before it are stored.
+// error the lines read completely before it are stored; a file over
+// kMaxLanguageFileBytes is a read error that stores nothing.
 ReadOutcome readLanguageFile(const std::string& path, LanguageTable& table);
 
 }  // namespace vv::language

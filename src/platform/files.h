@@ -61,6 +61,19 @@ public:
     static DirectoryListing open(const std::string& path);
     // Opens the sub-folder `name` of this listing's folder (O_NOFOLLOW).
     DirectoryListing openChild(const char* name) const;
+    // Same, relative to any open folder descriptor (which stays the caller's).
+    static DirectoryListing openChildAt(int dirFd, const char* name);
+
+    // Reads the folder ahead into memory, on any thread, before anyone calls
+    // next(): whole reads until the end or until about `maxBytes` of raw
+    // entries are held. Entries the file system gives no type for are typed
+    // here, so that isDirectory() and isFileOrLink() need no stat later.
+    // Appends the names of the sub-folders it saw to `folders` (no "." or
+    // ".."). next() serves what is held, then goes on reading the folder
+    // where this stopped. True when the whole folder is held.
+    bool readAhead(std::size_t maxBytes, std::vector<std::string>& folders);
+    // Bytes of entries held ahead and not yet reached by next().
+    std::size_t bytesAhead() const;
 
     bool isOpen() const { return dir_ != nullptr; }
     void close();
@@ -85,6 +98,11 @@ public:
     std::uint32_t cheapAttributes();
     // Full metadata of the current entry, fetched once on first use.
     const FileInfo* info();
+    // The current entry's size in bytes (0 when it cannot be read), fetched
+    // once: taken from info() when that is there, otherwise asked for alone,
+    // relative to the open folder, and from a network file system's cached
+    // attributes rather than a round trip to its server.
+    std::uint64_t size();
 
     // The open directory's descriptor, for *at() calls on its entries.
     int fd() const;
@@ -99,6 +117,8 @@ private:
     unsigned char type_ = 0;  // d_type of the current entry
     bool infoFetched_ = false;
     std::optional<FileInfo> info_;
+    bool sizeFetched_ = false;
+    std::uint64_t size_ = 0;
 };
 
 // A sub-folder entry as it looks before it is opened.
@@ -109,12 +129,23 @@ struct FolderEntry {
     // walk of the folder that lists it. A nested btrfs subvolume has a device
     // of its own but is no mount, so the device number alone does not decide.
     bool otherFileSystem = false;
+    // When the folder's entries or the folder itself last changed
+    // (modification and change times), for telling whether a listing read
+    // earlier still stands.
+    std::int64_t changedSeconds[2] = {0, 0};
+    std::uint32_t changedNanoseconds[2] = {0, 0};
 };
 // Looks at the entry `name` of the open folder `dirFd` without following a
 // link and without triggering an automount (opening an automount trigger
 // would mount it). `parentDevice` is the open folder's device, which decides
 // on kernels that do not mark mount roots (before 5.8). nullopt when gone.
 std::optional<FolderEntry> lookAtFolderEntry(int dirFd, const char* name, std::uint64_t parentDevice);
+
+// Whether the folder open as `fd` is still the one `entry` described, in the
+// same place and unchanged since: same inode, still linked, same modification
+// and change times. A change within one tick of the file system's clock can
+// go unseen.
+bool folderUnchangedSince(int fd, const FolderEntry& entry);
 
 // Whether `path` names an existing folder (following links, as a user
 // typing the path would expect).
@@ -147,6 +178,15 @@ struct DriveSources {
     std::string byLabel = "/dev/disk/by-label";
 };
 
+// One line of a mount table in the /proc/self/mountinfo form, its escapes
+// (\ooo) undone in the root, mount point, type and source.
+struct MountEntry {
+    std::string devId, root, mountPoint, fsType, source, superOptions;
+};
+// The lines of a mount table that carry every field a drive needs; others
+// are passed over.
+std::vector<MountEntry> parseMountInfo(std::string_view text);
+
 // The mounted file systems that have a root folder (types other than
 // NoRootDir), in mount-point order: one drive per file system and mount root,
 // so btrfs subvolume mounts are drives of their own. A bind mount of a
@@ -154,6 +194,8 @@ struct DriveSources {
 // enclosing folder) is visible, and never hides that mount; a bind-mounted
 // single file is never a drive.
 std::vector<LogicalDrive> logicalDrives(const DriveSources& sources = {});
+// The same over a mount table given as text (sources.mountinfo unused).
+std::vector<LogicalDrive> logicalDrivesFrom(std::string_view mountinfo, const DriveSources& sources);
 // Type of the drive whose root is `root` (NoRootDir when no such drive).
 DriveType driveType(const std::string& root, const DriveSources& sources = {});
 

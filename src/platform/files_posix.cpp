@@ -4,9 +4,12 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <memory>
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -84,13 +87,37 @@ struct RawDirent64 {
     unsigned char d_type;
     char d_name[];
 };
+constexpr std::size_t kReadSize = 32768;
+// One read's worth of entries, held at its own size.
+struct Chunk {
+    std::unique_ptr<char[]> data;
+    std::size_t length = 0;
+};
 struct ListingState {
     int fd;
+    std::deque<Chunk> ahead;  // read ahead, not reached yet
+    std::size_t aheadBytes = 0;
+    bool ended = false;       // the folder held nothing more after `ahead`
+    Chunk held;               // the chunk next() walks through, when read ahead
+    const char* data = nullptr;  // entries next() walks through
     std::size_t length = 0;
     std::size_t position = 0;
-    alignas(8) char buffer[32768];
+    std::unique_ptr<char[]> buffer;  // for reads made by next() itself
 };
 ListingState* state(void* p) { return static_cast<ListingState*>(p); }
+
+bool isDotOrDotDot(const char* n) { return n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)); }
+
+unsigned char typeOfMode(std::uint32_t mode) {
+    if (S_ISDIR(mode)) return DT_DIR;
+    if (S_ISREG(mode)) return DT_REG;
+    if (S_ISLNK(mode)) return DT_LNK;
+    if (S_ISFIFO(mode)) return DT_FIFO;
+    if (S_ISSOCK(mode)) return DT_SOCK;
+    if (S_ISCHR(mode)) return DT_CHR;
+    if (S_ISBLK(mode)) return DT_BLK;
+    return DT_UNKNOWN;
+}
 }  // namespace
 
 DirectoryListing::~DirectoryListing() { close(); }
@@ -105,6 +132,8 @@ DirectoryListing& DirectoryListing::operator=(DirectoryListing&& other) noexcept
         type_ = other.type_;
         infoFetched_ = other.infoFetched_;
         info_ = other.info_;
+        sizeFetched_ = other.sizeFetched_;
+        size_ = other.size_;
         other.dir_ = nullptr;
         other.name_ = {};
     }
@@ -123,7 +152,12 @@ DirectoryListing DirectoryListing::open(const std::string& path) {
 
 DirectoryListing DirectoryListing::openChild(const char* name) const {
     if (!dir_) return {};
-    return fromFd(::openat(fd(), name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW));
+    return openChildAt(fd(), name);
+}
+
+DirectoryListing DirectoryListing::openChildAt(int dirFd, const char* name) {
+    if (dirFd < 0) return {};
+    return fromFd(::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW));
 }
 
 DirectoryListing DirectoryListing::fromFd(int fd) {
@@ -148,23 +182,72 @@ void DirectoryListing::close() {
     name_ = {};
 }
 
+bool DirectoryListing::readAhead(std::size_t maxBytes, std::vector<std::string>& folders) {
+    if (!dir_) return true;
+    ListingState* st = state(dir_);
+    if (st->ended) return true;
+    thread_local std::unique_ptr<char[]> scratch(new char[kReadSize]);
+    do {
+        const long n = ::syscall(SYS_getdents64, st->fd, scratch.get(), kReadSize);
+        if (n <= 0) {
+            // A read error ends the listing here, as it would in next().
+            st->ended = true;
+            break;
+        }
+        Chunk chunk{std::unique_ptr<char[]>(new char[std::size_t(n)]), std::size_t(n)};
+        std::memcpy(chunk.data.get(), scratch.get(), chunk.length);
+        for (std::size_t at = 0; at < chunk.length;) {
+            auto* entry = reinterpret_cast<RawDirent64*>(chunk.data.get() + at);
+            at += entry->d_reclen;
+            if (isDotOrDotDot(entry->d_name)) continue;
+            if (entry->d_type == DT_UNKNOWN) {
+                struct statx sx {};
+                if (statx(st->fd, entry->d_name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_TYPE, &sx) == 0)
+                    entry->d_type = typeOfMode(sx.stx_mode);
+            }
+            if (entry->d_type == DT_DIR) folders.emplace_back(entry->d_name);
+        }
+        st->aheadBytes += chunk.length;
+        st->ahead.push_back(std::move(chunk));
+    } while (st->aheadBytes < maxBytes);
+    return st->ended;
+}
+
+std::size_t DirectoryListing::bytesAhead() const { return dir_ ? state(dir_)->aheadBytes : 0; }
+
 bool DirectoryListing::next() {
     if (!dir_) return false;
     ListingState* st = state(dir_);
     infoFetched_ = false;
     info_.reset();
+    sizeFetched_ = false;
     if (st->position >= st->length) {
-        long n = ::syscall(SYS_getdents64, st->fd, st->buffer, sizeof st->buffer);
-        if (n <= 0) {
-            st->length = st->position = 0;
+        st->position = 0;
+        st->length = 0;
+        st->held = Chunk{};
+        if (!st->ahead.empty()) {
+            st->held = std::move(st->ahead.front());
+            st->ahead.pop_front();
+            st->aheadBytes -= st->held.length;
+            st->data = st->held.data.get();
+            st->length = st->held.length;
+        } else if (!st->ended) {
+            // Made on the first read of its own: a listing read ahead whole
+            // never needs one.
+            if (!st->buffer) st->buffer.reset(new (std::nothrow) char[kReadSize]);
+            const long n = st->buffer ? ::syscall(SYS_getdents64, st->fd, st->buffer.get(), kReadSize) : 0;
+            if (n > 0) {
+                st->data = st->buffer.get();
+                st->length = std::size_t(n);
+            }
+        }
+        if (st->length == 0) {
             name_ = {};
             type_ = DT_UNKNOWN;
             return false;
         }
-        st->length = std::size_t(n);
-        st->position = 0;
     }
-    const auto* entry = reinterpret_cast<const RawDirent64*>(st->buffer + st->position);
+    const auto* entry = reinterpret_cast<const RawDirent64*>(st->data + st->position);
     st->position += entry->d_reclen;
     name_ = std::string_view(entry->d_name);
     type_ = entry->d_type;
@@ -205,6 +288,21 @@ const FileInfo* DirectoryListing::info() {
     return info_ ? &*info_ : nullptr;
 }
 
+std::uint64_t DirectoryListing::size() {
+    if (infoFetched_) return info_ ? info_->size : 0;
+    if (!sizeFetched_) {
+        sizeFetched_ = true;
+        size_ = 0;
+        struct statx sx {};
+        if (dir_ && !name_.empty() &&
+            statx(fd(), name_.data(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC, STATX_SIZE, &sx) ==
+                0 &&
+            (sx.stx_mask & STATX_SIZE))
+            size_ = sx.stx_size;
+    }
+    return size_;
+}
+
 int DirectoryListing::fd() const { return dir_ ? state(dir_)->fd : -1; }
 
 std::uint64_t DirectoryListing::device() const {
@@ -215,9 +313,14 @@ std::uint64_t DirectoryListing::device() const {
 
 std::optional<FolderEntry> lookAtFolderEntry(int dirFd, const char* name, std::uint64_t parentDevice) {
     struct statx sx {};
-    if (statx(dirFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_TYPE | STATX_INO, &sx) != 0)
+    if (statx(dirFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
+              STATX_TYPE | STATX_INO | STATX_MTIME | STATX_CTIME, &sx) != 0)
         return std::nullopt;
     FolderEntry entry;
+    entry.changedSeconds[0] = sx.stx_mtime.tv_sec;
+    entry.changedNanoseconds[0] = sx.stx_mtime.tv_nsec;
+    entry.changedSeconds[1] = sx.stx_ctime.tv_sec;
+    entry.changedNanoseconds[1] = sx.stx_ctime.tv_nsec;
     entry.device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
     entry.inode = sx.stx_ino;
     const auto marked = [&sx](std::uint64_t bit) { return (sx.stx_attributes_mask & bit) != 0; };
@@ -226,6 +329,15 @@ std::optional<FolderEntry> lookAtFolderEntry(int dirFd, const char* name, std::u
     else if (marked(STATX_ATTR_MOUNT_ROOT)) entry.otherFileSystem = set(STATX_ATTR_MOUNT_ROOT);
     else entry.otherFileSystem = entry.device != parentDevice;
     return entry;
+}
+
+bool folderUnchangedSince(int fd, const FolderEntry& entry) {
+    struct statx sx {};
+    if (fd < 0 || statx(fd, "", AT_EMPTY_PATH, STATX_INO | STATX_NLINK | STATX_MTIME | STATX_CTIME, &sx) != 0)
+        return false;
+    return sx.stx_ino == entry.inode && sx.stx_nlink > 0 && sx.stx_mtime.tv_sec == entry.changedSeconds[0] &&
+           sx.stx_mtime.tv_nsec == entry.changedNanoseconds[0] && sx.stx_ctime.tv_sec == entry.changedSeconds[1] &&
+           sx.stx_ctime.tv_nsec == entry.changedNanoseconds[1];
 }
 
 bool folderExists(const std::string& path) { return !path.empty() && isDirectoryPath(path); }
@@ -391,9 +503,7 @@ std::string volumeLabel(const std::string& source, const std::string& node, cons
     return label;
 }
 
-struct Mount {
-    std::string devId, root, mountPoint, fsType, source, superOptions;
-};
+using Mount = MountEntry;
 
 // Whether the mount shows its file system from the file system's own root:
 // "/", or for btrfs the root of the subvolume it mounts ("subvol=/@home").
@@ -422,19 +532,36 @@ bool mountsAFile(const std::string& mountPoint) {
 
 }  // namespace
 
+std::vector<MountEntry> parseMountInfo(std::string_view text) {
+    std::vector<MountEntry> mounts;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        const auto fields = splitBlanks(text.substr(pos, end - pos));
+        pos = end + 1;
+        // Six fixed fields come before the optional ones and their "-" end
+        // mark; a "-" among the fixed ones is a value, not the mark.
+        if (fields.size() < 6) continue;
+        auto dash = std::find(fields.begin() + 6, fields.end(), std::string_view("-"));
+        if (dash == fields.end() || fields.end() - dash < 3) continue;
+        mounts.push_back(MountEntry{std::string(fields[2]), unescapeOctal(fields[3]), unescapeOctal(fields[4]),
+                                    unescapeOctal(dash[1]), unescapeOctal(dash[2]),
+                                    fields.end() - dash > 3 ? std::string(dash[3]) : ""});
+    }
+    return mounts;
+}
+
 std::vector<LogicalDrive> logicalDrives(const DriveSources& sources) {
-    std::ifstream in(sources.mountinfo);
+    std::ifstream in(sources.mountinfo, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return logicalDrivesFrom(text, sources);
+}
+
+std::vector<LogicalDrive> logicalDrivesFrom(std::string_view mountinfo, const DriveSources& sources) {
     // A later mount on the same mount point hides the earlier one.
     std::map<std::string, Mount> byMountPoint;
-    std::string line;
-    while (std::getline(in, line)) {
-        auto fields = splitBlanks(line);
-        auto dash = std::find(fields.begin(), fields.end(), std::string_view("-"));
-        if (fields.size() < 6 || dash == fields.end() || fields.end() - dash < 3) continue;
-        Mount m{std::string(fields[2]), unescapeOctal(fields[3]), unescapeOctal(fields[4]),
-                unescapeOctal(dash[1]), unescapeOctal(dash[2]), fields.end() - dash > 3 ? std::string(dash[3]) : ""};
-        byMountPoint[m.mountPoint] = m;
-    }
+    for (MountEntry& m : parseMountInfo(mountinfo)) byMountPoint[m.mountPoint] = std::move(m);
     struct Candidate {
         const Mount* mount;
         DriveType type;

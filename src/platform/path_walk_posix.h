@@ -11,6 +11,13 @@ namespace vv::platform {
 // caller closes it) and sets `leaf` to the last component; on failure returns
 // -1 with errno set. A path ending in "/" or naming "." or ".." has no leaf
 // and fails with EINVAL.
+// The folder is found afresh on every call (openat2 with RESOLVE_NO_SYMLINKS
+// where the kernel has it, else the component walk), so a folder renamed
+// between two calls is never reached through its old name.
 int openParentNoFollow(const std::string& path, std::string& leaf);
+
+// Makes openParentNoFollow take the component walk even where openat2
+// exists, so tests and benchmarks reach the path older kernels take.
+void forceComponentWalkForTesting(bool on);
 
 }  // namespace vv::platform

@@ -43,9 +43,9 @@ int restoreFromTrash(const TrashedFile& file);
 // link in any component of the path is followed. 0 or an errno value.
 int unlinkNoFollow(const std::string& path);
 
-// deleteFile keeps the last folder it deleted in, and the home trash, open
-// for the next call; this closes them (at the end of a removal, so that no
-// folder stays busy, say on a drive the user wants to unmount).
+// deleteFile keeps the home trash open for the next call (it is checked
+// against its name before each use); this closes it at the end of a
+// removal, so that no folder stays busy.
 void forgetOpenFolders();
 
 // Opens a document or URL with the desktop's default application.

@@ -10,29 +10,17 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <linux/openat2.h>
+#include <optional>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace vv::platform {
 
 namespace {
 
-// The folder the last absolute path led to, kept open: a removal deletes
-// thousands of files from a handful of folders, and walking "/", "var",
-// "tmp", ... again for every file costs more than the delete itself. Reuse is
-// as safe as a fresh walk: the descriptor is the folder that was reached
-// without following a link, so a component swapped for a link later still
-// cannot lead anywhere else.
-struct LastParent {
-    std::string folder;
-    int fd = -1;
-    void forget() {
-        if (fd >= 0) ::close(fd);
-        fd = -1;
-        folder.clear();
-    }
-};
-LastParent g_lastParent;
+bool g_componentWalkOnly = false;
 
 int walkToParent(const std::string& path, size_t slash) {
     int dirFd = ::open(path[0] == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
@@ -57,12 +45,31 @@ int walkToParent(const std::string& path, size_t slash) {
     return dirFd;
 }
 
+// The whole folder part in one call where the kernel has openat2 (5.6 on):
+// RESOLVE_NO_SYMLINKS refuses a link in any component, as the walk above
+// does one component at a time. nullopt: no openat2 here, walk instead.
+std::optional<int> openFolderNoSymlinks(const std::string& folder, bool absolute) {
+    static bool unavailable = false;
+    if (unavailable) return std::nullopt;
+    open_how how {};
+    how.flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+    how.resolve = RESOLVE_NO_SYMLINKS;
+    const char* name = folder.empty() ? (absolute ? "/" : ".") : folder.c_str();
+    const long fd = ::syscall(SYS_openat2, AT_FDCWD, name, &how, sizeof how);
+    if (fd < 0 && (errno == ENOSYS || errno == EPERM)) {
+        // ENOSYS: an older kernel; EPERM: a seccomp filter that does not know
+        // the call. Either way the walk gives the same answer.
+        unavailable = true;
+        return std::nullopt;
+    }
+    return int(fd);
+}
+
 }  // namespace
 
-void forgetOpenFolders() {
-    g_lastParent.forget();
-    trash::forgetHomeTrash();
-}
+void forgetOpenFolders() { trash::forgetHomeTrash(); }
+
+void forceComponentWalkForTesting(bool on) { g_componentWalkOnly = on; }
 
 int openParentNoFollow(const std::string& path, std::string& leaf) {
     if (path.empty() || path.back() == '/') {
@@ -75,18 +82,14 @@ int openParentNoFollow(const std::string& path, std::string& leaf) {
         errno = EINVAL;
         return -1;
     }
-    // Only absolute paths are remembered: a relative one depends on the
-    // working folder of the moment.
+    // Found afresh for every file, never kept from an earlier one: a folder
+    // renamed or replaced since must not send this delete, or the Path its
+    // .trashinfo records, to the folder the name used to lead to.
     const bool absolute = path[0] == '/';
-    const std::string_view folder = std::string_view(path).substr(0, slash == std::string::npos ? 0 : slash);
-    if (absolute && g_lastParent.fd >= 0 && g_lastParent.folder == folder) return ::fcntl(g_lastParent.fd, F_DUPFD_CLOEXEC, 0);
-    const int dirFd = walkToParent(path, slash);
-    if (dirFd >= 0 && absolute) {
-        g_lastParent.forget();
-        g_lastParent.fd = ::fcntl(dirFd, F_DUPFD_CLOEXEC, 0);
-        if (g_lastParent.fd >= 0) g_lastParent.folder = std::string(folder);
-    }
-    return dirFd;
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
+    if (!g_componentWalkOnly)
+        if (std::optional<int> fd = openFolderNoSymlinks(folder, absolute)) return *fd;
+    return walkToParent(path, slash);
 }
 
 int unlinkNoFollow(const std::string& path) {

@@ -143,12 +143,16 @@ static std::optional<std::string> handTypedIniValue(const std::string& file, con
 
 // QSettings native format, user scope: one INI file per application name under
 // $XDG_CONFIG_HOME, one [section] per group. The names are used as given.
+// Values are texts of bytes: valid UTF-8 is stored as text, anything else (a
+// file name that is not UTF-8) as a byte array, which the INI file keeps
+// exactly ("@ByteArray(...)"); as a QString it would lose its bytes.
 std::string readSetting(const std::string& application, const std::string& section,
                         const std::string& key, const std::string& fallback) {
     QSettings store(QSettings::NativeFormat, QSettings::UserScope, q(application));
     store.beginGroup(q(section));
     QVariant value = store.value(q(key));
     if (!value.isValid()) return fallback;
+    if (value.typeId() == QMetaType::QByteArray) return value.toByteArray().toStdString();
     if (store.format() == QSettings::IniFormat || store.fileName().endsWith(QStringLiteral(".conf")))
         if (auto typed = handTypedIniValue(store.fileName().toStdString(), section, key)) return *typed;
     return value.toString().toStdString();
@@ -158,7 +162,10 @@ bool writeSetting(const std::string& application, const std::string& section,
                   const std::string& key, const std::string& value) {
     QSettings store(QSettings::NativeFormat, QSettings::UserScope, q(application));
     store.beginGroup(q(section));
-    store.setValue(q(key), q(value));
+    const QByteArray bytes = QByteArray::fromStdString(value);
+    const QString text = QString::fromUtf8(bytes);
+    if (text.toUtf8() == bytes) store.setValue(q(key), text);
+    else store.setValue(q(key), bytes);
     store.endGroup();
     store.sync();
     return store.status() == QSettings::NoError;

@@ -26,6 +26,7 @@ RemovalOutcome Removal::run() {
     // them more often than once a display frame costs more than the deletes.
     platform::ScopedPumpInterval oncePerFrame(std::chrono::milliseconds(16));
     RemovalOutcome outcome;
+    logFailureShown_ = false;
     display_.setMenuButtonsEnabled(false);
     RemovalLog log(logPath_);
     log.open();
@@ -78,8 +79,15 @@ void Removal::handleRow(RemovalRows::RowId id, const scan::FoundFile& file, Remo
                         RemovalOutcome& outcome) {
     const std::string path = platform::joinPath(file.folder, file.name);
     const bool inUse = inUse_.holds(path);
-    log.writeEntry(file.name, file.folder, inUse ? kInUseNote : std::string_view());
+    // A file leaves only with its entry in the log: when the entry cannot be
+    // written (log folder full or read-only) the file stays and counts as not
+    // removed, and the user hears of it once.
+    const bool logged = log.writeEntry(file.name, file.folder, inUse ? kInUseNote : std::string_view());
     ++outcome.handled;
+    if (!logged && !logFailureShown_) {
+        logFailureShown_ = true;
+        platform::messageBox(kLogNotWritten, platform::MsgIcon::Exclamation);
+    }
 
     display_.focusMainWindow();
     platform::eventPump().pumpIfDue();
@@ -90,10 +98,19 @@ void Removal::handleRow(RemovalRows::RowId id, const scan::FoundFile& file, Remo
     if (inUse) {
         ++outcome.inUse;
         ++outcome.notRemoved;
+    } else if (!logged) {
+        ++outcome.notRemoved;
     } else {
         platform::TrashedFile trashed;
         const ShellDeleteResult r = ShellDelete(path, options_.recycle, options_.confirm, true,
                                                 [&] { return stillTicked(id, file); }, &trashed);
+        if (r.withdrawn) {
+            // Unticked (or taken out) while it was being handled: the user no
+            // longer wants it gone, so it is neither a failure nor a handled
+            // row; it stays in the list as an unticked row does.
+            display_.setCurrentFileLine({});
+            return;
+        }
         if (r.result != 0 || r.aborted || r.error != 0) {
             ++outcome.notRemoved;
         } else {

@@ -57,10 +57,14 @@ inline constexpr const char* kRemovingStatus = "[Please wait Removing File] ";
 inline constexpr const char* kAllRemovedStatus = "All Junk Files was Removed";
 // The closing message: "[" + count + kNotRemovedTail.
 inline constexpr const char* kNotRemovedTail = "] Files not Removed may be in use...";
+// Shown once in a removal when the log cannot take a file's entry; that file
+// and every later one stay where they are.
+inline constexpr const char* kLogNotWritten =
+    "The removal log could not be written (the disk may be full). Files are not removed without their log entry.";
 
 struct RemovalOutcome {
     bool confirmed = false;  // the user answered Yes to the question
-    int handled = 0;         // ticked rows logged and passed to ShellDelete
+    int handled = 0;         // ticked rows logged and passed to ShellDelete (withdrawn ones included)
     int notRemoved = 0;
     int inUse = 0;                // left in place: a running program holds them (counted in notRemoved too)
     std::uint64_t freedBytes = 0; // sizes of the files that went
@@ -92,6 +96,7 @@ private:
     std::optional<LastRemovalRecorder> undoList_;
     int maximum_ = 0;
     int value_ = 0;
+    bool logFailureShown_ = false;
 };
 
 }  // namespace vv::results

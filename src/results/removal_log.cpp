@@ -22,11 +22,32 @@ std::string logHeaderLine(const std::string& date, const std::string& time) {
     return "Removal started " + date + " " + time + "\r\n";
 }
 
+std::string escapeLogField(const std::string& field) {
+    if (field.find_first_of("\r\n\\") == std::string::npos) return field;
+    std::string out;
+    out.reserve(field.size() + 8);
+    for (char c : field) {
+        switch (c) {
+        case '\r': out += "\\r"; break;
+        case '\n': out += "\\n"; break;
+        case '\\': out += "\\\\"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
 std::string logEntryLine(const std::string& name, const std::string& folder, const std::string& date,
                          const std::string& time, std::string_view note) {
     std::string line;
     line.reserve(3 + name.size() + folder.size() + date.size() + time.size() + note.size() + 2);
-    line.append("[X]").append(name).append(folder).append(date).append(time).append(note).append("\r\n");
+    line.append("[X]")
+        .append(escapeLogField(name))
+        .append(escapeLogField(folder))
+        .append(date)
+        .append(time)
+        .append(note)
+        .append("\r\n");
     return line;
 }
 
@@ -36,7 +57,7 @@ std::string logUndoHeaderLine(const std::string& date, const std::string& time) 
 
 std::string logRestoredLine(const std::string& name, const std::string& folder, const std::string& date,
                             const std::string& time) {
-    return "[R]" + name + folder + date + time + "\r\n";
+    return "[R]" + escapeLogField(name) + escapeLogField(folder) + date + time + "\r\n";
 }
 
 RemovalLog::RemovalLog(const std::string& path) : path_(path) {}
@@ -53,8 +74,8 @@ bool RemovalLog::open() {
 
 void RemovalLog::writeHeader() { writeLine(logHeaderLine(logDateText(), logTimeText())); }
 
-void RemovalLog::writeEntry(const std::string& name, const std::string& folder, std::string_view note) {
-    writeLine(logEntryLine(name, folder, logDateText(), logTimeText(), note));
+bool RemovalLog::writeEntry(const std::string& name, const std::string& folder, std::string_view note) {
+    return writeLine(logEntryLine(name, folder, logDateText(), logTimeText(), note));
 }
 
 void RemovalLog::writeUndoHeader() { writeLine(logUndoHeaderLine(logDateText(), logTimeText())); }
@@ -63,12 +84,13 @@ void RemovalLog::writeRestored(const std::string& name, const std::string& folde
     writeLine(logRestoredLine(name, folder, logDateText(), logTimeText()));
 }
 
-void RemovalLog::writeLine(const std::string& line) {
+bool RemovalLog::writeLine(const std::string& line) {
     // After a failed write (disk full) the rest of this removal's lines are
     // dropped, so the file never holds a line glued to half of another.
-    if (!file_ || failed_) return;
+    if (!file_ || failed_) return false;
     if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fflush(file_) != 0)
         failed_ = true;
+    return !failed_;
 }
 
 void RemovalLog::close() {

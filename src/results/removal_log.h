@@ -21,8 +21,14 @@ std::string logTimeText(const QLocale& locale = QLocale::system());
 
 // "Removal started <date> <time>" and CR LF.
 std::string logHeaderLine(const std::string& date, const std::string& time);
+// A name or folder as the log writes it. A CR or LF in it would end the line
+// early and could make the rest read as an entry of its own, so CR is written
+// as the two characters \r, LF as \n, and a backslash is doubled so that the
+// form stays reversible. Every other byte is written as it is.
+std::string escapeLogField(const std::string& field);
 // "[X]", name, folder, date and time run together (no separator), CR LF.
-// `note`, when given, follows the time (a file left in place says why).
+// Name and folder go through escapeLogField; `note`, when given, follows the
+// time (a file left in place says why).
 std::string logEntryLine(const std::string& name, const std::string& folder, const std::string& date,
                          const std::string& time, std::string_view note = {});
 // "Undo started <date> <time>" and CR LF: the start of putting back what
@@ -51,13 +57,15 @@ public:
     bool open();
     bool isOpen() const { return file_ != nullptr; }
     void writeHeader();
-    void writeEntry(const std::string& name, const std::string& folder, std::string_view note = {});
+    // True when the entry line is in the file; false when the log is not
+    // open or the line could not be written whole (disk full).
+    bool writeEntry(const std::string& name, const std::string& folder, std::string_view note = {});
     void writeUndoHeader();
     void writeRestored(const std::string& name, const std::string& folder);
     void close();
 
 private:
-    void writeLine(const std::string& line);
+    bool writeLine(const std::string& line);
     std::string path_;
     std::FILE* file_ = nullptr;
     bool failed_ = false;

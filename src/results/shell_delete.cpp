@@ -24,14 +24,15 @@ ShellDeleteResult ShellDelete(const std::string& path, bool recycle, bool confir
     auto wanted = [&] { return !stillWanted || stillWanted(); };
     try {
         platform::eventPump().pumpIfDue();
+        const bool declined =
+            wanted() && confirm &&
+            platform::messageBox(confirmDeleteText(path, recycle), platform::MsgIcon::Question,
+                                 platform::MsgButtons::YesNo, kConfirmDeleteTitle) != platform::MsgResult::Yes;
+        // Asked again after the question, which ran its own event loop: the
+        // row may have been unticked or taken out meanwhile, whatever the answer.
         if (!wanted()) {
-            out.aborted = true;
-        } else if (confirm && platform::messageBox(confirmDeleteText(path, recycle), platform::MsgIcon::Question,
-                                                   platform::MsgButtons::YesNo,
-                                                   kConfirmDeleteTitle) != platform::MsgResult::Yes) {
-            out.aborted = true;
-        } else if (!wanted()) {
-            // The question ran its own event loop: the row may have gone meanwhile.
+            out.aborted = out.withdrawn = true;
+        } else if (declined) {
             out.aborted = true;
         } else {
             out.result = platform::deleteFile(path, recycle, trashed);

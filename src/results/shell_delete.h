@@ -13,6 +13,9 @@ struct ShellDeleteResult {
     int result = 0;        // 0 when the file was removed, else an errno value
     bool aborted = false;  // the user declined, or the file was no longer wanted
     int error = 0;         // a failure inside the routine itself (result is then 0)
+    // `stillWanted` said no: the caller withdrew the file (aborted is set
+    // too, for callers that only know the platform's out-values).
+    bool withdrawn = false;
 };
 
 // Removes the one file at `path`: into the Trash when `recycle`, else for
@@ -22,7 +25,7 @@ struct ShellDeleteResult {
 // events run once before and once after the delete. `stillWanted`, when
 // given, is asked after those events ran and again right before the delete:
 // false means the caller's reason to delete has gone (the row was unticked
-// or removed meanwhile), and nothing is deleted (aborted). `progress` is
+// or removed meanwhile), and nothing is deleted (aborted and withdrawn). `progress` is
 // accepted for the callers' sake; there is no progress window.
 // `trashed`, when given, learns where a file moved into the Trash went.
 ShellDeleteResult ShellDelete(const std::string& path, bool recycle, bool confirm, bool progress,

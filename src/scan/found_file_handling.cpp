@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -63,15 +64,28 @@ std::string LastScanTextNow() {
     return platform::shortDate(now.date()) + " , " + platform::longTime(now.time());
 }
 
+long long NextScanCount(const std::string& stored) {
+    // The count is 16-bit signed; past 32767 it stays at 32767 rather than
+    // wrapping to a negative number of scans. The stored text may hold any
+    // number at all (the store is a file anyone can edit), so it is brought
+    // into that range before it becomes an integer.
+    const double value = std::trunc(numberOf(stored));
+    if (value >= INT16_MAX) return INT16_MAX;
+    if (value < INT16_MIN) return INT16_MIN + 1;
+    return (long long)value + 1;
+}
+
+std::string NextObjectsFoundText(const std::string& stored, long long foundThisScan) {
+    double found = numberOf(stored) + double(foundThisScan);
+    if (!std::isfinite(found)) found = double(foundThisScan);
+    return shortestNumber(found);
+}
+
 void RecordScanEnd(long long foundThisScan) {
     namespace s = settings;
-    const double found = numberOf(s::read(s::ObjectsFound)) + double(foundThisScan);
-    // The count is 16-bit signed; past 32767 it stays at 32767 rather than
-    // wrapping to a negative number of scans.
-    long long count = (long long)numberOf(s::read(s::TotalScan)) + 1;
-    if (count > INT16_MAX) count = INT16_MAX;
-    s::write(s::TotalScan, std::to_string(count));
-    s::write(s::ObjectsFound, shortestNumber(found));
+    const std::string found = NextObjectsFoundText(s::read(s::ObjectsFound), foundThisScan);
+    s::write(s::TotalScan, std::to_string(NextScanCount(s::read(s::TotalScan))));
+    s::write(s::ObjectsFound, found);
     s::write(s::LastScan, LastScanTextNow());
 }
 

@@ -28,6 +28,11 @@ std::string ComposeFilter(const std::string& tt, const std::string& ttt, const s
 // count first, then the total, then the date.
 void RecordScanEnd(long long foundThisScan);
 
+// The two stored counts after one more scan, from the texts the store held.
+// The scan count stays within 16-bit signed values whatever the text says.
+long long NextScanCount(const std::string& stored);
+std::string NextObjectsFoundText(const std::string& stored, long long foundThisScan);
+
 // "Short date , long time" of now in the system's regional formats.
 std::string LastScanTextNow();
 

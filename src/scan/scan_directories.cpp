@@ -1,11 +1,16 @@
 #include "scan/scan_directories.h"
 
 #include "platform/toolkit.h"
+#include "scan/read_ahead.h"
 #include "scan/text_case.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <deque>
 #include <fcntl.h>
+#include <memory>
+#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -51,11 +56,19 @@ void raise(const F& handler, Args&&... args) {
 // except that at most maxOpenListings_ stay open: the shallowest ones are
 // closed and reopened (through the child's "..", checked by device and inode)
 // when the walk climbs back, then read up to the child it had entered.
+// With readers, every level also has its read-ahead node, through which the
+// walk takes its sub-folders already listed.
 class cScanDirectories::Walk {
 public:
     Walk(cScanDirectories& scanner, std::string root) : s_(scanner), root_(std::move(root)) {}
-    ~Walk() { unwindAll(); }
+    ~Walk() {
+        unwindAll();
+        ahead_.reset();
+    }
     void run();
+    std::size_t foldersListed() const {
+        return ahead_ ? ahead_->listedByReaders() + ahead_->listedByWalk() : listedHere_;
+    }
 
 private:
     struct Level {
@@ -63,12 +76,15 @@ private:
         std::size_t pathLen;    // path_ up to and including this level's name
         std::size_t nameStart;  // where this level's name starts in path_
         FolderId id;
+        std::shared_ptr<ReadAhead::Node> node;
     };
 
     void readFirstEntryOfRoot();
     void enterRoot();
     void enterChild(Level& parent);
-    void pushLevel(DirectoryListing listing, std::size_t nameStart, FolderId id);
+    void pushLevel(DirectoryListing listing, std::size_t nameStart, FolderId id,
+                   std::shared_ptr<ReadAhead::Node> node);
+    void startReaders(Level& root);
     void leaveLevel(bool climbing);
     void unwindAll();
     bool reopenParent(std::size_t childIndex);
@@ -85,6 +101,8 @@ private:
     std::deque<Level> levels_;  // references stay valid across push and pop
     std::size_t openCount_ = 0;
     std::size_t firstOpen_ = 0;
+    std::unique_ptr<ReadAhead> ahead_;
+    std::size_t listedHere_ = 0;
 };
 
 void cScanDirectories::Walk::run() {
@@ -134,7 +152,21 @@ void cScanDirectories::Walk::enterRoot() {
         s_.folderDeleted_ = ::rmdir(root_.c_str()) == 0;
         if (s_.folderDeleted_) return;
     }
-    if (listing.isOpen()) pushLevel(std::move(listing), 0, id);
+    if (!listing.isOpen()) return;
+    ++listedHere_;
+    pushLevel(std::move(listing), 0, id, nullptr);
+    if (s_.subDirectories_ && s_.readers_ > 1 && !tooDeep(1)) startReaders(levels_.back());
+}
+
+// Read after the root's own event, which may still change it.
+void cScanDirectories::Walk::startReaders(Level& root) {
+    ReadAhead::Budget budget;
+    budget.readers = s_.readers_;
+    budget.listings = kListingsHeldAhead;
+    std::vector<std::string> folders;
+    root.listing.readAhead(budget.folderBytes, folders);
+    ahead_ = std::make_unique<ReadAhead>(budget, s_.scanDeep_ > 0 ? s_.scanDeep_ : -1);
+    root.node = ahead_->adoptRoot(root.listing, root.id.device, std::move(folders));
 }
 
 void cScanDirectories::Walk::enterChild(Level& parent) {
@@ -142,10 +174,29 @@ void cScanDirectories::Walk::enterChild(Level& parent) {
     const char* name = parent.listing.nameCStr();
     // Looked at before it is opened: opening an automount trigger mounts it,
     // and the walk stays on the root's file system (the mount roots decide,
-    // not device numbers: a nested btrfs subvolume is walked).
-    const auto entry = platform::lookAtFolderEntry(parent.listing.fd(), name, parent.id.device);
-    if (entry && entry->otherFileSystem) return;
-    DirectoryListing listing = parent.listing.openChild(name);
+    // not device numbers: a nested btrfs subvolume is walked). Readers look
+    // the same way before they open anything.
+    std::optional<platform::FolderEntry> entry;
+    DirectoryListing listing;
+    std::shared_ptr<ReadAhead::Node> node;
+    // Readers may use the folder's descriptor until the node is handed back.
+    const auto handBack = [this, &node] {
+        if (node) ahead_->release(*node);
+    };
+    if (ahead_) {
+        ReadAhead::Taken taken = ahead_->take(parent.node, parent.listing.fd(), parent.id.device, name, levels_.size());
+        entry = taken.entry;
+        listing = std::move(taken.listing);
+        node = std::move(taken.node);
+    } else {
+        entry = platform::lookAtFolderEntry(parent.listing.fd(), name, parent.id.device);
+        if (!(entry && entry->otherFileSystem)) listing = parent.listing.openChild(name);
+        if (listing.isOpen()) ++listedHere_;
+    }
+    if (entry && entry->otherFileSystem) {
+        handBack();
+        return;
+    }
     // Unreadable or gone: still counted and reported below.
     const FolderId id = entry ? FolderId{entry->device, entry->inode} : FolderId{};
 
@@ -161,19 +212,22 @@ void cScanDirectories::Walk::enterChild(Level& parent) {
     if (remove) {
         s_.folderDeleted_ = ::unlinkat(parent.listing.fd(), name, AT_REMOVEDIR) == 0;
         if (s_.folderDeleted_) {
+            handBack();
             path_.resize(parentLen);
             return;
         }
     }
     if (!listing.isOpen()) {
+        handBack();
         path_.resize(parentLen);
         return;
     }
-    pushLevel(std::move(listing), nameStart, id);
+    pushLevel(std::move(listing), nameStart, id, std::move(node));
 }
 
-void cScanDirectories::Walk::pushLevel(DirectoryListing listing, std::size_t nameStart, FolderId id) {
-    levels_.push_back(Level{std::move(listing), path_.size(), nameStart, id});
+void cScanDirectories::Walk::pushLevel(DirectoryListing listing, std::size_t nameStart, FolderId id,
+                                       std::shared_ptr<ReadAhead::Node> node) {
+    levels_.push_back(Level{std::move(listing), path_.size(), nameStart, id, std::move(node)});
     ++openCount_;
     boundOpenListings();
 }
@@ -184,6 +238,7 @@ void cScanDirectories::Walk::boundOpenListings() {
         if (firstOpen_ + 1 >= levels_.size()) return;  // never the level being read
         Level& level = levels_[firstOpen_];
         s_.detachEntry(&level.listing, std::string_view(path_).substr(0, level.pathLen));
+        if (level.node) ahead_->suspend(*level.node);
         level.listing.close();
         --openCount_;
         ++firstOpen_;
@@ -195,6 +250,7 @@ void cScanDirectories::Walk::leaveLevel(bool climbing) {
     Level& level = levels_.back();
     if (climbing && index > 0 && !levels_[index - 1].listing.isOpen()) reopenParent(index);
     s_.detachEntry(&level.listing, std::string_view(path_).substr(0, level.pathLen));
+    if (level.node) ahead_->release(*level.node);
     if (level.listing.isOpen()) {
         level.listing.close();
         --openCount_;
@@ -223,6 +279,7 @@ bool cScanDirectories::Walk::reopenParent(std::size_t childIndex) {
     while (listing.next()) {
         if (listing.name() == childName) {
             parent.listing = std::move(listing);
+            if (parent.node) ahead_->resume(*parent.node, parent.listing.fd());
             ++openCount_;
             if (firstOpen_ > childIndex - 1) firstOpen_ = childIndex - 1;
             return true;
@@ -253,13 +310,27 @@ void cScanDirectories::Walk::examineFile(Level& level) {
 
 void cScanDirectories::Walk::waitWhilePaused() {
     s_.scanning_ = false;
+    if (ahead_) ahead_->setPaused(true);
     while (s_.paused_) platform::eventPump().waitAndPump();
+    if (ahead_) ahead_->setPaused(false);
     s_.scanning_ = true;
 }
 
 // ---- cScanDirectories ----------------------------------------------------------------
 
-cScanDirectories::cScanDirectories() {
+int cScanDirectories::DefaultReaders() {
+    if (const char* env = std::getenv("VV_SCAN_READERS")) {
+        char* end = nullptr;
+        const long n = std::strtol(env, &end, 10);
+        if (end != env && *end == '\0' && n >= 0 && n <= kMostReaders) return int(n);
+    }
+    // Twice the cores: on a cold cache most readers wait for the disk, and
+    // several reads in flight let it serve them in a better order.
+    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+    return std::clamp(2 * cores, 2, 8);
+}
+
+cScanDirectories::cScanDirectories() : readers_(DefaultReaders()) {
     char buf[4096];
     if (::getcwd(buf, sizeof buf)) startPath_ = buf;
     snapshot_.name.reserve(256);
@@ -295,6 +366,7 @@ void cScanDirectories::BeginScanning(std::optional<std::string> startPath, std::
     if (scanning_) return;
     totalFiles_ = 0;
     totalFolders_ = 0;
+    foldersListed_ = 0;
     if (!scanDrives_) {
         if (filter) setFilter(*filter);
         if (startPath) startPath_ = *startPath;
@@ -356,6 +428,7 @@ void cScanDirectories::StartWalk(const std::string& root) {
         } end{*this};
         Walk walk(*this, platform::resolveStartFolder(root));
         walk.run();
+        foldersListed_ += walk.foldersListed();
     }
     if (!scanDrives_) raiseDoneScanning();
 }
@@ -435,6 +508,8 @@ std::uint32_t cScanDirectories::CurrentFileAttribute() {
 }
 
 std::uint64_t cScanDirectories::CurrentFileSize() {
+    // Inside the walk the folder is open: the size alone, asked relative to it.
+    if (liveEntry_) return liveEntry_->size();
     const platform::FileInfo* info = currentInfo();
     return info ? info->size : 0;
 }

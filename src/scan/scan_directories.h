@@ -19,6 +19,7 @@
 #include "platform/files.h"
 #include "scan/wildcard.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -174,6 +175,20 @@ public:
     // and reopened as the walk climbs back (tests lower it).
     void setMaxOpenListings(std::size_t count) { maxOpenListings_ = count < 2 ? 2 : count; }
 
+    // Reader threads that list folders ahead of the walk; the events, their
+    // order and the thread they come from stay the same. 0 or 1: the walk
+    // lists every folder itself. The default comes from the core count, or
+    // from VV_SCAN_READERS (0 to kMostReaders) when that is set.
+    int Readers() const { return readers_; }
+    void setReaders(int count) { readers_ = std::clamp(count, 0, kMostReaders); }
+    static int DefaultReaders();
+    static constexpr int kMostReaders = 64;
+    // Listings the readers hold ready, each with its open descriptor, at most.
+    static constexpr std::size_t kListingsHeldAhead = 128;
+    // Folders opened and listed during the last BeginScanning, by the walk
+    // or its readers (a folder reopened after a deep descent not counted).
+    std::size_t FoldersListed() const { return foldersListed_; }
+
 private:
     class Walk;
     friend class Walk;
@@ -224,6 +239,8 @@ private:
 
     platform::DriveSources driveSources_;
     std::size_t maxOpenListings_ = 64;
+    int readers_ = 0;
+    std::size_t foldersListed_ = 0;
 };
 
 }  // namespace vv::scan

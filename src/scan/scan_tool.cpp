@@ -18,6 +18,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <unistd.h>
@@ -71,7 +72,7 @@ void writeLine(int fd, const std::string& text) {
 }
 
 constexpr const char* kUsage =
-    "usage: vv-scan [--filter PATTERNS] [--exclude TEXT]... [--older-than DAYS] [--csv | -0] [--stats]"
+    "usage: vv-scan [--filter PATTERNS] [--exclude TEXT]... [--older-than DAYS] [--csv | -0] [--stats] [--readers N]"
     " [--no-package-protection] [--trash | --delete] [--dry-run] [--] PATH... | vv-scan --drives";
 
 int usageError(int errFd, const std::string& message) {
@@ -143,6 +144,7 @@ int runScanTool(const std::vector<std::string>& args, int outFd, int errFd) {
     long long olderThanDays = 0;
     Removal removal = Removal::None;
     std::vector<std::string> excludes;
+    int readers = cScanDirectories::DefaultReaders();
     std::vector<std::string> paths;
     bool optionsOver = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -172,6 +174,14 @@ int runScanTool(const std::vector<std::string>& args, int outFd, int errFd) {
         } else if (is("--older-than")) {
             if (!value("--older-than", v) || !parseDays(v, olderThanDays))
                 return usageError(errFd, "--older-than needs a number of days");
+        } else if (is("--readers")) {
+            if (!value("--readers", v)) return usageError(errFd, "--readers needs a value");
+            char* end = nullptr;
+            const long n = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || *end != '\0' || n < 0 || n > cScanDirectories::kMostReaders)
+                return usageError(errFd, "--readers takes a number from 0 to " +
+                                             std::to_string(cScanDirectories::kMostReaders));
+            readers = int(n);
         } else if (a == "-0") {
             nulEnds = true;
         } else if (a == "--csv") {
@@ -215,6 +225,7 @@ int runScanTool(const std::vector<std::string>& args, int outFd, int errFd) {
     cScanDirectories scanner;
     scanner.setFilter(filter);
     scanner.setErrorOnFail(true);
+    scanner.setReaders(readers);
     std::vector<FoundFile> found;  // kept only for a removal, which starts after the walk
     std::uint64_t foundBytes = 0;
     std::int64_t foundCount = 0;
@@ -266,22 +277,26 @@ int runScanTool(const std::vector<std::string>& args, int outFd, int errFd) {
             const std::string path = platform::joinPath(f.folder, f.name);
             progress.show("removing " + std::to_string(i + 1) + " of " + std::to_string(found.size()));
             const bool busy = held.holds(path);
-            log.writeEntry(f.name, f.folder, busy ? results::kInUseNote : std::string_view());
+            // A file leaves only with its entry in the log; one whose line
+            // cannot be written (log folder full or read-only) stays.
+            const bool logged = log.writeEntry(f.name, f.folder, busy ? results::kInUseNote : std::string_view());
             int rc = 0;
             if (busy) {
                 ++inUse;
                 rc = EBUSY;
-            } else {
+            } else if (logged) {
                 rc = platform::deleteFile(path, removal == Removal::Trash);
             }
-            if (rc == 0) {
+            if (rc == 0 && logged) {
                 freed += f.size;
                 continue;
             }
             ++notRemoved;
             progress.clear();
-            writeLine(errFd, "vv-scan: not removed: " + path + ": " +
-                                 (busy ? std::string("in use by a running program") : std::strerror(rc)));
+            const std::string why = busy      ? std::string("in use by a running program")
+                                    : !logged ? std::string("its log line could not be written")
+                                              : std::string(std::strerror(rc));
+            writeLine(errFd, "vv-scan: not removed: " + path + ": " + why);
         }
         log.close();
         platform::forgetOpenFolders();
@@ -289,9 +304,10 @@ int runScanTool(const std::vector<std::string>& args, int outFd, int errFd) {
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (stats) {
-        char line[160];
-        std::snprintf(line, sizeof line, "folders %lld files %lld seconds %.3f passed-over %d",
-                      static_cast<long long>(folders), static_cast<long long>(files), seconds, packages.passedOver());
+        char line[200];
+        std::snprintf(line, sizeof line, "folders %lld files %lld seconds %.3f passed-over %d readers %d",
+                      static_cast<long long>(folders), static_cast<long long>(files), seconds, packages.passedOver(),
+                      readers);
         writeLine(errFd, line);
     }
     if (summary) {

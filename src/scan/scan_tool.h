@@ -1,8 +1,9 @@
 // The command-line front of the scanner (the vv-scan tool):
-//   vv-scan [--filter PATTERNS] [-0] [--stats] [--no-package-protection] [--] PATH...
+//   vv-scan [--filter PATTERNS] [-0] [--stats] [--readers N] [--no-package-protection] [--] PATH...
 // prints the full path of every reported file, one per line (NUL-terminated
-// with -0); --stats prints folders, files, seconds and the files of installed
-// packages passed over to standard error. Files that installed packages
+// with -0); --stats prints folders, files, seconds, the files of installed
+// packages passed over and the readers used to standard error. --readers sets
+// the reader threads that list folders ahead (0 or 1: none). Files that installed packages
 // own are passed over unless --no-package-protection is given.
 //   vv-scan --drives
 // prints the drive list as the drive list page fills it, one drive a line:

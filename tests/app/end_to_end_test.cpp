@@ -22,9 +22,13 @@
 
 #include <QLabel>
 #include <QRadioButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <cstdlib>
 #include <set>
 #include <unistd.h>
@@ -84,7 +88,10 @@ protected:
     }
 
     struct Pump : vp::EventPump {
-        void pumpOnce() override {}
+        std::function<void()> onPump;
+        void pumpOnce() override {
+            if (onPump) onPump();
+        }
     } pump;
     TempDir app, root;
     vp::ScriptedMessageBoxes boxes;
@@ -155,6 +162,54 @@ TEST_F(EndToEnd, PermanentRemovalWithADeclinedConfirmationAndAFileGoneMeanwhile)
     ASSERT_FALSE(boxes.shown.empty());
     EXPECT_EQ(boxes.shown.back().text, "[2] Files not Removed may be in use..." + vv::results::freedText(4))
         << "a.old's four bytes were freed";
+}
+
+// "Finish" pressed while files are being deleted would clear the list and
+// leave the page, and the count of files not removed would then show over
+// the "Status" page: it is disabled until the removal ends.
+TEST_F(EndToEnd, FinishWaitsForTheRemovalSoItsCountShowsOnTheResultPage) {
+    scanAndOpenResults();
+    ASSERT_EQ(results().count(), 3);
+    results().setAllChecked(true);
+    ::unlink((root / "d/c.old").c_str());  // one file that cannot be removed
+    const std::uint64_t goes =
+        std::filesystem::file_size(root / "c/a.old") + std::filesystem::file_size(root / "c/sub/b.chk");
+
+    struct PageRecorder : vp::MessageBoxService {
+        vv::app::Form1* window = nullptr;
+        vp::ScriptedMessageBoxes* answers = nullptr;
+        std::vector<int> pages;
+        vp::MsgResult show(const vp::MessageRequest& request) override {
+            pages.push_back(window->currentPage());
+            return answers->show(request);
+        }
+    } recorder;
+    recorder.window = &window;
+    recorder.answers = &boxes;
+    vp::setMessageBoxService(&recorder);
+    boxes.answers = {vp::MsgResult::Yes};
+    boxes.fallback = vp::MsgResult::Ok;
+    std::vector<bool> finishEnabled;
+    pump.onPump = [&] {
+        if (!window.resultPage->removing()) return;
+        finishEnabled.push_back(window.resultPage->SkinButton5->isEnabled());
+        QTest::mouseClick(window.resultPage->SkinButton5, Qt::LeftButton, {}, QPoint(5, 5));
+    };
+    QTest::mouseClick(window.resultPage->SkinButton8, Qt::LeftButton, {}, QPoint(5, 5));
+    pump.onPump = nullptr;
+    vp::setMessageBoxService(&boxes);
+
+    ASSERT_FALSE(finishEnabled.empty());
+    EXPECT_EQ(std::count(finishEnabled.begin(), finishEnabled.end(), true), 0);
+    ASSERT_EQ(boxes.shown.size(), 3u) << "the question, the error for c.old, the count";
+    EXPECT_EQ(boxes.shown[2].text, "[1] Files not Removed may be in use..." + vv::results::freedText(goes));
+    EXPECT_EQ(recorder.pages, (std::vector<int>{2, 2, 2})) << "every box over the \"Result\" page";
+    EXPECT_FALSE(exists(root / "c/a.old"));
+    EXPECT_FALSE(exists(root / "c/sub/b.chk"));
+
+    EXPECT_TRUE(window.resultPage->SkinButton5->isEnabled());
+    QTest::mouseClick(window.resultPage->SkinButton5, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(window.currentPage(), 0);
 }
 
 TEST_F(EndToEnd, ResultsOpenerOnAnEmptyListOnlyInforms) {

@@ -10,6 +10,8 @@
 #include "app/gui/working_pages.h"
 #include "app/settings.h"
 #include "controls/gui/skin_button.h"
+#include "language/gui/form5.h"
+#include "language/language_chooser.h"
 #include "language/mod_language.h"
 #include "platform/files.h"
 #include "platform/toolkit.h"
@@ -19,6 +21,7 @@
 #include "support/test_env.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -366,24 +369,86 @@ TEST_F(MainWindow, TheDriveListHasItsDesignedColumnWidths) {
     EXPECT_EQ(list->columnWidth(2), 287);
 }
 
-// Renders every page to $VV_SHOTS/*.png when that variable is set, so the
-// pages can be looked at; asserts only that rendering works.
-TEST_F(MainWindow, RendersEveryPage) {
+// Names, stored values and translations reach the labels; none of them is
+// ever taken as markup.
+TEST_F(MainWindow, EveryLabelShowsPlainText) {
+    int labels = 0;
+    for (QLabel* label : window.findChildren<QLabel*>()) {
+        if (!label->pixmap().isNull()) continue;
+        ++labels;
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
+    }
+    EXPECT_GT(labels, 20);
+
+    struct Sink : vv::language::LanguageTargets {
+        Form1* form;
+        vv::language::CaptionSink* window(vv::language::Window w) override {
+            return w == vv::language::Window::Form1 ? form : nullptr;
+        }
+    } targets;
+    targets.form = &window;
+    vv::language::LanguageModule module;
+    module.setTargets(&targets);
+    TempDir dir;
+    vv::test::writeFile(dir / "Markup.lng", vv::test::readFile(std::string(VV_SOURCE_DIR) + "/data/Lang/English.lng") +
+                                                "013 <b>SCAN</b> OPTIONS\r\n");
+    ASSERT_EQ(module.LoadLanguage(dir / "Markup.lng"), 0);
+    EXPECT_EQ(window.Label35->text(), "<b>SCAN</b> OPTIONS");
+    EXPECT_EQ(window.Label35->textFormat(), Qt::PlainText);
+}
+
+// Renders every page in every shipped language to $VV_SHOTS when that
+// variable is set (English at the top, the others in a folder named for
+// the language), so the pages can be looked at; asserts that every page
+// renders at the window's size.
+TEST_F(MainWindow, RendersEveryPageInEveryLanguage) {
     const char* dir = std::getenv("VV_SHOTS");
-    auto save = [&](const char* name) {
-        QImage img = window.grab().toImage();
-        EXPECT_EQ(img.size(), QSize(728, 505));
-        if (dir) img.save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
-    };
-    window.show();
-    save("welcome");
-    window.Frame3->hide();
-    save("drives");
-    window.Frame4->hide();
-    const char* names[] = {"status", "scan", "result", "settings", "chooser", "about"};
-    for (int n = 0; n < 6; ++n) {
-        window.ShowPage(n);
-        save(names[n]);
+    const std::string folder = std::string(VV_SOURCE_DIR) + "/data/Lang";
+    for (const std::string& file : vv::language::listLanguageFiles(folder)) {
+        SCOPED_TRACE(file);
+        const QString language = QString::fromStdString(file).chopped(4);
+        QString out = dir ? QString::fromLocal8Bit(dir) : QString();
+        if (dir && language != "English") {
+            out += "/" + language;
+            QDir().mkpath(out);
+        }
+        Form1 form1;
+        form1.endProgram = [] {};
+        form1.Form_Load();
+        vv::language::LanguageModule module;
+        vv::language::Form5 form5(module);
+        struct Targets : vv::language::LanguageTargets {
+            Form1* f1;
+            vv::language::Form5* f5;
+            vv::language::CaptionSink* window(vv::language::Window w) override {
+                return w == vv::language::Window::Form1 ? static_cast<vv::language::CaptionSink*>(f1)
+                                                        : static_cast<vv::language::CaptionSink*>(f5);
+            }
+        } targets;
+        targets.f1 = &form1;
+        targets.f5 = &form5;
+        module.setTargets(&targets);
+        ASSERT_EQ(module.LoadLanguage(folder + "/" + file), 0);
+        auto save = [&](QWidget& w, const char* name, QSize size) {
+            QImage img = w.grab().toImage();
+            EXPECT_EQ(img.size(), size) << name;
+            if (dir) img.save(out + "/" + name + ".png");
+        };
+        form1.show();
+        save(form1, "welcome", {728, 505});
+        form1.Frame3->hide();
+        save(form1, "drives", {728, 505});
+        form1.Frame4->hide();
+        const char* names[] = {"status", "scan", "result", "settings", "chooser", "about"};
+        for (int n = 0; n < 6; ++n) {
+            form1.ShowPage(n);
+            save(form1, names[n], {728, 505});
+        }
+        vv::platform::setApplicationFolder(std::string(VV_SOURCE_DIR) + "/data");  // the shipped languages
+        form5.chooser().refreshList();
+        vv::platform::setApplicationFolder(app.path());
+        form5.show();
+        save(form5, "language", {374, 224});
     }
 }
 

@@ -6,6 +6,7 @@
 #include "app/gui/welcome_page.h"
 #include "controls/gui/skin_button.h"
 #include "language/caption_targets.h"
+#include "language/language_chooser.h"
 #include "language/gui/form5.h"
 #include "language/mod_language.h"
 #include "platform/files.h"
@@ -14,6 +15,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -125,6 +128,100 @@ TEST(Layout, EveryLanguageTargetReachesItsControl) {
     EXPECT_EQ(form1.findChild<QGroupBox*>("Frame2")->title(), "X22");
     EXPECT_EQ(form1.findChild<QAbstractButton*>("Check15")->text(), "X23");
     EXPECT_EQ(form5.Label1->text(), "X998");
+    vv::platform::setApplicationFolder({});
+}
+
+// The width a control can show text in: its own, up to the first control
+// beside it that covers its right part (a label running under a button is
+// cut where the button starts).
+int visibleWidth(const QWidget* w) {
+    int right = w->x() + w->width();
+    for (QObject* o : w->parentWidget()->children()) {
+        auto* sibling = qobject_cast<QWidget*>(o);
+        if (!sibling || sibling == w || sibling->isHidden()) continue;
+        const QRect r = sibling->geometry();
+        const bool beside = r.top() < w->y() + w->height() && r.bottom() >= w->y();
+        if (beside && r.left() > w->x() && r.left() < right) right = r.left();
+    }
+    return right - w->x();
+}
+
+// What of the text of `object` does not fit, or empty.
+std::string misfit(QObject* object) {
+    auto text = [](const QString& t) { return t.toStdString(); };
+    if (auto* b = qobject_cast<vv::controls::SkinButton*>(object)) {
+        const auto r = b->captionRect();
+        if (r.left < 0 || r.top < 0 || r.right > b->width() || r.bottom > b->height())
+            return text(b->caption()) + " needs " + std::to_string(r.width()) + "x" + std::to_string(r.height()) +
+                   " in " + std::to_string(b->width()) + "x" + std::to_string(b->height());
+        return {};
+    }
+    if (auto* l = qobject_cast<QLabel*>(object)) {
+        const int width = visibleWidth(l);
+        const QFontMetrics fm(l->font());
+        const QSize need = l->wordWrap() ? QSize(width, l->heightForWidth(width)) : fm.size(0, l->text());
+        if (need.width() > width || need.height() > l->height() + 2)
+            return text(l->text()) + " needs " + std::to_string(need.width()) + "x" + std::to_string(need.height()) +
+                   " in " + std::to_string(width) + "x" + std::to_string(l->height());
+        return {};
+    }
+    if (auto* b = qobject_cast<QAbstractButton*>(object)) {
+        const int width = visibleWidth(b);
+        if (b->sizeHint().width() > width)
+            return text(b->text()) + " needs " + std::to_string(b->sizeHint().width()) + " in " + std::to_string(width);
+        return {};
+    }
+    if (auto* g = qobject_cast<QGroupBox*>(object)) {
+        const int need = QFontMetrics(g->font()).horizontalAdvance(g->title()) + 16;
+        if (need > g->width()) return text(g->title()) + " needs " + std::to_string(need);
+        return {};
+    }
+    if (auto* t = qobject_cast<QTabWidget*>(object)) {
+        const int need = t->tabBar()->sizeHint().width();
+        if (need > t->width()) return "its tabs need " + std::to_string(need) + " in " + std::to_string(t->width());
+        return {};
+    }
+    return {};  // column headers: the user widens them
+}
+
+// Every caption of every language we ship fits its control, measured with
+// the fonts the windows use.
+TEST(Layout, EveryCaptionOfEveryShippedLanguageFits) {
+    vv::test::TempDir app;
+    vv::platform::setApplicationFolder(app.path());
+    const std::string folder = std::string(VV_SOURCE_DIR) + "/data/Lang";
+    const auto languages = vv::language::listLanguageFiles(folder);
+    ASSERT_GE(languages.size(), 3u);
+    for (const std::string& name : languages) {
+        SCOPED_TRACE(name);
+        Form1 form1;
+        form1.Form_Load();
+        vv::language::LanguageModule module;
+        vv::language::Form5 form5(module);
+        struct Targets : vv::language::LanguageTargets {
+            Form1* f1;
+            vv::language::Form5* f5;
+            vv::language::CaptionSink* window(vv::language::Window w) override {
+                return w == vv::language::Window::Form1 ? static_cast<vv::language::CaptionSink*>(f1)
+                                                        : static_cast<vv::language::CaptionSink*>(f5);
+            }
+        } targets;
+        targets.f1 = &form1;
+        targets.f5 = &form5;
+        module.setTargets(&targets);
+        ASSERT_EQ(module.LoadLanguage(folder + "/" + name), 0);
+        for (const auto& t : vv::language::kCaptionTargets) {
+            QWidget* window = t.window == vv::language::Window::Form1 ? static_cast<QWidget*>(&form1)
+                                                                     : static_cast<QWidget*>(&form5);
+            QString control = QString::fromLatin1(t.control.data(), qsizetype(t.control.size()));
+            if (t.element != vv::language::kNoElement) control += QStringLiteral("(%1)").arg(t.element);
+            QObject* object = window->findChild<QObject*>(control);
+            ASSERT_NE(object, nullptr) << control.toStdString();
+            if (t.property == vv::language::Property::ColumnHeader) continue;
+            const std::string problem = misfit(object);
+            EXPECT_TRUE(problem.empty()) << "entry " << t.entry << ", " << control.toStdString() << ": " << problem;
+        }
+    }
     vv::platform::setApplicationFolder({});
 }
 

@@ -252,6 +252,29 @@ TEST_F(Controller, CustomScanOfAChosenFolderThenTheRemainingDrives) {
     EXPECT_EQ(s::read(s::TotalScan), "2");
 }
 
+// A folder whose name is not UTF-8 shows as text in the start-path box, and
+// the scan still starts from its own bytes.
+TEST_F(Controller, AChosenFolderWhoseNameIsNotUtf8IsScannedByItsBytes) {
+    const std::string odd = root / "caf\xe9";
+    vv::test::makeDirs(odd);
+    writeFile(odd + "/z.tmp", "");
+    struct Picker : vp::FolderPicker {
+        std::string folder;
+        std::optional<std::string> pickFolder(const std::string&) override { return folder; }
+    } picker;
+    picker.folder = odd;
+    vp::setFolderPicker(&picker);
+    window.List3 = {root / "d"};
+    window.SkinButton1->Click();
+    window.scanController->SkinButton16_Click();
+    vp::setFolderPicker(nullptr);
+    window.scanPage->SkinButton2->Click();
+    ASSERT_FALSE(found.empty());
+    EXPECT_EQ(found.front().folder, odd);
+    EXPECT_EQ(found.front().name, "z.tmp");
+    EXPECT_TRUE(boxes.shown.empty()) << "no \"folder could not be found\"";
+}
+
 TEST_F(Controller, FastScanIsADriveScanOfFixedAndRemovableDrives) {
     window.scanController->SkinButton17_Click();
     auto& scanner = window.scanController->SCANDIR();

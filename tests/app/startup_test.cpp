@@ -21,11 +21,13 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -167,6 +169,49 @@ TEST_F(StartUpChain, AMissingEnglishFileIsReportedAndTheStartGoesOnWithDesignTex
     EXPECT_EQ(s.form5()->Label1->text(), "Please Select Your language.");
     EXPECT_TRUE(s.splash()->isVisible());
     EXPECT_EQ(vv::settings::read(vv::settings::DefaultLanguage), "English.lng");
+}
+
+// ~/.config cannot be written (here: the settings folder lies below a file,
+// which stops root too). The start says so once, offers the chooser, and
+// closing the chooser goes on to the splash and the main window: the program
+// never runs without a window.
+TEST_F(StartUpChain, AnUnwritableSettingsStoreIsReportedOnceAndTheStartGoesOn) {
+    installEnglish();
+    TempDir blocked;
+    vv::test::writeFile(blocked / "file", "");
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromStdString(blocked / "file/config"));
+    struct Restore {
+        ~Restore() {
+            QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                               QString::fromLocal8Bit(std::getenv("XDG_CONFIG_HOME")));
+        }
+    } restore;
+    ASSERT_FALSE(vv::settings::write(vv::settings::TotalScan, "1")) << "the store must really be unwritable";
+
+    StartUp& s = start();
+    ASSERT_EQ(journal.requests.size(), 1u);
+    EXPECT_EQ(journal.requests[0].text, vv::app::kSettingsNotSavedMessage);
+    EXPECT_EQ(journal.requests[0].icon, vv::platform::MsgIcon::Exclamation);
+    ASSERT_NE(s.form5(), nullptr);
+    EXPECT_TRUE(s.form5()->isVisible()) << "a window the user can act on";
+    EXPECT_EQ(s.form5()->File1->currentItem()->text(), "English.lng");
+    EXPECT_EQ(module.LangText(0), vv::language::kBanner) << "the first file is applied";
+    EXPECT_EQ(s.splash(), nullptr);
+
+    s.form5()->close();  // the close box
+    EXPECT_FALSE(s.form5()->isVisible());
+    ASSERT_NE(s.splash(), nullptr);
+    EXPECT_TRUE(s.splash()->isVisible());
+    runFirstSplash();
+    ASSERT_TRUE(s.mainWindowLoaded());
+    EXPECT_TRUE(s.form1()->isVisible());
+    EXPECT_EQ(journal.requests.size(), 1u) << "said once";
+
+    // Opened again from the main window later, closing it starts nothing.
+    s.form5()->show();
+    s.form5()->close();
+    EXPECT_EQ(s.splash(), nullptr);
 }
 
 TEST_F(StartUpChain, TheSplashTimersHandOverToTheMainWindow) {

@@ -144,6 +144,42 @@ TEST(GifFrames, HostileSizesAreRefusedWithoutHugeAllocations) {
     EXPECT_TRUE(set.frames[1].picture.empty());
 }
 
+// About a kilobyte of headers: a small screen and 40 frames that each claim
+// `side` x `side` pixels, with image data that holds nothing but a clear
+// code and the end code.
+std::string framesClaimingSquares(int side, int frames) {
+    auto word = [](int v) { return std::string{char(v & 0xFF), char((v >> 8) & 0xFF)}; };
+    std::string file = "GIF89a" + word(64) + word(64) + std::string("\x80\x00\x00", 3) +
+                       std::string("\x00\x00\x00\xFF\xFF\xFF", 6);
+    for (int i = 0; i < frames; ++i) {
+        file += std::string("\x21\xF9\x04\x00\x0A\x00\x00\x00", 8);
+        file += "\x2C" + word(0) + word(0) + word(side) + word(side) + std::string(1, '\0');
+        file += std::string("\x02\x01\x2C\x00", 4);
+    }
+    return file + "\x3B";
+}
+
+TEST(GifFrames, AHostileFileStopsDecodingAtTheLoadBudget) {
+    const std::string hostile = framesClaimingSquares(2048, 40);
+    ASSERT_LT(hostile.size(), 1200u);
+    // 4 Mi pixels a frame: two fit the budget, the third stops the load.
+    GifFrameSet set = DecodeGifFrames(hostile);
+    EXPECT_LE(set.frames.size(), 2u);
+    std::size_t area = 0;
+    for (const GifFrame& f : set.frames) area += f.picture.pixels.size();
+    EXPECT_LE(area, kGifMaxFrameArea);
+
+    // Small frames of the same kind all load; the budget only bites at size.
+    EXPECT_EQ(DecodeGifFrames(framesClaimingSquares(16, 40)).frames.size(), 40u);
+    // A spent time budget decodes nothing more.
+    EXPECT_TRUE(DecodeGifFrames(framesClaimingSquares(16, 40), {kGifMaxFrameArea, std::chrono::milliseconds(0)})
+                    .frames.empty());
+    // A screen larger than the budget is refused as a whole.
+    auto image = fixtureImage(4096, 4096, {solidFrame(0, 0, 4, 4, 2)});
+    EXPECT_TRUE(DecodeGifFrames(WriteGif(image)).frames.empty());
+    EXPECT_EQ(DecodeGifFrames(WriteGif(fixtureImage(2048, 2048, {solidFrame(0, 0, 4, 4, 2)}))).frames.size(), 1u);
+}
+
 TEST(GifFrames, TransparentPixelsAreThoseThatShowTheBackgroundOnBothWhiteAndBlack) {
     EXPECT_EQ(GifMaskPixel(0x00000000), 0u);
     EXPECT_EQ(GifMaskPixel(0x00FFFFFF), 0u);

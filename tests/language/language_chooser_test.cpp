@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 using namespace vv::language;
 using vv::language::test::bannerLine;
 using vv::language::test::RecordingTargets;
@@ -22,6 +24,7 @@ class RecordingHost final : public ChooserHost {
 public:
     void showSplash() override { calls.push_back("splash"); }
     void hideChooser() override { calls.push_back("hide"); }
+    void offerChoiceAtStart() override { calls.push_back("offer"); }
     std::vector<std::string> calls;
 };
 
@@ -85,6 +88,18 @@ TEST_F(Chooser, StartUpWithAMissingDefaultTellsTheUserAndGoesOn) {
     EXPECT_EQ(host.calls, (std::vector<std::string>{"splash", "hide"}));
 }
 
+// A default language file of 700 MB (sparse here) used to abort every start
+// on bad_alloc; it now fails like any bad file and the start goes on.
+TEST_F(Chooser, StartUpWithAHugeDefaultFailsLikeABadFileAndGoesOn) {
+    lang("Huge.lng", bannerLine() + "\r\n001 never applied\r\n");
+    ASSERT_EQ(::truncate((app / "Lang/Huge.lng").c_str(), 700LL << 20), 0);
+    vv::settings::write(vv::settings::DefaultLanguage, "Huge.lng");
+    chooser.Form_Load();
+    EXPECT_EQ(messages(), kFailed);
+    EXPECT_EQ(module.LangText(1), "");
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"splash", "hide"}));
+}
+
 TEST_F(Chooser, StartUpWithoutADefaultSelectsAndAppliesTheFirstFile) {
     lang("b.lng", bannerLine() + "\r\n999 from b\r\n");
     lang("a.lng", bannerLine() + "\r\n999 from a\r\n");
@@ -92,7 +107,7 @@ TEST_F(Chooser, StartUpWithoutADefaultSelectsAndAppliesTheFirstFile) {
     chooser.Form_Load();
     EXPECT_EQ(chooser.selectedFile(), "a.lng");
     EXPECT_EQ(module.LangText(999), "from a");
-    EXPECT_TRUE(host.calls.empty());
+    EXPECT_EQ(host.calls, std::vector<std::string>{"offer"}) << "the user gets the chooser, not no window";
     EXPECT_TRUE(boxes.shown.empty());
 }
 
@@ -148,6 +163,26 @@ TEST_F(Chooser, SaveAfterABadFileStillStoresIt) {
     chooser.Command1_Click();
     EXPECT_EQ(messages(), (std::vector<std::string>{kFailedLoadingMessage, kFailedLoadingMessage}));
     EXPECT_EQ(vv::settings::read(vv::settings::DefaultLanguage), "Broken.lng");
+}
+
+// A file name that is not UTF-8 is stored as its bytes and found again at
+// the next start.
+TEST_F(Chooser, ADefaultNamedInBytesThatAreNotUtf8SurvivesTheStore) {
+    const std::string name = "Fran\xe7" "ais.lng";
+    lang(name, bannerLine() + "\r\n999 en fran\xc3\xa7" "ais\r\n");
+    chooser.refreshList();
+    ASSERT_EQ(chooser.files(), std::vector<std::string>{name});
+    chooser.File1_Click(0);
+    chooser.Command1_Click();
+    EXPECT_EQ(vv::settings::read(vv::settings::DefaultLanguage), name);
+
+    LanguageModule next;
+    RecordingHost nextHost;
+    LanguageChooser atNextStart(nextHost, next);
+    atNextStart.Form_Load();
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(next.LangText(999), "en fran\xc3\xa7" "ais");
+    EXPECT_EQ(nextHost.calls, (std::vector<std::string>{"splash", "hide"}));
 }
 
 TEST_F(Chooser, EmptyLanguageFolderGivesAnEmptyList) {

@@ -1,5 +1,7 @@
 #include "language/added_texts.h"
 #include "language/caption_targets.h"
+#include "language/language_file.h"
+#include "language/language_chooser.h"
 #include "language/mod_language.h"
 #include "language_test_support.h"
 #include "support/test_env.h"
@@ -8,6 +10,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <unistd.h>
 
 using namespace vv::language;
 using vv::language::test::bannerLine;
@@ -135,13 +138,25 @@ TEST_F(LanguageLoad, OutOfRangeLineFailsAndChangesNoCaption) {
 }
 
 TEST_F(LanguageLoad, HugeFilesAndNulBytesNeitherCrashNorHang) {
-    // 10 MB of entry lines: read whole, the last definition of an entry wins.
+    // Just under the size limit: read whole, the last definition of an entry wins.
     std::string big = bannerLine() + "\r\n";
     const std::string line = "005 " + std::string(200, 'x') + "\r\n";
-    while (big.size() < 10u * 1024 * 1024) big += line;
+    while (big.size() + line.size() + 10 < kMaxLanguageFileBytes) big += line;
     big += "005 last\r\n";
+    ASSERT_LE(big.size(), kMaxLanguageFileBytes);
     EXPECT_EQ(module.LoadLanguage(write("big.lng", big)), kLoadOk);
     EXPECT_EQ(module.LangText(5), "last");
+
+    // Past the limit the load fails as an unreadable file does and stores
+    // nothing: one more line, and a sparse 700 MB file that would otherwise
+    // be read into memory whole.
+    const auto applied = windows.events.size();
+    EXPECT_EQ(module.LoadLanguage(write("over.lng", big + "005 over\r\n" + line)), kLoadFailed);
+    const std::string sparse = write("sparse.lng", bannerLine() + "\r\n005 sparse\r\n");
+    ASSERT_EQ(::truncate(sparse.c_str(), 700LL << 20), 0);
+    EXPECT_EQ(module.LoadLanguage(sparse), kLoadFailed);
+    EXPECT_EQ(module.LangText(5), "last");
+    EXPECT_EQ(windows.events.size(), applied) << "no caption changed";
 
     // NUL bytes inside a text are kept as bytes of that text; a line of NULs
     // has no number, so it is entry 0 and the banner is gone: the file is bad.
@@ -196,7 +211,9 @@ TEST(ShippedLanguageFiles, AllLoadAndDefineWhatEnglishDefines) {
     vv::language::LanguageModule english;
     const std::string folder = std::string(VV_SOURCE_DIR) + "/data/Lang";
     ASSERT_EQ(english.LoadLanguage(folder + "/English.lng"), kLoadOk);
-    for (const char* name : {"Deutsch.lng"}) {
+    const auto shipped = vv::language::listLanguageFiles(folder);
+    ASSERT_GE(shipped.size(), 3u) << "English and at least two translations";
+    for (const std::string& name : shipped) {
         vv::language::LanguageModule other;
         ASSERT_EQ(other.LoadLanguage(folder + "/" + name), kLoadOk) << name;
         for (int n = 1; n < kEntryCount; ++n) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <map>
+#include <set>
 #include <unistd.h>
 
 namespace vp = vv::platform;
@@ -24,6 +25,32 @@ std::map<std::string, std::uint32_t> listAll(vp::DirectoryListing& l) {
         seen[std::string(l.name())] = l.cheapAttributes();
     }
     return seen;
+}
+
+// Read ahead in part or whole, a listing gives every entry once, the same
+// as one read as it goes, and names the sub-folders among what it held.
+TEST(DirectoryListing, ReadAheadThenGoesOnWhereTheReadsStopped) {
+    TempDir dir;
+    for (int i = 0; i < 3000; ++i) writeFile(dir / ("file-with-a-longish-name-" + std::to_string(i)), "");
+    for (int i = 0; i < 6; ++i) vv::test::makeDirs(dir / ("sub" + std::to_string(i)));
+    auto plain = vp::DirectoryListing::open(dir.path());
+    const auto expected = listAll(plain);
+    ASSERT_EQ(expected.size(), 3006u);
+    for (std::size_t maxBytes : {std::size_t(1), std::size_t(40000), std::size_t(1) << 30}) {
+        auto listing = vp::DirectoryListing::open(dir.path());
+        std::vector<std::string> folders;
+        const bool whole = listing.readAhead(maxBytes, folders);
+        EXPECT_EQ(whole, maxBytes > 1000000) << maxBytes;
+        EXPECT_GT(listing.bytesAhead(), 0u);
+        if (whole) EXPECT_EQ(folders.size(), 6u);
+        for (const auto& f : folders) EXPECT_EQ(expected.at(f), vp::attr::Directory) << f;
+        std::multiset<std::string> names;
+        while (listing.next())
+            if (listing.name() != "." && listing.name() != "..") names.insert(std::string(listing.name()));
+        EXPECT_EQ(names.size(), expected.size()) << maxBytes;
+        for (const auto& [name, bits] : expected) EXPECT_EQ(names.count(name), 1u) << name;
+        EXPECT_EQ(listing.bytesAhead(), 0u);
+    }
 }
 
 TEST(DirectoryListing, ListsEntriesWithCheapAttributes) {
@@ -213,6 +240,24 @@ TEST_F(DriveFixture, LabelsOfDeviceMapperVolumesAreFound) {
     EXPECT_EQ(drives[0].label, "System");
     EXPECT_EQ(drives[1].label, "Home Files");
     EXPECT_EQ(drives[1].type, vp::DriveType::Fixed);
+}
+
+// The "-" that ends the optional fields comes after six fixed fields; a
+// mount id or parent id of "-" (a mangled line) is no end mark.
+TEST(Drives, MountTableLinesAreReadFieldByField) {
+    const auto mounts = vp::parseMountInfo("1 - 8:2 / /x rw - ext4 /dev/sda2 rw\n"
+                                           "2 1 8:3 /a\\134b /m\\040n\\011t rw shared:1 - ext4 /dev/sdb1\n"
+                                           "3 1 8:4 / /y rw -\n"
+                                           "4 1 8:5 / /z rw - xfs /dev/sdc1 rw,noatime");
+    ASSERT_EQ(mounts.size(), 3u);
+    EXPECT_EQ(mounts[0].mountPoint, "/x");
+    EXPECT_EQ(mounts[0].fsType, "ext4");
+    EXPECT_EQ(mounts[0].source, "/dev/sda2");
+    EXPECT_EQ(mounts[1].root, "/a\\b");
+    EXPECT_EQ(mounts[1].mountPoint, "/m n\tt");
+    EXPECT_EQ(mounts[1].superOptions, "");
+    EXPECT_EQ(mounts[2].mountPoint, "/z") << "a last line without its line end";
+    EXPECT_EQ(mounts[2].superOptions, "rw,noatime");
 }
 
 TEST(Drives, MissingMountinfoGivesNoDrives) {

@@ -64,7 +64,7 @@ TEST_F(UnlinkTest, RefusalsTouchNothing) {
 }
 
 TEST_F(UnlinkTest, FileInReadOnlyFolderIsReportedNotRemoved) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders; CTest runs this as uid 65534 (unprivileged.*)";
     writeFile(work / "real/locked.tmp", "x");
     ASSERT_EQ(chmod((work / "real").c_str(), 0500), 0);
     int rc = unlinkNoFollow(work / "real/locked.tmp");

@@ -1,8 +1,11 @@
 #include "app/settings.h"
+#include "platform/gui/toolkit_qt.h"
 #include "platform/toolkit.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
+
+#include <QUrl>
 
 #include <cstdlib>
 
@@ -39,10 +42,29 @@ TEST(SettingsStore, TheProgramsValuesLiveWhereCompanionsLookForThem) {
 }
 
 TEST(SettingsStore, TextsRoundTripUnchanged) {
-    for (std::string v : {"", " blank ", "a=b;c", "Ünïcödé", "x\\y", "1,5"}) {
-        vp::writeSetting("VV Test App", "round", "trip", v);
+    // Bytes that are not UTF-8 (a file name from a Latin-1 disk) included.
+    for (const std::string& v : std::vector<std::string>{"", " blank ", "a=b;c", "Ünïcödé", "x\\y", "1,5", "@at", "Fran\xe7" "ais.lng",
+                          std::string("nul\0byte", 8), "\xff\xfe"}) {
+        EXPECT_TRUE(vp::writeSetting("VV Test App", "round", "trip", v));
         EXPECT_EQ(vp::readSetting("VV Test App", "round", "trip", "dflt"), v);
     }
+    // Text stays readable text in the file; only the odd bytes need the byte form.
+    vp::writeSetting("VV Test App", "round", "utf8", "English.lng");
+    const std::string ini = vv::test::readFile(std::string(std::getenv("XDG_CONFIG_HOME")) + "/VV Test App.conf");
+    EXPECT_NE(ini.find("utf8=English.lng"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("trip=@ByteArray("), std::string::npos) << ini;
+}
+
+// The folder picker reads the folder from the dialog's URL, whose encoded
+// form keeps bytes that are not UTF-8.
+TEST(FolderPicker, LocalPathBytesComeFromTheEncodedUrl) {
+    using vp::localPathBytes;
+    EXPECT_EQ(localPathBytes(QUrl(QStringLiteral("file:///tmp/Fran%E7ais"))), "/tmp/Fran\xe7" "ais");
+    EXPECT_EQ(localPathBytes(QUrl(QStringLiteral("file:///tmp/a%20b/%C3%A9"))), "/tmp/a b/\xc3\xa9");
+    EXPECT_EQ(localPathBytes(QUrl::fromLocalFile(QString::fromUtf8("/home/u/\xc3\xa9t\xc3\xa9"))),
+              "/home/u/\xc3\xa9t\xc3\xa9");
+    EXPECT_EQ(localPathBytes(QUrl(QStringLiteral("https://example.org/x"))), std::nullopt);
+    EXPECT_EQ(localPathBytes(QUrl()), std::nullopt);
 }
 
 TEST(SettingsStore, AValueTypedIntoTheFileByHandReadsAsTyped) {

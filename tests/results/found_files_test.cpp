@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QSignalSpy>
+#include <QScrollBar>
+#include <QTest>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -156,6 +158,106 @@ TEST_F(FoundFiles, ChecksAndRemovalsFindRowsByIdWhateverIsPending) {
     for (int i = 0; i < 4; ++i) EXPECT_TRUE(resultRows.isChecked(i));
     resultRows.setAllChecked(false);
     for (int i = 0; i < 4; ++i) EXPECT_FALSE(resultRows.isChecked(i));
+}
+
+// The two lists of the window read one store: each keeps its own rows,
+// ticks, selection and scrolling.
+class SharedFindings : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resultRows.shareFindings(liveRows);
+        for (QWidget* w : {static_cast<QWidget*>(&live), static_cast<QWidget*>(&results)}) {
+            w->resize(300, 140);
+            w->show();
+        }
+        for (int i = 0; i < 60; ++i)
+            r::addFoundFileRows(&live, &results, FoundFile{"s" + std::to_string(i) + ".tmp", std::uint64_t(i), "/d/" + std::to_string(i / 10)});
+        liveRows.flush();
+        resultRows.flush();
+    }
+    std::vector<std::string> names(const r::FoundFilesModel& m) const {
+        std::vector<std::string> out;
+        for (int i = 0; i < m.count(); ++i) out.push_back(m.file(i).name);
+        return out;
+    }
+    r::FoundFilesView live{Layout::Live, nullptr};
+    r::FoundFilesView results{Layout::Results, nullptr};
+    r::FoundFilesModel& liveRows = *live.rows();
+    r::FoundFilesModel& resultRows = *results.rows();
+    QAbstractItemModelTester liveTester{&liveRows, QAbstractItemModelTester::FailureReportingMode::Fatal};
+    QAbstractItemModelTester resultTester{&resultRows, QAbstractItemModelTester::FailureReportingMode::Fatal};
+};
+
+TEST_F(SharedFindings, EachFindingIsHeldOnceAndShownByBoth) {
+    EXPECT_TRUE(resultRows.sharesFindingsWith(liveRows));
+    EXPECT_EQ(&liveRows.store(), &resultRows.store());
+    EXPECT_EQ(liveRows.store().size(), 60u);
+    EXPECT_EQ(liveRows.store().folderCount(), 6u);
+    EXPECT_EQ(liveRows.id(42), resultRows.id(42));
+    EXPECT_EQ(liveRows.text(42, 0), "s42.tmp");
+    EXPECT_EQ(resultRows.text(42, 1), "s42.tmp");
+    EXPECT_EQ(resultRows.text(42, 2), "/d/4");
+    EXPECT_EQ(resultRows.index(42, 2).data(r::FoundFilesModel::FileSizeRole).toULongLong(), 42u);
+    EXPECT_EQ(resultRows.index(42, 0).data(r::FoundFilesModel::RowIdRole).toULongLong(), resultRows.id(42));
+}
+
+TEST_F(SharedFindings, TicksSelectionAndScrollingStayWithTheirList) {
+    // The user ticks a row of the results list with the mouse, then selects
+    // another row of it and scrolls it to the top.
+    results.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&results));
+    results.setFocus();
+    const QRect box = results.visualRect(resultRows.index(resultRows.count() - 1, 0));
+    QTest::mouseClick(results.viewport(), Qt::LeftButton, {}, QPoint(box.left() + 8, box.center().y()));
+    EXPECT_TRUE(resultRows.isChecked(59));
+    QTest::keyClick(&results, Qt::Key_Home);
+    EXPECT_EQ(results.currentIndex().row(), 0);
+    EXPECT_EQ(results.verticalScrollBar()->value(), 0);
+    QTest::keyClick(&results, Qt::Key_Space);
+    EXPECT_TRUE(resultRows.isChecked(0)) << "space ticks the current row";
+
+    EXPECT_EQ(live.currentIndex().row(), 59) << "the live list still follows the newest row";
+    EXPECT_GT(live.verticalScrollBar()->value(), 0);
+    EXPECT_FALSE(liveRows.index(0, 0).data(Qt::CheckStateRole).isValid());
+
+    resultRows.setAllChecked(true);
+    resultRows.setAllChecked(false);
+    r::addFoundFileRows(&live, &results, FoundFile{"new.tmp", 1, "/d"});
+    resultRows.flush();
+    EXPECT_FALSE(resultRows.isChecked(60)) << "rows added later come unticked";
+}
+
+TEST_F(SharedFindings, RemovingOrClearingResultRowsLeavesTheLiveListWhole) {
+    for (int row : {0, 1, 30, 59}) resultRows.setChecked(row, true);
+    for (const auto id : resultRows.ids()) {
+        if (resultRows.isChecked(resultRows.rowOf(id))) {
+            EXPECT_TRUE(resultRows.removeById(id));
+        }
+    }
+    EXPECT_EQ(resultRows.count(), 56);
+    EXPECT_EQ(resultRows.rowOf(liveRows.id(30)), -1);
+    EXPECT_EQ(resultRows.rowOf(liveRows.id(31)), 28);
+    EXPECT_EQ(liveRows.count(), 60);
+    EXPECT_EQ(liveRows.text(30, 0), "s30.tmp");
+
+    // Finish empties the results list only; the store keeps what the live list shows.
+    resultRows.clear();
+    EXPECT_EQ(resultRows.count(), 0);
+    EXPECT_EQ(liveRows.count(), 60);
+    EXPECT_EQ(liveRows.file(59).name, "s59.tmp");
+    r::addFoundFileRows(&live, &results, FoundFile{"after.tmp", 7, "/e"});
+    EXPECT_EQ(names(resultRows), std::vector<std::string>{"after.tmp"});
+    EXPECT_EQ(liveRows.count(), 61);
+
+    // A new scan empties both: the store starts over and old ids name nothing.
+    const auto oldId = liveRows.id(60);
+    liveRows.clear();
+    resultRows.clear();
+    EXPECT_TRUE(liveRows.store().empty());
+    r::addFoundFileRows(&live, &results, FoundFile{"next.tmp", 1, "/f"});
+    EXPECT_EQ(resultRows.rowOf(oldId), -1);
+    EXPECT_FALSE(resultRows.removeById(oldId));
+    EXPECT_EQ(names(liveRows), std::vector<std::string>{"next.tmp"});
 }
 
 }  // namespace

@@ -22,6 +22,11 @@ TEST(RemovalLogLines, EntryRunsItsFiveFieldsTogetherWithCrLf) {
         {"my old file.bak", "/home/u/a b", "d", "t", "[X]my old file.bak/home/u/a bdt\r\n"},
         {"\xff\xfe.tmp", "/x/\xe9t\xe9", "d", "t", "[X]\xff\xfe.tmp/x/\xe9t\xe9" "dt\r\n"},
         {"~$doc.tmp", "/a/b/c/d/e/f/g/h/i/j/k/l/m/n/o/p", "", "", "[X]~$doc.tmp/a/b/c/d/e/f/g/h/i/j/k/l/m/n/o/p\r\n"},
+        // Line breaks in a name or folder are written escaped, so they can
+        // neither end the entry nor forge one; a backslash is doubled so the
+        // escaped form reads back unambiguously.
+        {"a\r\n[X]forged.tmp", "/x\\r\rz\n", "d", "t", "[X]a\\r\\n[X]forged.tmp/x\\\\r\\rz\\ndt\r\n"},
+        {"\\", "/", "d", "t", "[X]\\\\/dt\r\n"},
     };
     for (const Case& c : cases) EXPECT_EQ(logEntryLine(c.name, c.folder, c.date, c.time), c.expected) << c.name;
 }

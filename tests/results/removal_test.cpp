@@ -6,6 +6,7 @@
 #include "controls/gui/skin_button.h"
 #include "language/mod_language.h"
 #include "platform/gui/toolkit_qt.h"
+#include "platform/path_walk_posix.h"
 #include "platform/toolkit.h"
 #include "platform/trash_posix.h"
 #include "results/gui/found_files_view.h"
@@ -15,7 +16,11 @@
 #include "support/scoped_services.h"
 #include "support/test_env.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QTest>
@@ -83,13 +88,15 @@ public:  // the cases of a table reach in through a reference
         page.logPath = dir / "Dustvane.Log";
         page.menuButtonsEnabled = [this](bool on) { menuCalls.push_back(on); };
         page.deletingOptions = [this] { return options; };
+        // As in the window: the scan page's live list shows the same findings.
+        page.ListView1->rows()->shareFindings(*live.rows());
     }
 
     // A real file in the fixture folder and its row; returns the full path.
     std::string addFile(const std::string& name, const std::string& folder = {}) {
         const std::string where = folder.empty() ? dir.path() : folder;
         writeFile(where + "/" + name, "junk");
-        page.ListView1->addRow(FoundFile{name, 4, where});
+        r::addFoundFileRows(&live, page.ListView1, FoundFile{name, 4, where});
         return where + "/" + name;
     }
     void tick(int row, bool on = true) {
@@ -113,6 +120,7 @@ public:  // the cases of a table reach in through a reference
     }
 
     TempDir dir;
+    r::FoundFilesView live{r::FoundFilesModel::Layout::Live, nullptr};
     vv::app::ResultPage page{nullptr};
     vv::platform::ScriptedMessageBoxes boxes;
     ScriptedPump pump;
@@ -357,6 +365,114 @@ TEST_F(Removal, NamesThatAreNotUtf8AreDeletedByTheirOwnBytesOnly) {
     }
 }
 
+// A name may hold line breaks: the log keeps one line per entry, written
+// in the escaped form, and the file itself is what goes.
+TEST_F(Removal, LineBreaksInANameOrFolderNeverSplitTheLog) {
+    const std::string folder = dir / "cr\rfolder";
+    makeDirs(folder);
+    const std::string path = addFile("x\n[X]forged.tmp", folder);
+    tick(0);
+    press();
+    EXPECT_FALSE(exists(path));
+    EXPECT_TRUE(inTrash(path));
+    const std::string text = log();
+    EXPECT_EQ(occurrences(text, "\r\n"), 2u) << "a header and one entry";
+    EXPECT_EQ(occurrences(text, "\n"), 2u) << "no other line end";
+    EXPECT_EQ(occurrences(text, "\r"), 2u);
+    EXPECT_NE(text.find("\r\n[X]x\\n[X]forged.tmp" + dir.path() + "/cr\\rfolder"), std::string::npos) << text;
+}
+
+// Folders renamed or replaced while the removal runs: every delete goes by
+// the path its row names, found afresh, so it never acts on a folder that
+// merely used to have that name, nor records a Path the file was never at.
+TEST_F(Removal, AFolderRenamedDuringTheRemovalNeverSendsALaterDeleteElsewhere) {
+    struct Case {
+        const char* what;
+        bool recreate;  // a new folder of the old name, holding a file of the row's name
+    };
+    for (bool walkOnly : {false, true}) {
+        vv::platform::forceComponentWalkForTesting(walkOnly);
+        for (bool recycle : {true, false}) {
+            for (const Case& c : {Case{"renamed", false}, Case{"renamed and made anew", true}}) {
+                SCOPED_TRACE(std::string(c.what) + (recycle ? ", trash" : ", permanent") +
+                             (walkOnly ? ", component walk" : ", openat2"));
+                options.recycle = recycle;
+                boxes.shown.clear();
+                rows().clear();
+                TempDir d;
+                makeDirs(d / "sub");
+                const std::string first = addFile("a.tmp", d / "sub");
+                const std::string second = addFile("b.tmp", d / "sub");
+                page.Command11_Click();
+                bool done = false;
+                pump.onPump = [&] {
+                    if (done || exists(first)) return;
+                    done = true;
+                    ASSERT_EQ(::rename((d / "sub").c_str(), (d / "moved").c_str()), 0);
+                    if (c.recreate) {
+                        makeDirs(d / "sub");
+                        writeFile(second, "new");
+                    }
+                };
+                press();
+                pump.onPump = nullptr;
+                EXPECT_EQ(readFile(d / "moved/b.tmp"), "junk") << "the renamed folder is left alone";
+                EXPECT_FALSE(inTrash(d / "moved/b.tmp"));
+                if (c.recreate) {
+                    EXPECT_FALSE(exists(second)) << "the row's path is what goes";
+                    EXPECT_EQ(inTrash(second), recycle);
+                    EXPECT_EQ(boxes.shown.size(), 1u);
+                } else {
+                    EXPECT_FALSE(inTrash(second)) << "no entry for a place the file never was";
+                    ASSERT_EQ(boxes.shown.size(), 3u);
+                    EXPECT_EQ(boxes.shown[1].text, r::deleteErrorText(second, ENOENT));
+                    EXPECT_EQ(boxes.shown[2].text, closingMessage(1, 4));
+                }
+            }
+        }
+    }
+    vv::platform::forceComponentWalkForTesting(false);
+}
+
+// The real message box: the user must read the real name. "<b>x</b>.old"
+// shown as markup would read as "x.old" in bold.
+TEST_F(Removal, ConfirmFileDeleteShowsTheNameAsItIsInTheRealBox) {
+    vv::platform::QtMessageBoxes realBoxes;
+    vv::platform::setMessageBoxService(&realBoxes);
+    options.confirm = true;
+    makeDirs(dir / "<b>x<");
+    const std::string path = addFile("b>.old", dir / "<b>x<");
+    ASSERT_EQ(path, dir / "<b>x</b>.old");
+    tick(0);
+    struct Seen { QString title, text; Qt::TextFormat format; };
+    std::vector<Seen> seen;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        seen.push_back({box->windowTitle(), label ? label->text() : QString(),
+                        label ? label->textFormat() : Qt::AutoText});
+        const bool confirmation = box->windowTitle() == QLatin1String(r::kConfirmDeleteTitle);
+        QAbstractButton* button = box->button(confirmation ? QMessageBox::No : QMessageBox::Yes);
+        if (!button) button = box->button(QMessageBox::Ok);
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+    });
+    answerer.start(20);
+    page.Command12_Click();
+    answerer.stop();
+    vv::platform::setMessageBoxService(&boxes);
+
+    EXPECT_TRUE(exists(path)) << "declined in the real box";
+    ASSERT_EQ(seen.size(), 3u) << "the removal question, the confirmation, the count";
+    EXPECT_EQ(seen[1].title, QLatin1String(r::kConfirmDeleteTitle));
+    EXPECT_TRUE(seen[1].text.contains(QLatin1String("'") + QString::fromStdString(path) + QLatin1String("'")))
+        << seen[1].text.toStdString();
+    for (const Seen& box : seen) EXPECT_EQ(box.format, Qt::PlainText) << box.text.toStdString();
+    EXPECT_EQ(seen[2].text, QString::fromStdString(closingMessage(1, 0)));
+}
+
 TEST_F(Removal, NoRowsNoAnswerOrNothingTickedTouchNothingButStillLog) {
     press();  // empty list
     EXPECT_TRUE(boxes.shown.empty()) << "an empty list asks nothing";
@@ -398,13 +514,19 @@ TEST_F(Removal, ThreePressesLogThreeHeadersAndOneEntryInOrder) {
     EXPECT_EQ(occurrences(text, "\r\n"), 4u);
 }
 
-TEST_F(Removal, ALogThatCannotBeWrittenDoesNotStopTheRemoval) {
+TEST_F(Removal, NoFileLeavesWithoutItsLogEntryAndTheUserIsToldOnce) {
     makeDirs(page.logPath);  // a folder where the log should be
-    const std::string a = addFile("w.tmp");
+    const std::string a = addFile("w.tmp"), b = addFile("x.tmp");
     tick(0);
+    tick(1);
     press();
-    EXPECT_FALSE(exists(a));
-    EXPECT_EQ(boxes.shown.size(), 1u) << "no message about the log";
+    EXPECT_TRUE(exists(a));
+    EXPECT_TRUE(exists(b));
+    EXPECT_FALSE(inTrash(a));
+    ASSERT_EQ(boxes.shown.size(), 3u) << "question, one word about the log, closing count";
+    EXPECT_EQ(boxes.shown[1].text, r::kLogNotWritten);
+    EXPECT_EQ(boxes.shown[2].text, closingMessage(2, 0));
+    EXPECT_TRUE(rowNames().empty()) << "handled rows leave the list as always";
 }
 
 // Window events run during the walk; whatever they do to the list, only a
@@ -419,8 +541,10 @@ TEST_F(Removal, ChangesToTheListDuringTheWalkNeverDeleteAnUntickedFile) {
     };
     const Case cases[] = {
         {"a later row unticked", [](Removal& t) { t.tick(2, false); }, {true, false, false}, {"f1", "f2"}, 0},
-        {"the row being handled unticked", [](Removal& t) { t.tick(0, false); }, {false, false, true}, {"f1"}, 1},
-        {"the list cleared (Finish)", [](Removal& t) { t.page.ListView1->rows()->clear(); }, {false, false, false}, {}, 1},
+        // Unticked while its file is handled: the user changed their mind,
+        // which is neither a failure nor a reason to drop the row.
+        {"the row being handled unticked", [](Removal& t) { t.tick(0, false); }, {false, false, true}, {"f0", "f1"}, 0},
+        {"the list cleared", [](Removal& t) { t.page.ListView1->rows()->clear(); }, {false, false, false}, {}, 0},
         {"a ticked row added", [](Removal& t) {
              t.addFile("late.tmp");
              t.tick(t.page.ListView1->rows()->count() - 1);
@@ -431,6 +555,7 @@ TEST_F(Removal, ChangesToTheListDuringTheWalkNeverDeleteAnUntickedFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         page.ListView1->rows()->clear();
+        live.rows()->clear();
         boxes.shown.clear();
         boxes.answers.clear();
         TempDir d;
@@ -449,6 +574,9 @@ TEST_F(Removal, ChangesToTheListDuringTheWalkNeverDeleteAnUntickedFile) {
         pump.onPump = nullptr;
         for (size_t i = 0; i < 3; ++i) EXPECT_EQ(!exists(paths[i]), c.removed[i]) << paths[i];
         EXPECT_EQ(rowNames(), c.rows);
+        // The live list keeps every finding, the late one included.
+        EXPECT_EQ(live.rows()->count(), std::string(c.what).find("added") == std::string::npos ? 3 : 4);
+        EXPECT_EQ(live.rows()->file(1).name, "f1");
         if (exists(dir / "late.tmp")) ::unlink((dir / "late.tmp").c_str());
         else EXPECT_EQ(std::string(c.what).find("added"), std::string::npos) << "the late row's file was deleted";
         const std::string closing = "[" + std::to_string(c.notRemoved) + "] Files not Removed may be in use...";
@@ -458,6 +586,37 @@ TEST_F(Removal, ChangesToTheListDuringTheWalkNeverDeleteAnUntickedFile) {
             EXPECT_EQ(boxes.shown.back().text, vv::language::LangText(43));
         EXPECT_EQ(occurrences(log(), "Removal started "), headersBefore + 1) << "a nested press is ignored";
         EXPECT_EQ(::system(("rm -f '" + d.path() + "'/*").c_str()), 0);
+    }
+}
+
+// The per-file question runs its own event loop: a row unticked while it is
+// open is left alone whatever the answer, and is not counted.
+TEST_F(Removal, ARowUntickedWhileItsConfirmationIsOpenStaysWhateverTheAnswer) {
+    options.confirm = true;
+    for (MsgResult answer : {MsgResult::Yes, MsgResult::No}) {
+        SCOPED_TRACE(answer == MsgResult::Yes ? "Yes" : "No");
+        rows().clear();
+        const std::string path = addFile("asked.tmp");
+        tick(0);
+        struct Unticking : vv::platform::MessageBoxService {
+            Removal* test = nullptr;
+            MsgResult answer = MsgResult::Yes;
+            std::vector<std::string> titles;
+            MsgResult show(const vv::platform::MessageRequest& request) override {
+                titles.push_back(request.title);
+                if (request.title != r::kConfirmDeleteTitle) return MsgResult::Yes;
+                test->tick(0, false);
+                return answer;
+            }
+        } service;
+        service.test = this;
+        service.answer = answer;
+        vv::platform::setMessageBoxService(&service);
+        page.Command12_Click();
+        vv::platform::setMessageBoxService(&boxes);
+        EXPECT_TRUE(exists(path));
+        EXPECT_EQ(rowNames(), std::vector<std::string>{"asked.tmp"});
+        EXPECT_EQ(service.titles.size(), 2u) << "the question and the confirmation, no count";
     }
 }
 

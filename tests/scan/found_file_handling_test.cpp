@@ -65,4 +65,18 @@ TEST(FoundFiles, ScanEndStatistics) {
     EXPECT_EQ(s::read(s::ObjectsFound), "1e+20");
 }
 
+// The store is a text file anyone can edit: whatever number it holds, the
+// next count stays a 16-bit value (turning a huge double into an integer
+// directly is undefined behaviour).
+TEST(FoundFiles, StoredCountsOutsideTheirRangeAreBroughtBack) {
+    const std::pair<const char*, long long> counts[] = {
+        {"41", 42}, {"", 1}, {"junk", 1}, {"-5", -4}, {"7.9", 8}, {"32766", 32767}, {"32767", 32767},
+        {"1e300", 32767}, {"-1e300", -32767}, {"-40000", -32767}, {"-32768", -32767}, {"inf", 1}, {"nan", 1},
+        {"99999999999999999999", 32767}, {"41.9", 42},
+    };
+    for (auto [stored, next] : counts) EXPECT_EQ(vv::scan::NextScanCount(stored), next) << stored;
+    EXPECT_EQ(vv::scan::NextObjectsFoundText("1.7976931348623157e308", 1LL << 62), "1.79769313486232e+308");
+    EXPECT_EQ(vv::scan::NextObjectsFoundText("-inf", 5), "5");
+}
+
 }  // namespace

@@ -106,6 +106,12 @@ TEST(ScanTool, ReportsWhatFindReportsForFilesAndLinks) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(lines(r.out, '\0'), lines(found, '\0'));
     EXPECT_EQ(lines(r.out, '\0').size(), 9u);
+    // Readers or not, the same files in the same order.
+    for (const char* readers : {"0", "1", "3"}) {
+        ToolRun withReaders = run(tmp, {"-0", "--readers", readers, "--filter", "*.tmp|*.old", root});
+        EXPECT_EQ(withReaders.status, 0);
+        EXPECT_EQ(withReaders.out, r.out) << readers;
+    }
 }
 
 // --drives prints what the drive list page lists, a tab between the fields,
@@ -129,7 +135,8 @@ TEST(ScanTool, BadArgumentsAndMissingFoldersExitWith2) {
     const std::vector<std::vector<std::string>> bad = {
         {}, {"--bogus", tmp.path()}, {"--filter"}, {tmp / "missing"}, {tmp.path(), tmp / "missing"},
         {"--trash", "--delete", tmp.path()}, {"--older-than", "soon", tmp.path()}, {"--older-than=-1", tmp.path()},
-        {"--exclude"}, {"--csv", "-0", tmp.path()}};
+        {"--exclude"}, {"--csv", "-0", tmp.path()},
+        {"--readers"}, {"--readers", "-1", tmp.path()}, {"--readers=two", tmp.path()}, {"--readers", "65", tmp.path()}};
     for (const auto& args : bad) {
         ToolRun r = run(tmp, args);
         EXPECT_EQ(r.status, 2);
@@ -217,6 +224,18 @@ TEST_F(ScanToolCleaning, AFileInUseOrALinkStaysAndAFailureExitsNonZero) {
     EXPECT_NE(r.err.find("; not removed 1 (1 in use)\n"), std::string::npos) << r.err;
     EXPECT_NE(log().find("[X]old.old" + root), std::string::npos);
     EXPECT_NE(log().find(std::string(vv::results::kInUseNote) + "\r\n"), std::string::npos);
+}
+
+TEST_F(ScanToolCleaning, NoFileLeavesWithoutItsLogLine) {
+    makeDirs(appFolder / "Dustvane.Log");  // a folder where the log should be
+    ToolRun r = run(tmp, {"--delete", "--filter", "*.old", root});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(readFile(root + "/old.old"), "old.old");
+    EXPECT_EQ(readFile(root + "/new.old"), "new.old");
+    EXPECT_NE(r.err.find("vv-scan: not removed: " + root + "/old.old: its log line could not be written\n"),
+              std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("vv-scan: deleted 0 files, 0 bytes"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("; not removed 2\n"), std::string::npos) << r.err;
 }
 
 TEST_F(ScanToolCleaning, CsvNamesEveryFieldAndEscapesWhatIsNotUtf8) {

@@ -284,7 +284,7 @@ TEST_F(Walk, FilesThatVanishAfterListingReadAsEmpty) {
 }
 
 TEST_F(Walk, UnreadableFoldersAreReportedAndPassedOver) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads every folder";
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every folder; CTest runs this as uid 65534 (unprivileged.*)";
     ::chmod((root + "/sub1").c_str(), 0);
     scanner.BeginScanning(root, std::string("*"));
     ::chmod((root + "/sub1").c_str(), 0755);
@@ -475,7 +475,9 @@ TEST(DeepWalk, TenThousandLevelsWithBoundedDescriptors) {
     EXPECT_EQ(scanner.TotalFolders(), 10001);
     EXPECT_EQ(found, "bottom.tmp");
     EXPECT_EQ(longest, base.size() + 2 * 10000);
-    EXPECT_LE(maxOpen, before + 70);
+    // The walk's own 64, the listings its readers hold ready and one each
+    // reader is reading.
+    EXPECT_LE(maxOpen, before + 64 + int(cScanDirectories::kListingsHeldAhead) + scanner.Readers() + 6);
     EXPECT_EQ(openDescriptorCount(), before);
     removeChain(base);
 }

@@ -36,6 +36,7 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QTabWidget>
+#include <QAbstractItemView>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QWindow>
@@ -142,6 +143,8 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
 }
 
 void Form1::wireResults() {
+    // Both lists show the same findings: they are held once.
+    resultPage->ListView1->rows()->shareFindings(*scanPage->ListView2->rows());
     scanController->addFoundFileRows = [this](const scan::FoundFile& file) {
         results::addFoundFileRows(scanPage->ListView2, resultPage->ListView1, file);
     };
@@ -394,7 +397,7 @@ void Form1::setText(const language::CaptionTarget& target, const std::string& te
         if (auto* t = qobject_cast<QTabWidget*>(object)) t->setTabText(target.index, value);
         break;
     case language::Property::ColumnHeader:
-        if (auto* list = qobject_cast<QTreeView*>(object); list && list->model())
+        if (auto* list = qobject_cast<QAbstractItemView*>(object); list && list->model())
             list->model()->setHeaderData(target.index - 1, Qt::Horizontal, value);
         break;
     }

@@ -46,6 +46,7 @@ Form4::Form4(SplashTimings timings, QWidget* parent)
     setAutoFillBackground(true);
 
     Label1 = new QLabel(this);
+    Label1->setTextFormat(Qt::PlainText);
     Label1->setGeometry(8, 273, 377, 17);
     Label1->setAutoFillBackground(false);  // the picture shows through
     QPalette text = Label1->palette();

@@ -86,12 +86,17 @@ void ResultPage::setAllChecked(bool checked) {
 void ResultPage::Command12_Click() {
     if (removing_) return;
     removing_ = true;
+    // "Finish" clears the list and leaves the page while files are still
+    // being deleted, and the closing count would then show over another
+    // page: it waits for the end of the removal.
+    SkinButton5->setEnabled(false);
     results::ResultsListRows rows(*ListView1->rows());
     const results::DeletingOptions options = deletingOptions ? deletingOptions() : results::DeletingOptions{};
     results::Removal removal(rows, *this, options, logPath.empty() ? results::removalLogPath() : logPath,
                              undoList());
     const results::RemovalOutcome outcome = removal.run();
     if (outcome.confirmed) lastFreed_ = outcome.freedBytes;
+    SkinButton5->setEnabled(true);
     removing_ = false;
     refreshTotals();
     refreshUndoOffer();

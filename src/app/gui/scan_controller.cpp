@@ -71,7 +71,7 @@ ScanController::~ScanController() = default;
 void ScanController::initialiseOptions() {
     auto* page = w_.scanPage;
     // The root file system stands in for "C:".
-    page->Combo1->setEditText(QStringLiteral("/"));
+    setStartPathText("/");
     page->Combo4->setEditText(QStringLiteral("0"));
     page->Combo5->clear();
     for (const auto& [name, value] : kSpecialFolders) page->Combo5->addItem(QString::fromLatin1(name), value);
@@ -170,7 +170,7 @@ void ScanController::startScan() {
         if (checked(drive_.Check8)) types += 16;
         scanner_.setScanDriveType(types);
     }
-    const std::string startPath = toBytes(page->Combo1->currentText());
+    const std::string startPath = startPathBytes();
     scanner_.setStartPath(startPath);
     t3_ = ComposeFilter(catalogue_.tt ? catalogue_.tt() : std::string(),
                         catalogue_.ttt ? catalogue_.ttt() : std::string(), t3_);
@@ -227,7 +227,7 @@ bool ScanController::advanceToNextDrive() {
     const int drives = int(w_.List3.size());
     if (scanner_.ScanDrives() || drives <= 1 || listPosition_ >= drives - 1) return false;
     ++listPosition_;
-    w_.scanPage->Combo1->setEditText(fromBytes(w_.List3[size_t(listPosition_)]));
+    setStartPathText(w_.List3[size_t(listPosition_)]);
     return true;
 }
 
@@ -313,16 +313,34 @@ void ScanController::Command16_Click() {
     clearResultLists();
     if (!w_.List3.empty()) {
         listPosition_ = 0;
-        w_.scanPage->Combo1->setEditText(fromBytes(w_.List3.front()));
+        setStartPathText(w_.List3.front());
     }
     Command2_Click();
 }
 
 void ScanController::Command14_Click() {
     const std::string folder = platform::pickFolder("Select Directory").value_or(std::string());
-    auto* combo = w_.scanPage->Combo1;
-    combo->addItem(fromBytes(folder));
-    combo->setEditText(fromBytes(folder));
+    w_.scanPage->Combo1->addItem(fromBytes(folder), QByteArray::fromStdString(folder));
+    setStartPathText(folder);
+}
+
+void ScanController::setStartPathText(const std::string& bytes) {
+    startPathBytes_ = bytes;
+    startPathShown_ = fromBytes(bytes);
+    w_.scanPage->Combo1->setEditText(startPathShown_);
+}
+
+std::string ScanController::startPathBytes() const {
+    const QComboBox* combo = w_.scanPage->Combo1;
+    const QString text = combo->currentText();
+    if (text == startPathShown_) return startPathBytes_;
+    // A folder picked earlier and chosen again from the box's list.
+    for (int i = combo->count() - 1; i >= 0; --i) {
+        const QVariant bytes = combo->itemData(i);
+        if (combo->itemText(i) == text && bytes.typeId() == QMetaType::QByteArray)
+            return bytes.toByteArray().toStdString();
+    }
+    return toBytes(text);
 }
 
 void ScanController::Command2_Click() { w_.ShowPage(1); }

@@ -132,6 +132,13 @@ private:
     std::int64_t changedBefore_ = 0;  // findings must be last changed before this (seconds); 0: no age filter
     int scannedFolders_ = 0;
     std::string currentFindPath_;   // FindPath's text, shown on the next progress tick
+    // The start-path box shows text, but a folder name need not be UTF-8:
+    // the bytes behind the text the program put there are kept and used as
+    // long as the user leaves that text as it is.
+    void setStartPathText(const std::string& bytes);
+    std::string startPathBytes() const;
+    std::string startPathBytes_;
+    QString startPathShown_;
     bool folderDisplayDue_ = false;
     bool filesDisplayDue_ = false;
     QElapsedTimer counterClock_;  // the counters are shown at most every 50 ms  // NUMFILES and Scan_Files wait for the next tick

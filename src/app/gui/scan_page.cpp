@@ -23,8 +23,8 @@ ScanPage::ScanPage(QWidget* parent) : QWidget(parent) {
     foundTotal = ui::label(this, QString(), 8, 20, 489, 15);
     Label28 = ui::label(this, QStringLiteral("Junk Files"), 8, 318, 100, 17, blue, true);
     NUMFILES = ui::label(this, QStringLiteral("0"), 112, 318, 120, 17);
-    Label19 = ui::label(this, QStringLiteral("Scanned Folders"), 248, 318, 110, 17, blue, true);
-    Label51 = ui::label(this, QStringLiteral("0"), 362, 318, 130, 17);
+    Label19 = ui::label(this, QStringLiteral("Scanned Folders"), 248, 318, 132, 17, blue, true);
+    Label51 = ui::label(this, QStringLiteral("0"), 384, 318, 108, 17);
 
     Picture3 = new QWidget(this);
     Picture3->setGeometry(8, 338, 489, 40);

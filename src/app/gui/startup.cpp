@@ -4,6 +4,7 @@
 #include "app/settings.h"
 #include "language/gui/form5.h"
 #include "language/mod_language.h"
+#include "platform/toolkit.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -27,8 +28,9 @@ StartUp::~StartUp() {
 }
 
 void StartUp::Form_Load() {
-    if (settings::read(settings::DefaultLanguage).empty())
-        settings::write(settings::DefaultLanguage, kDefaultLanguageFile);
+    if (settings::read(settings::DefaultLanguage).empty() &&
+        !settings::write(settings::DefaultLanguage, kDefaultLanguageFile))
+        platform::messageBox(kSettingsNotSavedMessage, platform::MsgIcon::Exclamation);
 
     form5_ = std::make_unique<language::Form5>(module_);
     form5_->splashRequested = [this] { showSplash(); };

@@ -24,6 +24,12 @@ namespace vv::app {
 
 class Form1;
 
+// Said once at start when the settings store cannot be written; the program
+// runs on, but keeps no language choice or statistics.
+inline constexpr const char* kSettingsNotSavedMessage =
+    "Settings cannot be saved: the settings folder cannot be written. The program works, but will not keep "
+    "the chosen language or the scan statistics.";
+
 struct StartUpOptions {
     SplashTimings splash;
     // Replaces the main window's "end the program at once" (tests); empty

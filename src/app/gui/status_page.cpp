@@ -1,5 +1,6 @@
 #include "app/gui/status_page.h"
 
+#include "app/gui/artwork.h"
 #include "app/gui/ui_helpers.h"
 #include "controls/gui/skin_button.h"
 #include "platform/toolkit.h"
@@ -17,10 +18,10 @@ const QColor kCaptionBlue(0, 70, 213);
 const QColor kStatisticsOlive(115, 140, 49);
 const QColor kSystemGreen(126, 154, 54);
 
-QLabel* icon(QWidget* parent, QStyle::StandardPixmap which, int y) {
+QLabel* icon(QWidget* parent, art::Icon which, int y) {
     auto* l = new QLabel(parent);
     l->setGeometry(16, y, 16, 16);
-    l->setPixmap(parent->style()->standardIcon(which).pixmap(16, 16));
+    l->setPixmap(art::icon(which, 16));
     return l;
 }
 
@@ -40,12 +41,12 @@ StatusPage::StatusPage(QWidget* parent) : QWidget(parent) {
     ui::whiteBackground(this);
 
     XPFrame1 = frame(this, QStringLiteral(" Statistics"), 8, 40, 489, 161);
-    Image2 = icon(XPFrame1, QStyle::SP_FileDialogInfoView, 32);
+    Image2 = icon(XPFrame1, art::Icon::LastScan, 32);
     Image2->setCursor(Qt::PointingHandCursor);
     Image2->installEventFilter(this);
-    icon(XPFrame1, QStyle::SP_FileIcon, 64);
-    icon(XPFrame1, QStyle::SP_DriveHDIcon, 96);
-    icon(XPFrame1, QStyle::SP_TrashIcon, 128);
+    icon(XPFrame1, art::Icon::ObjectsFound, 64);
+    icon(XPFrame1, art::Icon::ScanCount, 96);
+    icon(XPFrame1, art::Icon::RemovedList, 128);
     Label5 = ui::label(XPFrame1, QStringLiteral("Last System Scan"), 48, 32, 280, 17, kCaptionBlue);
     Label6 = ui::label(XPFrame1, QStringLiteral("13-03-2006  10:30 PM"), 352, 32, 136, 17, kStatisticsOlive);
     Label7 = ui::label(XPFrame1, QStringLiteral("Objects Found Total"), 48, 64, 280, 17, kCaptionBlue);
@@ -66,20 +67,28 @@ StatusPage::StatusPage(QWidget* parent) : QWidget(parent) {
 
     ui::hLine(this, 8, 216, 489, Qt::white);
 
+
     XPFrame2 = frame(this, QStringLiteral("System Information"), 8, 232, 489, 177);
-    struct Row { QLabel** caption; const char* text; QLabel** value; int y; QStyle::StandardPixmap icon; };
+    struct Row { QLabel** caption; const char* text; QLabel** value; int y; art::Icon icon; };
     const Row rows[] = {
-        {&Label25, "Computer Name", &Label24, 24, QStyle::SP_ComputerIcon},
-        {&Label23, "Processor", &Label30, 56, QStyle::SP_DriveCDIcon},
-        {&Label19, "Processor Name", &Label31, 88, QStyle::SP_DriveCDIcon},
-        {&Label26, "Oporating System", &Label14, 120, QStyle::SP_DesktopIcon},
-        {&Label27, "User Name", &Label12, 152, QStyle::SP_DirHomeIcon},
+        {&Label25, "Computer Name", &Label24, 24, art::Icon::ComputerName},
+        {&Label23, "Processor", &Label30, 56, art::Icon::Processor},
+        {&Label19, "Processor Name", &Label31, 88, art::Icon::ProcessorName},
+        {&Label26, "Oporating System", &Label14, 120, art::Icon::OperatingSystem},
+        {&Label27, "User Name", &Label12, 152, art::Icon::UserName},
     };
     for (const Row& r : rows) {
         icon(XPFrame2, r.icon, r.y);
         *r.caption = ui::label(XPFrame2, QString::fromLatin1(r.text), 48, r.y, 150, 17, kCaptionBlue);
         *r.value = ui::label(XPFrame2, QString(), 203, r.y, 280, 17, kSystemGreen);
     }
+
+    // DejaVu Sans, our Tahoma, runs about a tenth wider than Tahoma: in it
+    // "Objects Removed List" would slip under the "Log File" button, 120
+    // pixels on. The captions take Liberation Sans, which keeps the
+    // design's widths.
+    for (QLabel* caption : {Label5, Label7, Label9, Label13, Label25, Label23, Label19, Label26, Label27})
+        caption->setFont(ui::arial(8));
 
     connect(SkinButton24, &controls::SkinButton::Click, this, &StatusPage::logFileRequested);
     connect(SkinButton25, &controls::SkinButton::Click, this, &StatusPage::clearStatistics);

@@ -24,7 +24,10 @@ QFont tahoma(double points, bool bold) {
 }
 
 QLabel* label(QWidget* parent, const QString& text, int x, int y, int w, int h, QColor color, bool bold) {
-    auto* l = new QLabel(text, parent);
+    auto* l = new QLabel(parent);
+    // Labels show names, stored values and translations: never as markup.
+    l->setTextFormat(Qt::PlainText);
+    l->setText(text);
     l->setGeometry(x, y, w, h);
     QFont f = l->font();
     f.setBold(bold);

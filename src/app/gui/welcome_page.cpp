@@ -1,5 +1,6 @@
 #include "app/gui/welcome_page.h"
 
+#include "app/gui/artwork.h"
 #include "app/gui/ui_helpers.h"
 #include "controls/gui/skin_button.h"
 
@@ -44,10 +45,9 @@ WelcomePage::WelcomePage(QWidget* parent) : QWidget(parent) {
     Label43->setWordWrap(true);
     Label43->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    // The picture at the right: our own broom-and-disk motif, kept simple.
-    auto* picture = new QWidget(this);
+    auto* picture = new QLabel(this);
     picture->setGeometry(528, 120, 176, 320);
-    ui::gradientBackground(picture, QColor(232, 240, 252), QColor(190, 210, 240));
+    picture->setPixmap(art::welcomePicture(picture->size()));
 
     ui::hLine(this, 0, 464, 728);
     Command20 = new QPushButton(QStringLiteral("&Language"), this);

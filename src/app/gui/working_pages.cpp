@@ -1,6 +1,7 @@
 #include "app/gui/working_pages.h"
 
 #include "app/build_settings.h"
+#include "app/gui/artwork.h"
 #include "app/gui/ui_helpers.h"
 #include "controls/gui/skin_button.h"
 
@@ -42,7 +43,7 @@ AboutPage::AboutPage(QWidget* parent) : QWidget(parent) {
     Label2 = blueBand(this, 40);
     Image1 = new QLabel(this);
     Image1->setGeometry(24, 88, 32, 32);
-    Image1->setPixmap(QApplication::style()->standardIcon(QStyle::SP_TrashIcon).pixmap(32, 32));
+    Image1->setPixmap(art::icon(art::Icon::Program, 32));
     Image1->installEventFilter(this);
     const QColor caption(0, 70, 213);
     ui::label(this, QStringLiteral("Version :"), 72, 88, 80, 17, caption, true);

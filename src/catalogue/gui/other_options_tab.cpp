@@ -53,6 +53,9 @@ OtherOptionsTab::OtherOptionsTab(QWidget* parent) : QWidget(parent) {
     Label60 = new QLabel(QString::fromStdString(language::textOf(language::kAgeFilterText)), Frame10);
     ageDays = new QSpinBox(Frame10);
     Label61 = new QLabel(QString::fromStdString(language::textOf(language::kAgeDaysText)), Frame10);
+    // Translations are shown as they stand, never as markup.
+    Label60->setTextFormat(Qt::PlainText);
+    Label61->setTextFormat(Qt::PlainText);
     for (QWidget* w : std::initializer_list<QWidget*>{Label60, ageDays, Label61}) {
         QFont f = w->font();
         f.setBold(false);

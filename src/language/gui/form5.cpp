@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QFile>
 #include <QGuiApplication>
+#include <QHideEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -53,6 +54,8 @@ Form5::Form5(LanguageModule& module, QWidget* parent)
     Label1->setFont(bold);
     Label2 = new QLabel(controls::stripMnemonic(captionOf(form5Target("Label2"))), this);
     Label2->setGeometry(12, 30, 350, 18);
+    // Translations are text, never markup.
+    for (QLabel* label : {Label1, Label2}) label->setTextFormat(Qt::PlainText);
 
     auto* list = new FileList(this);
     list->rowReachedByKey = [this](int row) { onRowPicked(row); };
@@ -96,6 +99,22 @@ void Form5::showSplash() {
 
 // Hiding ends exec() when the main window opened the chooser modally.
 void Form5::hideChooser() { hide(); }
+
+void Form5::offerChoiceAtStart() {
+    startWaitsForChoice_ = true;
+    show();
+    raise();
+    activateWindow();
+}
+
+void Form5::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    // However the chooser goes away (save, close box, Esc), the start goes on.
+    if (startWaitsForChoice_ && !isVisible()) {
+        startWaitsForChoice_ = false;
+        showSplash();
+    }
+}
 
 void Form5::listChanged() {
     syncingList_ = true;

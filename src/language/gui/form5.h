@@ -36,6 +36,7 @@ public:
     void showSplash() override;
     void hideChooser() override;
     void listChanged() override;
+    void offerChoiceAtStart() override;
 
     // CaptionSink: Label1, Label2 and Command1.
     void setText(const CaptionTarget& target, const std::string& text) override;
@@ -47,11 +48,15 @@ public:
     QListWidget* File1 = nullptr;
     QPushButton* Command1 = nullptr;
 
+protected:
+    void hideEvent(QHideEvent* event) override;
+
 private:
     void onRowPicked(int row);
 
     LanguageChooser chooser_;
     bool syncingList_ = false;  // true while the list is refilled from the chooser
+    bool startWaitsForChoice_ = false;  // shown by offerChoiceAtStart, the splash not yet
 };
 
 }  // namespace vv::language

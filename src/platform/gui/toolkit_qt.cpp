@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QUrl>
 
 namespace vv::platform {
 
@@ -21,6 +22,9 @@ void QtEventPump::waitAndPump() {
 MsgResult QtMessageBoxes::show(const MessageRequest& request) {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(QString::fromUtf8(request.title.c_str()));
+    // The texts carry file names and translations; a name such as
+    // "<b>x</b>.old" must read as it is, not as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(QString::fromUtf8(request.text.c_str()));
     switch (request.icon) {
     case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
@@ -47,12 +51,23 @@ MsgResult QtMessageBoxes::show(const MessageRequest& request) {
     }
 }
 
+std::optional<std::string> localPathBytes(const QUrl& url) {
+    if (!url.isValid() || !url.isLocalFile()) return std::nullopt;
+    // The encoded form keeps every byte of the path as it came (a name that
+    // is not UTF-8 stays %XX); the decoded QString form would not.
+    QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    if (bytes.isEmpty()) return std::nullopt;
+    return bytes.toStdString();
+}
+
 std::optional<std::string> QtFolderPicker::pickFolder(const std::string& title) {
-    QString dir = QFileDialog::getExistingDirectory(QApplication::activeWindow(),
-                                                    QString::fromUtf8(title.c_str()));
-    if (dir.isEmpty()) return std::nullopt;
-    // The dialog speaks QString; encodeName gives back the file system's bytes.
-    return QFile::encodeName(dir).toStdString();
+    // Asked for a URL rather than a path: a desktop's own folder dialog hands
+    // the folder over as a file URL, which carries its bytes exactly.
+    const QUrl url = QFileDialog::getExistingDirectoryUrl(QApplication::activeWindow(), QString::fromUtf8(title.c_str()),
+                                                          QUrl(), QFileDialog::ShowDirsOnly,
+                                                          QStringList{QStringLiteral("file")});
+    if (url.isEmpty()) return std::nullopt;
+    return localPathBytes(url);
 }
 
 std::optional<std::string> QtFolderPicker::pickSaveFile(const std::string& title, const std::string& suggested,

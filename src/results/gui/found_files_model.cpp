@@ -8,16 +8,17 @@ namespace vv::results {
 
 namespace {
 
-// Shared by every list, so that an id never names a row of another list.
-FoundFilesModel::RowId g_lastRowId = 0;
-
-QString displayName(const std::string& bytes) { return QFile::decodeName(QByteArray::fromStdString(bytes)); }
+QString displayName(std::string_view bytes) {
+    return QFile::decodeName(QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size())));
+}
 
 }  // namespace
 
 QString formatSize(std::uint64_t bytes, const QLocale& locale) { return locale.toString(qulonglong(bytes)); }
 
-FoundFilesModel::FoundFilesModel(Layout layout, QObject* parent) : QAbstractTableModel(parent), layout_(layout) {
+FoundFilesModel::FoundFilesModel(Layout layout, QObject* parent)
+    : QAbstractTableModel(parent), layout_(layout), shared_(std::make_shared<SharedFindings>()) {
+    shared_->lists.push_back(this);
     if (layout_ == Layout::Live)
         headers_ = {QStringLiteral("File Name"), QStringLiteral("Size (b)"), QStringLiteral("Path"), QString()};
     else
@@ -28,6 +29,22 @@ FoundFilesModel::FoundFilesModel(Layout layout, QObject* parent) : QAbstractTabl
     connect(&batch_, &QTimer::timeout, this, &FoundFilesModel::flush);
 }
 
+FoundFilesModel::~FoundFilesModel() { leaveShared(); }
+
+void FoundFilesModel::leaveShared() {
+    auto& lists = shared_->lists;
+    lists.erase(std::remove(lists.begin(), lists.end(), this), lists.end());
+}
+
+void FoundFilesModel::shareFindings(FoundFilesModel& other) {
+    if (shared_ == other.shared_) return;
+    clear();
+    other.clear();
+    leaveShared();
+    shared_ = other.shared_;
+    shared_->lists.push_back(this);
+}
+
 FoundFilesModel::Field FoundFilesModel::fieldOf(int column) const {
     if (column == 2) return Field::Folder;
     if (column == 3) return Field::Reason;
@@ -36,13 +53,33 @@ FoundFilesModel::Field FoundFilesModel::fieldOf(int column) const {
     return first ? Field::Size : Field::Name;
 }
 
+void FoundFilesModel::startBatch() {
+    if (!batch_.isActive()) batch_.start();
+}
+
 FoundFilesModel::RowId FoundFilesModel::append(const scan::FoundFile& file) {
-    rows_.push_back(Row{file, ++g_lastRowId, false});
+    FindingsStore& store = shared_->store;
+    if (!store.append(file.folder, file.name, file.size)) return 0;
+    const auto finding = FindingsStore::Index(store.size() - 1);
+    rows_.append(finding);
     ++totals_.files;
     totals_.bytes += file.size;
     emit totalsChanged();
-    if (!batch_.isActive()) batch_.start();
-    return rows_.back().id;
+    startBatch();
+    return idOf(finding);
+}
+
+bool FoundFilesModel::appendShared(RowId id) {
+    const std::int64_t finding = findingOf(id);
+    // Rows follow store order: a finding older than the last row would break it.
+    if (finding < 0 || (!rows_.empty() && rows_.finding(rows_.size() - 1) >= FindingsStore::Index(finding)))
+        return false;
+    rows_.append(FindingsStore::Index(finding));
+    ++totals_.files;
+    totals_.bytes += store().fileSize(FindingsStore::Index(finding));
+    emit totalsChanged();
+    startBatch();
+    return true;
 }
 
 void FoundFilesModel::flush() {
@@ -54,11 +91,11 @@ void FoundFilesModel::flush() {
 }
 
 QString FoundFilesModel::text(int row, int column) const {
-    const scan::FoundFile& f = file(row);
+    const FindingsStore::Index finding = rows_.finding(size_t(row));
     switch (fieldOf(column)) {
-    case Field::Name: return displayName(f.name);
-    case Field::Size: return formatSize(f.size, locale_);
-    case Field::Folder: return displayName(f.folder);
+    case Field::Name: return displayName(store().name(finding));
+    case Field::Size: return formatSize(store().fileSize(finding), locale_);
+    case Field::Folder: return displayName(store().folder(finding));
     case Field::Reason: return QString::fromStdString(reason(row));
     }
     return {};
@@ -67,31 +104,37 @@ QString FoundFilesModel::text(int row, int column) const {
 std::vector<FoundFilesModel::RowId> FoundFilesModel::ids() const {
     std::vector<RowId> out;
     out.reserve(rows_.size());
-    for (const Row& r : rows_) out.push_back(r.id);
+    for (size_t i = 0; i < rows_.size(); ++i) out.push_back(idOf(rows_.finding(i)));
     return out;
 }
 
+std::int64_t FoundFilesModel::findingOf(RowId id) const {
+    if ((id >> 32) != store().generation()) return -1;
+    const RowId finding = id & 0xffffffffu;
+    return finding < store().size() ? std::int64_t(finding) : -1;
+}
+
 int FoundFilesModel::rowOf(RowId id) const {
-    const auto it = std::lower_bound(rows_.begin(), rows_.end(), id,
-                                     [](const Row& r, RowId wanted) { return r.id < wanted; });
-    return it != rows_.end() && it->id == id ? int(it - rows_.begin()) : -1;
+    const std::int64_t finding = findingOf(id);
+    return finding < 0 ? -1 : int(rows_.rowOf(FindingsStore::Index(finding)));
 }
 
 void FoundFilesModel::setReasonSource(std::function<std::string(const scan::FoundFile&)> reasons) {
     reasons_ = std::move(reasons);
-    if (rowCount() > 0) emit dataChanged(index(0, 3), index(rowCount() - 1, 3), {Qt::DisplayRole});
+    if (rowCount() > 0 && columnCount() > 3)
+        emit dataChanged(index(0, 3), index(rowCount() - 1, 3), {Qt::DisplayRole});
 }
 
 std::string FoundFilesModel::reason(int row) const { return reasons_ ? reasons_(file(row)) : std::string(); }
 
 void FoundFilesModel::setChecked(int row, bool checked) {
     flush();  // a view must know the row before it hears that the row changed
-    Row& r = rows_[size_t(row)];
-    if (r.checked == checked) return;
-    r.checked = checked;
+    if (rows_.checked(size_t(row)) == checked) return;
+    rows_.setChecked(size_t(row), checked);
+    const std::uint64_t size = fileSize(row);
     totals_.checkedFiles += checked ? 1 : -1;
-    if (checked) totals_.checkedBytes += r.file.size;
-    else totals_.checkedBytes -= r.file.size;
+    if (checked) totals_.checkedBytes += size;
+    else totals_.checkedBytes -= size;
     emit totalsChanged();
     const QModelIndex cell = index(row, 0);
     emit dataChanged(cell, cell, {Qt::CheckStateRole});
@@ -100,7 +143,7 @@ void FoundFilesModel::setChecked(int row, bool checked) {
 void FoundFilesModel::setAllChecked(bool checked) {
     flush();
     if (rows_.empty()) return;
-    for (Row& r : rows_) r.checked = checked;
+    rows_.setAllChecked(checked);
     totals_.checkedFiles = checked ? totals_.files : 0;
     totals_.checkedBytes = checked ? totals_.bytes : 0;
     emit dataChanged(index(0, 0), index(count() - 1, 0), {Qt::CheckStateRole});
@@ -112,14 +155,14 @@ bool FoundFilesModel::removeById(RowId id) {
     if (row < 0) return false;
     flush();
     beginRemoveRows({}, row, row);
-    const Row& r = rows_[size_t(row)];
+    const std::uint64_t size = fileSize(row);
     --totals_.files;
-    totals_.bytes -= r.file.size;
-    if (r.checked) {
+    totals_.bytes -= size;
+    if (rows_.checked(size_t(row))) {
         --totals_.checkedFiles;
-        totals_.checkedBytes -= r.file.size;
+        totals_.checkedBytes -= size;
     }
-    rows_.erase(rows_.begin() + row);
+    rows_.erase(size_t(row));
     shown_ = rows_.size();
     endRemoveRows();
     emit totalsChanged();
@@ -133,7 +176,14 @@ void FoundFilesModel::clear() {
     shown_ = 0;
     totals_ = {};
     endResetModel();
+    releaseStoreIfUnused();
     emit totalsChanged();
+}
+
+void FoundFilesModel::releaseStoreIfUnused() {
+    for (const FoundFilesModel* list : shared_->lists)
+        if (list->count() != 0) return;
+    shared_->store.clear();
 }
 
 int FoundFilesModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(shown_); }
@@ -147,7 +197,7 @@ QVariant FoundFilesModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole: return text(index.row(), index.column());
     case SortRole:
-        if (fieldOf(index.column()) == Field::Size) return qulonglong(file(index.row()).size);
+        if (fieldOf(index.column()) == Field::Size) return qulonglong(fileSize(index.row()));
         return text(index.row(), index.column());
     case Qt::CheckStateRole:
         if (layout_ == Layout::Results && index.column() == 0)
@@ -156,6 +206,8 @@ QVariant FoundFilesModel::data(const QModelIndex& index, int role) const {
     case Qt::DecorationRole:
         if (layout_ == Layout::Live && index.column() == 0 && !icon_.isNull()) return icon_;
         return {};
+    case FileSizeRole: return qulonglong(fileSize(index.row()));
+    case RowIdRole: return qulonglong(id(index.row()));
     default: return {};
     }
 }

@@ -1,10 +1,29 @@
 // The rows of the two result lists: the live list on the scanning page
-// (ListView2) and the results list on the "Result" page (ListView1). A row is
-// the finding itself (the original bytes of its name and folder, so a name
-// that is not UTF-8 is shown readably and still deleted by its real bytes), a
-// check mark and an id; the texts are made only when a view asks for them.
+// (ListView2) and the results list on the "Result" page (ListView1).
+//
+// Both lists show the same findings, so the findings themselves live once in
+// a FindingsStore that the two models share (shareFindings); each model only
+// keeps which findings it shows, in order, and its own check marks. A list
+// keeps its rows when the other one is emptied or loses rows; the store is
+// emptied once no list shows anything. Names and folders keep their original
+// bytes (a name that is not UTF-8 is shown readably and still deleted by its
+// real bytes); texts are made only when a view asks for them.
+//
+// Model interface, for views, proxies and menus:
+//   columns  Live:    0 "File Name", 1 "Size (b)", 2 "Path"
+//            Results: 0 "Size[b]",   1 "File Name", 2 "Path", 3 "Listed because"
+//   Qt::DisplayRole     the cell's text (sizes with the locale's grouping)
+//   Qt::CheckStateRole  Results, column 0: the row's tick (settable)
+//   Qt::DecorationRole  Live, column 0: the file icon
+//   FileSizeRole        any column: the size in bytes (qulonglong)
+//   RowIdRole           any column: the row's id (qulonglong, see RowId)
+//   SortRole            what a header click sorts by: the size as a number,
+//                       texts as shown
+// The header texts can be replaced with setHeaderData (language texts).
 #pragma once
 
+#include "results/findings_store.h"
+#include "results/list_rows.h"
 #include "scan/found_file.h"
 
 #include <QAbstractTableModel>
@@ -15,15 +34,24 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vv::results {
 
 // Bytes in decimal with the locale's digit grouping, no decimals.
 QString formatSize(std::uint64_t bytes, const QLocale& locale = QLocale::system());
+
+class FoundFilesModel;
+
+// The store and the lists that show its findings.
+struct SharedFindings {
+    FindingsStore store;
+    std::vector<FoundFilesModel*> lists;
+};
 
 class FoundFilesModel final : public QAbstractTableModel {
     Q_OBJECT
@@ -32,11 +60,13 @@ public:
     // Results: "Size[b]", "File Name", "Path", "Listed because", a check box
     // on every row.
     enum class Layout { Live, Results };
-    using RowId = std::uint64_t;  // unique for the run, never 0
-    // What a header click sorts by: the size as a number, texts as shown.
-    static constexpr int SortRole = Qt::UserRole + 1;
+    enum Role { FileSizeRole = Qt::UserRole + 1, RowIdRole, SortRole };
+    // Names one finding for the run: the store's generation and the
+    // finding's number, never 0. Both lists give a finding the same id; an
+    // id from before a clear never names a row again.
+    using RowId = std::uint64_t;
 
-    // Sums over every row, kept as rows come, go and are ticked.
+    // Sums over every row of this list, kept as rows come, go and are ticked.
     struct Totals {
         std::int64_t files = 0;
         std::uint64_t bytes = 0;
@@ -45,18 +75,29 @@ public:
     };
 
     explicit FoundFilesModel(Layout layout, QObject* parent = nullptr);
+    ~FoundFilesModel() override;
 
     Layout layout() const { return layout_; }
     void setRowIcon(const QIcon& icon) { icon_ = icon; }
-    // Why a finding is listed, asked only for the rows a view shows.
+    // Why a finding is listed, asked only for the rows a view shows: nothing
+    // is kept per row.
     void setReasonSource(std::function<std::string(const scan::FoundFile&)> reasons);
     std::string reason(int row) const;
     const Totals& totals() const { return totals_; }
 
+    // Lets this list read the findings of `other`'s store (both must be
+    // empty): a finding added to one of them through addFoundFileRows is
+    // then held once.
+    void shareFindings(FoundFilesModel& other);
+    bool sharesFindingsWith(const FoundFilesModel& other) const { return shared_ == other.shared_; }
+
     // Appends the finding as the last row, unchecked. Views hear of new rows
     // in batches (at most every ~100 ms, or at flush()): telling a view of
-    // every row makes it lay out the whole list per row, n^2 over a scan.
+    // every row costs a repaint per row.
     RowId append(const scan::FoundFile& file);
+    // Appends a row for a finding already in the shared store (the id that
+    // the other list's append returned); false when the id is stale.
+    bool appendShared(RowId id);
     // Tells the views of the rows appended since the last batch now.
     void flush();
     bool pending() const { return rows_.size() > shown_; }
@@ -64,9 +105,12 @@ public:
     // Every row, the ones not yet announced to views included. Rows are
     // numbered from 0 in list order.
     int count() const { return int(rows_.size()); }
-    const scan::FoundFile& file(int row) const { return rows_[size_t(row)].file; }
-    RowId id(int row) const { return rows_[size_t(row)].id; }
-    bool isChecked(int row) const { return rows_[size_t(row)].checked; }
+    scan::FoundFile file(int row) const { return store().file(rows_.finding(size_t(row))); }
+    std::string_view name(int row) const { return store().name(rows_.finding(size_t(row))); }
+    std::string_view folder(int row) const { return store().folder(rows_.finding(size_t(row))); }
+    std::uint64_t fileSize(int row) const { return store().fileSize(rows_.finding(size_t(row))); }
+    RowId id(int row) const { return idOf(rows_.finding(size_t(row))); }
+    bool isChecked(int row) const { return rows_.checked(size_t(row)); }
     // The text a view shows in that cell.
     QString text(int row, int column) const;
     std::vector<RowId> ids() const;
@@ -77,7 +121,10 @@ public:
     void setAllChecked(bool checked);
     // Takes the row out; false when it is gone already.
     bool removeById(RowId id);
+    // Empties this list; the other list keeps its rows.
     void clear();
+
+    const FindingsStore& store() const { return shared_->store; }
 
     // QAbstractTableModel: the rows views have been told of.
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -95,20 +142,22 @@ signals:
     void totalsChanged();
 
 private:
-    struct Row {
-        scan::FoundFile file;
-        RowId id = 0;
-        bool checked = false;
-    };
     // Which record field a column shows.
     enum class Field { Name, Size, Folder, Reason };
     Field fieldOf(int column) const;
+    RowId idOf(FindingsStore::Index finding) const {
+        return (RowId(store().generation()) << 32) | RowId(finding);
+    }
+    // The finding an id names in the current store, or -1.
+    std::int64_t findingOf(RowId id) const;
+    void startBatch();
+    void leaveShared();
+    void releaseStoreIfUnused();
 
     Layout layout_;
-    // A deque: the removal takes rows from the front, and ids rise in list
-    // order, so a row is found by binary search and taken out cheaply.
-    std::deque<Row> rows_;
-    size_t shown_ = 0;  // rows_[0, shown_) are known to views
+    std::shared_ptr<SharedFindings> shared_;
+    ListRows rows_;
+    size_t shown_ = 0;  // rows [0, shown_) are known to views
     std::array<QString, 4> headers_;
     std::function<std::string(const scan::FoundFile&)> reasons_;
     Totals totals_;

@@ -8,11 +8,17 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QEvent>
 #include <QFile>
 #include <QHeaderView>
 #include <QMenu>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
 #include <QSortFilterProxyModel>
 #include <QStyle>
+
+#include <algorithm>
 
 namespace vv::results {
 
@@ -23,30 +29,244 @@ QString qtext(const language::AddedText& t) { return QString::fromStdString(lang
 }  // namespace
 
 FoundFilesView::FoundFilesView(FoundFilesModel::Layout layout, QWidget* parent)
-    : QTreeView(parent), rows_(new FoundFilesModel(layout, this)) {
-    setRootIsDecorated(false);
-    setItemsExpandable(false);
-    setUniformRowHeights(true);  // rows are placed by arithmetic, not measured one by one
-    setAllColumnsShowFocus(true);
+    : QAbstractItemView(parent), rows_(new FoundFilesModel(layout, this)),
+      header_(new QHeaderView(Qt::Horizontal, this)) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    header()->setSectionsMovable(false);
-    header()->setSectionsClickable(true);
+    header_->setSectionsMovable(false);
+    header_->setSectionsClickable(true);
+    header_->setStretchLastSection(true);
+    header_->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header_->setHighlightSections(false);
+    connect(header_, &QHeaderView::sectionResized, this, &FoundFilesView::rowsChanged);
+    connect(header_, &QHeaderView::sectionMoved, this, &FoundFilesView::rowsChanged);
+    connect(header_, &QHeaderView::sectionClicked, this, &FoundFilesView::sortByHeader);
     if (layout == FoundFilesModel::Layout::Live) rows_->setRowIcon(style()->standardIcon(QStyle::SP_FileIcon));
     setModel(rows_);
-    // Rows come in batches: following once per batch keeps a scan of n
-    // findings linear, where following every row made it quadratic.
-    connect(rows_, &QAbstractItemModel::rowsInserted, this,
-            [this](const QModelIndex&, int, int last) { followNewest(last); });
-    connect(header(), &QHeaderView::sectionClicked, this, &FoundFilesView::sortByHeader);
+}
+
+void FoundFilesView::setModel(QAbstractItemModel* model) {
+    if (QAbstractItemModel* old = this->model()) {
+        disconnect(old, &QAbstractItemModel::rowsRemoved, this, &FoundFilesView::rowsChanged);
+        disconnect(old, &QAbstractItemModel::modelReset, this, &FoundFilesView::rowsChanged);
+        disconnect(old, &QAbstractItemModel::layoutChanged, this, &FoundFilesView::rowsChanged);
+    }
+    QAbstractItemView::setModel(model);
+    header_->setModel(model);
+    if (model) {
+        connect(model, &QAbstractItemModel::rowsRemoved, this, &FoundFilesView::rowsChanged);
+        connect(model, &QAbstractItemModel::modelReset, this, &FoundFilesView::rowsChanged);
+        connect(model, &QAbstractItemModel::layoutChanged, this, &FoundFilesView::rowsChanged);
+    }
+    rowsChanged();
+}
+
+void FoundFilesView::setColumnWidth(int column, int width) { header_->resizeSection(column, width); }
+
+int FoundFilesView::columnWidth(int column) const { return header_->sectionSize(column); }
+
+int FoundFilesView::rowCount() const { return model() ? model()->rowCount(rootIndex()) : 0; }
+
+int FoundFilesView::rowHeight() const {
+    if (rowHeight_ == 0) {
+        // One line of text beside a check box and a small icon: every row
+        // of either list fits in it.
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        option.features = QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasDecoration |
+                          QStyleOptionViewItem::HasCheckIndicator;
+        option.text = QStringLiteral("Xg");
+        rowHeight_ = std::max(1, style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).height());
+    }
+    return rowHeight_;
+}
+
+std::pair<int, int> FoundFilesView::rowsIn(const QRect& rect) const {
+    const qint64 h = rowHeight();
+    const qint64 top = (qint64(rect.top()) + verticalOffset()) / h;
+    const qint64 bottom = (qint64(rect.bottom()) + verticalOffset()) / h;
+    return {int(std::max<qint64>(0, top)), int(std::min<qint64>(rowCount() - 1, bottom))};
+}
+
+QRect FoundFilesView::visualRect(const QModelIndex& index) const {
+    if (!index.isValid() || index.model() != model() || header_->isSectionHidden(index.column())) return {};
+    const qint64 h = rowHeight();
+    return QRect(header_->sectionViewportPosition(index.column()), int(index.row() * h - verticalOffset()),
+                 header_->sectionSize(index.column()), int(h));
+}
+
+void FoundFilesView::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    if (!index.isValid() || index.model() != model()) return;
+    const qint64 h = rowHeight(), top = index.row() * h, height = viewport()->height();
+    qint64 value = verticalScrollBar()->value();
+    switch (hint) {
+    case PositionAtTop: value = top; break;
+    case PositionAtBottom: value = top + h - height; break;
+    case PositionAtCenter: value = top - (height - h) / 2; break;
+    case EnsureVisible:
+        if (top < value) value = top;
+        else if (top + h > value + height) value = top + h - height;
+        break;
+    }
+    verticalScrollBar()->setValue(int(std::max<qint64>(0, value)));
+    // A row is selected whole: following it leaves the horizontal scrolling
+    // where the user put it.
+    if (selectionBehavior() == SelectRows) return;
+    const int x = header_->sectionPosition(index.column()), w = header_->sectionSize(index.column());
+    const int left = horizontalScrollBar()->value(), width = viewport()->width();
+    if (x < left || w > width) horizontalScrollBar()->setValue(x);
+    else if (x + w > left + width) horizontalScrollBar()->setValue(x + w - width);
+}
+
+QModelIndex FoundFilesView::indexAt(const QPoint& point) const {
+    if (!model() || point.y() < 0) return {};
+    const qint64 row = (qint64(point.y()) + verticalOffset()) / rowHeight();
+    const int column = header_->logicalIndexAt(point.x());
+    if (row >= rowCount() || column < 0) return {};
+    return model()->index(int(row), column, rootIndex());
+}
+
+QModelIndex FoundFilesView::moveCursor(CursorAction action, Qt::KeyboardModifiers) {
+    const int count = rowCount();
+    if (count == 0) return {};
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return model()->index(action == MoveEnd ? count - 1 : 0, 0, rootIndex());
+    const int page = std::max(1, viewport()->height() / rowHeight());
+    int row = current.row();
+    switch (action) {
+    case MoveUp:
+    case MovePrevious: --row; break;
+    case MoveDown:
+    case MoveNext: ++row; break;
+    case MovePageUp: row -= page; break;
+    case MovePageDown: row += page; break;
+    case MoveHome: row = 0; break;
+    case MoveEnd: row = count - 1; break;
+    case MoveLeft: horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub); return current;
+    case MoveRight: horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd); return current;
+    }
+    return model()->index(std::clamp(row, 0, count - 1), current.column(), rootIndex());
+}
+
+int FoundFilesView::horizontalOffset() const { return horizontalScrollBar()->value(); }
+
+int FoundFilesView::verticalOffset() const { return verticalScrollBar()->value(); }
+
+bool FoundFilesView::isIndexHidden(const QModelIndex& index) const { return header_->isSectionHidden(index.column()); }
+
+void FoundFilesView::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) {
+    if (!selectionModel() || !model()) return;
+    const auto [first, last] = rowsIn(rect.normalized());
+    QItemSelection selection;
+    if (first <= last)
+        selection.select(model()->index(first, 0, rootIndex()),
+                         model()->index(last, model()->columnCount(rootIndex()) - 1, rootIndex()));
+    selectionModel()->select(selection, command);
+}
+
+QRegion FoundFilesView::visualRegionForSelection(const QItemSelection& selection) const {
+    QRegion region;
+    const qint64 h = rowHeight(), offset = verticalOffset(), height = viewport()->height();
+    for (const QItemSelectionRange& range : selection) {
+        if (!range.isValid()) continue;
+        const qint64 top = std::max<qint64>(-1, range.top() * h - offset);
+        const qint64 bottom = std::min<qint64>(height + 1, (range.bottom() + 1) * h - offset);
+        if (bottom > top) region += QRect(0, int(top), viewport()->width(), int(bottom - top));
+    }
+    return region;
+}
+
+void FoundFilesView::updateGeometries() {
+    const int headerHeight = header_->isHidden() ? 0 : header_->sizeHint().height();
+    setViewportMargins(0, headerHeight, 0, 0);
+    const QRect area = viewport()->geometry();
+    header_->setGeometry(area.left(), area.top() - headerHeight, area.width(), headerHeight);
+    const qint64 content = qint64(rowCount()) * rowHeight();
+    const int height = viewport()->height(), width = viewport()->width();
+    verticalScrollBar()->setSingleStep(rowHeight());
+    verticalScrollBar()->setPageStep(height);
+    verticalScrollBar()->setRange(0, int(std::clamp<qint64>(content - height, 0, INT_MAX)));
+    horizontalScrollBar()->setSingleStep(std::max(1, width / 20));
+    horizontalScrollBar()->setPageStep(width);
+    horizontalScrollBar()->setRange(0, std::max(0, header_->length() - width));
+    header_->setOffset(horizontalScrollBar()->value());
+    QAbstractItemView::updateGeometries();
+}
+
+void FoundFilesView::paintEvent(QPaintEvent* event) {
+    if (!model() || rowCount() == 0) return;
+    QPainter painter(viewport());
+    const QRect area = event->rect();
+    const auto [first, last] = rowsIn(area);
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    QStyle::State base = option.state & ~(QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver);
+    if (isActiveWindow()) base |= QStyle::State_Active;
+    else base &= ~QStyle::State_Active;
+    const QModelIndex current = currentIndex();
+    const qint64 h = rowHeight(), offset = verticalOffset();
+    const QModelIndex root = rootIndex();
+    for (int row = first; row <= last; ++row) {
+        const int y = int(row * h - offset);
+        const bool selected = selectionModel() && selectionModel()->isRowSelected(row, root);
+        for (int visual = 0; visual < header_->count(); ++visual) {
+            const int column = header_->logicalIndex(visual);
+            if (header_->isSectionHidden(column)) continue;
+            const QRect cell(header_->sectionViewportPosition(column), y, header_->sectionSize(column), int(h));
+            if (!cell.intersects(area)) continue;
+            const QModelIndex index = model()->index(row, column, root);
+            option.rect = cell;
+            option.state = base;
+            if (selected) option.state |= QStyle::State_Selected;
+            if (!(model()->flags(index) & Qt::ItemIsEnabled)) option.state &= ~QStyle::State_Enabled;
+            itemDelegateForIndex(index)->paint(&painter, option, index);
+        }
+        if (hasFocus() && current.isValid() && current.row() == row) {
+            QStyleOptionFocusRect focus;
+            focus.QStyleOption::operator=(option);
+            focus.rect = QRect(0, y, std::min(viewport()->width(), header_->length() - horizontalOffset()), int(h));
+            focus.state = base | QStyle::State_KeyboardFocusChange | QStyle::State_HasFocus;
+            focus.backgroundColor = palette().color(selected ? QPalette::Highlight : QPalette::Base);
+            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+        }
+    }
+}
+
+void FoundFilesView::scrollContentsBy(int dx, int dy) {
+    if (dx) header_->setOffset(horizontalScrollBar()->value());
+    QAbstractItemView::scrollContentsBy(dx, dy);
+}
+
+void FoundFilesView::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        rowHeight_ = 0;
+        updateGeometries();
+    }
+    QAbstractItemView::changeEvent(event);
+}
+
+void FoundFilesView::rowsInserted(const QModelIndex& parent, int first, int last) {
+    QAbstractItemView::rowsInserted(parent, first, last);
+    updateGeometries();
+    viewport()->update();
+    // Rows come in batches: following once per batch costs the same at any
+    // length of the list.
+    if (!parent.isValid()) followNewest(last);
+}
+
+void FoundFilesView::rowsChanged() {
+    updateGeometries();
+    viewport()->update();
 }
 
 void FoundFilesView::followNewest(int last) {
     // A sorted view has no "newest at the bottom" to follow.
-    if (proxy_ || last != rows_->rowCount() - 1) return;
-    setCurrentIndex(rows_->index(last, 0));
-    scrollToBottom();
+    if (proxy_ || last != rowCount() - 1) return;
+    const QModelIndex newest = model()->index(last, 0, rootIndex());
+    setCurrentIndex(newest);
+    scrollTo(newest);
 }
 
 int FoundFilesView::rowAt(const QModelIndex& viewIndex) const {
@@ -110,12 +330,14 @@ void FoundFilesView::contextMenuEvent(QContextMenuEvent* event) {
 
 void FoundFilesView::untickFolder(const std::string& folder) {
     for (int row = 0; row < rows_->count(); ++row)
-        if (rows_->isChecked(row) && rows_->file(row).folder == folder) rows_->setChecked(row, false);
+        if (rows_->isChecked(row) && rows_->folder(row) == folder) rows_->setChecked(row, false);
 }
 
 void addFoundFileRows(FoundFilesView* ListView2, FoundFilesView* ListView1, const scan::FoundFile& file) {
-    ListView2->addRow(file);
-    ListView1->addRow(file);
+    FoundFilesModel& live = *ListView2->rows();
+    FoundFilesModel& results = *ListView1->rows();
+    const FoundFilesModel::RowId id = live.append(file);
+    if (!(id != 0 && results.sharesFindingsWith(live) && results.appendShared(id))) results.append(file);
 }
 
 void removeExcludedRows(FoundFilesModel& rows, const std::string& exception) {

@@ -1,0 +1,58 @@
+#!/bin/bash
+# Times the first walk after the caches are dropped: vv-scan (default filter
+# and readers, and with no readers), the bare one-thread getdents walk, fd
+# with eight threads and find, alternating, with `echo 3 > drop_caches`
+# before every run. Needs root.
+#   bench/cold.sh [TREE...]      (default: /usr and the generated tree; RUNS=3 READERS=)
+set -euo pipefail
+HERE=$(cd "$(dirname "$0")" && pwd)
+ROOT=$(dirname "$HERE")
+BUILD=${BUILD:-$ROOT/build}
+RUNS=${RUNS:-3}
+ENTRIES=${ENTRIES:-1000000}
+GENTREE=${GENTREE:-/var/tmp/vv-bench-tree}
+
+if [ "$(id -u)" -ne 0 ]; then
+    echo "cold.sh drops the page cache (/proc/sys/vm/drop_caches) and so needs root; run it as root" >&2
+    exit 2
+fi
+if ! command -v fdfind >/dev/null; then
+    apt-get install -y -o DPkg::Lock::Timeout=600 fd-find >/dev/null
+fi
+cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$BUILD" -j1 --target vv-scan gentree >/dev/null
+mkdir -p "$BUILD/bench"
+cc -O2 -o "$BUILD/bench/barewalk" "$HERE/barewalk.c"
+if [ ! -e "$GENTREE.done-$ENTRIES" ]; then
+    rm -rf "$GENTREE" "$GENTREE".done-*
+    "$BUILD/bench/gentree" "$GENTREE" "$ENTRIES"
+    touch "$GENTREE.done-$ENTRIES"
+fi
+source "$HERE/walk_tools.sh"
+
+TREES=("$@")
+[ ${#TREES[@]} -gt 0 ] || TREES=(/usr "$GENTREE")
+TOOLS=(bare vv vv1 fd find)
+
+drop() { sync; echo 3 >/proc/sys/vm/drop_caches; }
+for tree in "${TREES[@]}"; do
+    declare -A WALL=()
+    for ((i = 1; i <= RUNS; i++)); do
+        for t in "${TOOLS[@]}"; do
+            drop
+            s=$(date +%s.%N)
+            "run_$t" "$tree"
+            WALL[$t]+="$(awk -v a="$s" -v b="$(date +%s.%N)" 'BEGIN { printf "%.3f", b - a }') "
+        done
+    done
+    echo "cold cache: $tree ($("$BUILD/bench/barewalk" "$tree") entries), $RUNS alternating runs each," \
+        "caches dropped before every run, vv-scan readers: ${READERS:-default $("$BUILD/bin/vv-scan" --stats --filter x "$HERE" 2>&1 >/dev/null | sed -n 's/.*readers \([0-9]*\).*/\1/p')}"
+    load_note
+    BARE=$(echo "${WALL[bare]}" | median)
+    printf '%-5s %8s %7s   %s\n' tool median ratio "wall times"
+    for t in "${TOOLS[@]}"; do
+        w=$(echo "${WALL[$t]}" | median)
+        printf '%-5s %8.3f %7s   %s\n' "$t" "$w" "x$(ratio "$w" "$BARE")" "${WALL[$t]}"
+    done
+    unset WALL
+done

@@ -1,0 +1,96 @@
+// The findings of a scan series, held once for both result lists.
+//
+// A million findings must fit in well under 100 MB, and adding one must cost
+// the same whether the store holds ten or ten million. So a finding is a
+// 24-byte record in fixed-size blocks (growth never copies what is already
+// there), its name is packed into large text blocks, and its folder is
+// stored once per folder: the files of one folder share that text.
+#pragma once
+
+#include "scan/found_file.h"
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace vv::results {
+
+// Text blocks that only grow: a text never moves once added, so the views
+// handed out stay valid until clear().
+class TextArena {
+public:
+    struct Ref {
+        std::uint32_t block = 0, offset = 0, length = 0;
+    };
+    Ref add(std::string_view text);
+    std::string_view get(Ref ref) const {
+        return {blocks_[ref.block].data.get() + ref.offset, ref.length};
+    }
+    void clear();
+    std::size_t bytesReserved() const;
+
+private:
+    static constexpr std::size_t kBlockSize = 256 * 1024;
+    struct Block {
+        std::unique_ptr<char[]> data;
+        std::size_t capacity = 0;
+    };
+    std::vector<Block> blocks_;
+    std::size_t used_ = 0;  // of the last block
+};
+
+class FindingsStore {
+public:
+    using Index = std::uint32_t;
+    // Findings are numbered from 0 in the order they were added. The lists
+    // keep a check mark beside each number, so one bit is spared.
+    static constexpr Index kMaxFindings = Index(1) << 31;
+
+    FindingsStore();
+
+    // Adds a finding; false (and nothing added) once kMaxFindings are held.
+    bool append(std::string_view folder, std::string_view name, std::uint64_t size);
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+
+    std::string_view name(Index i) const { return texts_.get(nameOf(record(i))); }
+    std::string_view folder(Index i) const { return texts_.get(folders_[record(i).folder]); }
+    std::uint64_t fileSize(Index i) const { return record(i).size; }
+    scan::FoundFile file(Index i) const;
+    // How many distinct folders the findings lie in.
+    std::size_t folderCount() const { return folders_.size(); }
+
+    // Drops every finding. Each emptying starts a new generation, and no two
+    // stores of the process share one, so an id made of (generation, index)
+    // never names a finding of another store or of an earlier series.
+    void clear();
+    std::uint32_t generation() const { return generation_; }
+
+    // Memory held for findings, texts and the folder index (for benchmarks).
+    std::size_t bytesReserved() const;
+
+private:
+    struct Record {
+        std::uint32_t nameBlock, nameOffset, nameLength;
+        std::uint32_t folder;
+        std::uint64_t size;
+    };
+    static constexpr std::size_t kRecordsPerBlock = 16384;
+    static TextArena::Ref nameOf(const Record& r) { return {r.nameBlock, r.nameOffset, r.nameLength}; }
+    const Record& record(Index i) const { return records_[i / kRecordsPerBlock][i % kRecordsPerBlock]; }
+    std::uint32_t internFolder(std::string_view folder);
+    void growFolderIndex();
+
+    std::vector<std::unique_ptr<Record[]>> records_;
+    std::size_t count_ = 0;
+    TextArena texts_;
+    std::vector<TextArena::Ref> folders_;
+    // Open addressing over folders_, 0 = free slot, otherwise folder + 1.
+    // Only asked when a finding's folder differs from the one before it.
+    std::vector<std::uint32_t> folderSlots_;
+    std::uint32_t lastFolder_ = 0;
+    std::uint32_t generation_;
+};
+
+}  // namespace vv::results

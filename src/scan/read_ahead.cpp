@@ -1,0 +1,247 @@
+#include "scan/read_ahead.h"
+
+#include <utility>
+
+namespace vv::scan {
+
+using platform::DirectoryListing;
+
+struct ReadAhead::Node {
+    enum class State { Pending, Listing, Ready, Taken, Dropped };
+    // Valid while Pending: a folder drops its pending children before it goes.
+    Node* parent = nullptr;
+    std::string name;
+    std::size_t level = 0;
+    State state = State::Pending;
+    int fd = -1;  // the folder's descriptor while readers may use it
+    std::uint64_t device = 0;
+    int pins = 0;  // readers listing a sub-folder of this one right now
+    std::optional<platform::FolderEntry> entry;
+    DirectoryListing listing;  // until taken
+    std::size_t bytes = 0;
+    std::vector<std::shared_ptr<Node>> children;  // sub-folders in listing order
+    std::size_t cursor = 0;                       // the next one the walk will ask for
+};
+
+ReadAhead::ReadAhead(Budget budget, std::int64_t deepestLevel) : budget_(budget), deepestLevel_(deepestLevel) {
+    readers_.reserve(std::size_t(budget_.readers));
+    for (int i = 0; i < budget_.readers; ++i) readers_.emplace_back([this] { readerLoop(); });
+}
+
+ReadAhead::~ReadAhead() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    work_.notify_all();
+    for (auto& t : readers_) t.join();
+    // What is left closes with its nodes.
+    stack_.clear();
+}
+
+std::shared_ptr<ReadAhead::Node> ReadAhead::adoptRoot(DirectoryListing& listing, std::uint64_t device,
+                                                      std::vector<std::string> folders) {
+    auto node = std::make_shared<Node>();
+    std::lock_guard lock(mutex_);
+    node->state = Node::State::Taken;
+    node->fd = listing.fd();
+    node->device = device;
+    ++listedByWalk_;
+    addChildren(node, std::move(folders));
+    return node;
+}
+
+void ReadAhead::addChildren(const std::shared_ptr<Node>& node, std::vector<std::string> folders) {
+    if (deepestLevel_ >= 0 && std::int64_t(node->level) + 1 > deepestLevel_) return;
+    node->children.reserve(folders.size());
+    for (auto& name : folders) {
+        auto child = std::make_shared<Node>();
+        child->parent = node.get();
+        child->name = std::move(name);
+        child->level = node->level + 1;
+        node->children.push_back(std::move(child));
+    }
+    // The first sub-folder on top: the walk goes there first.
+    for (auto it = node->children.rbegin(); it != node->children.rend(); ++it) stack_.push_back(*it);
+    for (std::size_t i = 0; i < node->children.size() && i < readers_.size(); ++i) work_.notify_one();
+}
+
+bool ReadAhead::mayStart() const {
+    return !paused_ && !stack_.empty() && heldListings_ < budget_.listings && heldBytes_ < budget_.bytes;
+}
+
+// Readers that stopped on a full budget wake when half of it is free again,
+// not at every listing taken: one wake-up for many listings.
+void ReadAhead::noteTaken(const Node& node) {
+    const bool wasFull = heldListings_ >= budget_.listings || heldBytes_ >= budget_.bytes;
+    --heldListings_;
+    heldBytes_ -= node.bytes;
+    if (wasFull) full_ = true;
+    if (full_ && heldListings_ <= budget_.listings / 2 && heldBytes_ <= budget_.bytes / 2) {
+        full_ = false;
+        work_.notify_all();
+    }
+}
+
+void ReadAhead::readerLoop() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        work_.wait(lock, [this] { return stop_ || mayStart(); });
+        if (stop_) return;
+        std::shared_ptr<Node> node = std::move(stack_.back());
+        stack_.pop_back();
+        if (node->state != Node::State::Pending) continue;
+        Node* parent = node->parent;
+        if (parent->fd < 0) continue;  // suspended: back on the stack when resumed
+        node->state = Node::State::Listing;
+        ++parent->pins;
+        std::vector<std::string> folders = list(*node, parent->fd, parent->device, lock);
+        --parent->pins;
+        node->state = Node::State::Ready;
+        ++heldListings_;
+        heldBytes_ += node->bytes;
+        ++listedByReaders_;
+        addChildren(node, std::move(folders));
+        changed_.notify_all();
+    }
+}
+
+// Looks at, opens and reads ahead `node`'s folder with the lock released;
+// the parent's descriptor stays open meanwhile (pinned, or the walk's own).
+std::vector<std::string> ReadAhead::list(Node& node, int parentFd, std::uint64_t parentDevice,
+                                        std::unique_lock<std::mutex>& lock) {
+    lock.unlock();
+    std::optional<platform::FolderEntry> entry = platform::lookAtFolderEntry(parentFd, node.name.c_str(), parentDevice);
+    DirectoryListing listing;
+    std::vector<std::string> folders;
+    if (entry && !entry->otherFileSystem) {
+        listing = DirectoryListing::openChildAt(parentFd, node.name.c_str());
+        if (listing.isOpen()) listing.readAhead(budget_.folderBytes, folders);
+    }
+    lock.lock();
+    node.entry = entry;
+    node.fd = listing.fd();
+    node.device = entry ? entry->device : 0;
+    node.bytes = listing.bytesAhead();
+    node.listing = std::move(listing);
+    return folders;
+}
+
+void ReadAhead::waitUnpinned(Node& node, std::unique_lock<std::mutex>& lock) {
+    changed_.wait(lock, [&node] { return node.pins == 0; });
+}
+
+// Drops what was read ahead below `node`: its descriptor is about to close.
+void ReadAhead::dropChildren(Node& node, std::unique_lock<std::mutex>& lock) {
+    node.fd = -1;
+    waitUnpinned(node, lock);
+    for (auto& child : node.children) {
+        switch (child->state) {
+        case Node::State::Ready:
+            noteTaken(*child);
+            dropChildren(*child, lock);
+            child->listing.close();
+            child->state = Node::State::Dropped;
+            break;
+        case Node::State::Pending: child->state = Node::State::Dropped; break;
+        default: break;  // taken ones the walk releases itself
+        }
+    }
+    node.children.clear();
+}
+
+ReadAhead::Taken ReadAhead::take(const std::shared_ptr<Node>& parent, int parentFd, std::uint64_t parentDevice,
+                                 const char* name, std::size_t level) {
+    std::unique_lock lock(mutex_);
+    std::shared_ptr<Node> node;
+    if (parent) {
+        auto& kids = parent->children;
+        for (std::size_t i = parent->cursor; i < kids.size(); ++i) {
+            if (kids[i]->name == name) {
+                // Taken already: the folder lists the name twice (it changed
+                // while the walk reopened it); the walk lists it again.
+                if (kids[i]->state != Node::State::Taken && kids[i]->state != Node::State::Dropped) node = kids[i];
+                parent->cursor = i + 1;
+                break;
+            }
+        }
+    }
+    if (node) {
+        changed_.wait(lock, [&node] { return node->state != Node::State::Listing; });
+        if (node->state == Node::State::Ready) {
+            noteTaken(*node);
+            node->state = Node::State::Taken;
+            Taken taken{node->entry, std::move(node->listing), node};
+            lock.unlock();
+            // Gone, unreadable or on another file system cost one more look;
+            // a folder read earlier must not have changed since.
+            const bool stands = taken.entry && (taken.entry->otherFileSystem ||
+                                                (taken.listing.isOpen() &&
+                                                 platform::folderUnchangedSince(taken.listing.fd(), *taken.entry)));
+            if (stands) return taken;
+            lock.lock();
+            dropChildren(*node, lock);
+            lock.unlock();
+            taken.listing.close();
+            lock.lock();
+        }
+    } else {
+        node = std::make_shared<Node>();
+        node->name = name;
+        node->level = level;
+    }
+    // Listed here: no reader has started on it, or what one read is stale.
+    node->state = Node::State::Listing;
+    node->cursor = 0;
+    std::vector<std::string> folders = list(*node, parentFd, parentDevice, lock);
+    ++listedByWalk_;
+    node->state = Node::State::Taken;
+    addChildren(node, std::move(folders));
+    Taken taken{node->entry, std::move(node->listing), node};
+    return taken;
+}
+
+void ReadAhead::suspend(Node& node) {
+    std::unique_lock lock(mutex_);
+    node.fd = -1;
+    waitUnpinned(node, lock);
+}
+
+void ReadAhead::resume(Node& node, int fd) {
+    std::lock_guard lock(mutex_);
+    node.fd = fd;
+    bool any = false;
+    for (std::size_t i = node.children.size(); i-- > node.cursor;) {
+        if (node.children[i]->state == Node::State::Pending) {
+            stack_.push_back(node.children[i]);
+            any = true;
+        }
+    }
+    if (any) work_.notify_all();
+}
+
+void ReadAhead::release(Node& node) {
+    std::unique_lock lock(mutex_);
+    dropChildren(node, lock);
+    node.state = Node::State::Dropped;
+}
+
+void ReadAhead::setPaused(bool paused) {
+    {
+        std::lock_guard lock(mutex_);
+        paused_ = paused;
+    }
+    if (!paused) work_.notify_all();
+}
+
+std::size_t ReadAhead::listedByReaders() const {
+    std::lock_guard lock(mutex_);
+    return listedByReaders_;
+}
+
+std::size_t ReadAhead::listedByWalk() const {
+    std::lock_guard lock(mutex_);
+    return listedByWalk_;
+}
+
+}  // namespace vv::scan
