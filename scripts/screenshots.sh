@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Renders the main window's pages under Xvfb (the real X platform) into
 # docs/screenshots/: welcome, drives, status, scan, result, settings, chooser, about
-# and the language chooser; English at the top, each other language in its own folder.
+# and the language chooser (English at the top, each other language in its own folder),
+# and the totals with the undo offer, the row menu and the age filter.
 # Usage: scripts/screenshots.sh [SCALE]  (SCALE other than 1: into
 # docs/screenshots/scale-SCALE/, drawn with QT_SCALE_FACTOR=SCALE)
 set -euo pipefail
@@ -13,5 +14,6 @@ out=$here/docs/screenshots
 "$here/scripts/build.sh" >/dev/null
 mkdir -p "$out"
 QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$scale VV_SHOTS="$out" \
-  xvfb-run -a -s "-screen 0 2048x1600x24" "$build/test_app" --gtest_filter='MainWindow.RendersEveryPageInEveryLanguage'
+  xvfb-run -a -s "-screen 0 2048x1600x24" "$build/test_app" \
+  --gtest_filter='MainWindow.RendersEveryPageInEveryLanguage:Findings.RendersTheAdditions'
 ls "$out"

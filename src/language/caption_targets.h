@@ -34,7 +34,7 @@ struct CaptionTarget {
 // The application order: entries shared by several controls appear once per
 // control. The first row is on the main window, which the windows rely on
 // (see LanguageTargets).
-inline constexpr std::array<CaptionTarget, 56> kCaptionTargets{{
+inline constexpr std::array<CaptionTarget, 62> kCaptionTargets{{
     {1, Window::Form1, "SkinButton3", kNoElement, Property::Caption, 0, "Exit"},
     {2, Window::Form1, "SkinButton4", kNoElement, Property::Caption, 0, "Next"},
     {3, Window::Form1, "Label19", 0, Property::Caption, 0, "Scanned Folders"},
@@ -89,6 +89,12 @@ inline constexpr std::array<CaptionTarget, 56> kCaptionTargets{{
     {1, Window::Form1, "Command19", kNoElement, Property::Caption, 0, "Cancel"},
     {2, Window::Form1, "SkinButton20", kNoElement, Property::Caption, 0, "&Next"},
     {1, Window::Form1, "Command21", kNoElement, Property::Caption, 0, "Exit"},
+    {51, Window::Form1, "SkinButton40", kNoElement, Property::Caption, 0, "Undo Last Removal"},
+    {67, Window::Form1, "SkinButton41", kNoElement, Property::Caption, 0, "Export list..."},
+    {59, Window::Form1, "ListView1", kNoElement, Property::ColumnHeader, 4, "Listed because"},
+    {69, Window::Form1, "Frame10", kNoElement, Property::Caption, 0, "Findings"},
+    {65, Window::Form1, "Label60", kNoElement, Property::Caption, 0, "Only files not changed for"},
+    {66, Window::Form1, "Label61", kNoElement, Property::Caption, 0, "days (0 = off)"},
     {998, Window::Form5, "Label1", kNoElement, Property::Caption, 0, "Please Select Your language."},
     {999, Window::Form5, "Label2", kNoElement, Property::Caption, 0, "BY"},
     {997, Window::Form5, "Command1", kNoElement, Property::Caption, 0, "&Save this  language as sefualt language."},

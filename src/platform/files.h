@@ -228,6 +228,9 @@ std::string userFilesFolder();
 // Where the program keeps what it can make again ($XDG_CACHE_HOME/voze-vornix,
 // else ~/.cache/voze-vornix), made on first use; empty when it cannot be.
 std::string userCacheFolder();
+// $XDG_DATA_HOME/voze-vornix (made when missing): what the program keeps
+// for the user between runs, whatever folder the program itself is in.
+std::string userDataFolder();
 
 // Joins a folder and a name with one "/" (a folder ending in "/" gets none).
 std::string joinPath(std::string_view folder, std::string_view name);

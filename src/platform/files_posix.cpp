@@ -730,6 +730,14 @@ std::string userCacheFolder() {
     return dir;
 }
 
+std::string userDataFolder() {
+    std::string dir = xdgDir("XDG_DATA_HOME", ".local/share");
+    ::mkdir(dir.c_str(), 0700);
+    dir += "/voze-vornix";
+    ::mkdir(dir.c_str(), 0700);
+    return dir;
+}
+
 std::string joinPath(std::string_view folder, std::string_view name) {
     std::string out;
     out.reserve(folder.size() + name.size() + 1);

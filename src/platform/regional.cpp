@@ -1,5 +1,8 @@
 #include "platform/regional.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace vv::platform {
 
 namespace {
@@ -34,6 +37,11 @@ std::string longTime(const QTime& time, const QLocale& locale) {
 
 std::string generalDate(const QDateTime& when, const QLocale& locale) {
     return shortDate(when.date(), locale) + " " + longTime(when.time(), locale);
+}
+
+std::string dataSizeText(std::uint64_t bytes, const QLocale& locale) {
+    return locale.formattedDataSize(qint64(std::min<std::uint64_t>(bytes, INT64_MAX)), 1, QLocale::DataSizeSIFormat)
+        .toStdString();
 }
 
 }  // namespace vv::platform

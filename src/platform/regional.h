@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include <cstdint>
 #include <string>
 
 namespace vv::platform {
@@ -15,5 +16,9 @@ std::string shortDate(const QDate& date, const QLocale& locale = QLocale::system
 std::string longTime(const QTime& time, const QLocale& locale = QLocale::system());
 // The short date, a blank, the long time.
 std::string generalDate(const QDateTime& when, const QLocale& locale = QLocale::system());
+
+// A size as people read it, in the locale's number format: "512 bytes",
+// "1.5 kB", "3.2 MB", "1.1 GB" (powers of 1000, one decimal).
+std::string dataSizeText(std::uint64_t bytes, const QLocale& locale = QLocale::system());
 
 }  // namespace vv::platform

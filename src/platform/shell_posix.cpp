@@ -105,8 +105,8 @@ int unlinkNoFollow(const std::string& path) {
     return rc;
 }
 
-int deleteFile(const std::string& path, bool toTrash) {
-    return toTrash ? moveToTrash(path) : unlinkNoFollow(path);
+int deleteFile(const std::string& path, bool toTrash, TrashedFile* where) {
+    return toTrash ? moveToTrash(path, where) : unlinkNoFollow(path);
 }
 
 bool openDocument(const std::string& pathOrUrl) {

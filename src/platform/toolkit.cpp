@@ -84,6 +84,12 @@ std::optional<std::string> pickFolder(const std::string& title) {
     if (!g_folderPicker) return std::nullopt;
     return g_folderPicker->pickFolder(title);
 }
+std::optional<std::string> pickSaveFile(const std::string& title, const std::string& suggested,
+                                        const std::string& filter) {
+    if (!g_folderPicker) return std::nullopt;
+    return g_folderPicker->pickSaveFile(title, suggested, filter);
+}
+
 void setFolderPicker(FolderPicker* picker) { g_folderPicker = picker; }
 
 std::string environmentValue(const std::string& name) {

@@ -116,8 +116,15 @@ public:
     virtual ~FolderPicker() = default;
     // The chosen folder as bytes, or nullopt when the user cancelled.
     virtual std::optional<std::string> pickFolder(const std::string& title) = 0;
+    // A file name to save to ("Save as"), as bytes; nullopt when cancelled.
+    virtual std::optional<std::string> pickSaveFile(const std::string& /*title*/, const std::string& /*suggested*/,
+                                                    const std::string& /*filter*/) {
+        return std::nullopt;
+    }
 };
 std::optional<std::string> pickFolder(const std::string& title);
+std::optional<std::string> pickSaveFile(const std::string& title, const std::string& suggested,
+                                        const std::string& filter);
 void setFolderPicker(FolderPicker* picker);  // nullptr: always cancelled
 
 // ---- environment values ----------------------------------------------------

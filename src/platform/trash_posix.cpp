@@ -332,7 +332,8 @@ int renameNoReplace(int fromDir, const std::string& from, int toDir, const std::
 // Writes the .trashinfo with O_EXCL first, so that the name is ours and the
 // entry is on disk before the file arrives; then renames the file into
 // files/. A failed rename takes the .trashinfo away again.
-int moveInto(int parentFd, const std::string& leaf, const TrashFolders& folders, const std::string& pathInInfo) {
+int moveInto(int parentFd, const std::string& leaf, const TrashFolders& folders, const std::string& pathInInfo,
+             std::string& nameInTrash) {
     const std::string text = trashInfoText(pathInInfo, std::time(nullptr));
     for (int n = 1; n <= kNumberedAttempts + kRandomAttempts; ++n) {
         const std::string name = candidateName(leaf, n);
@@ -357,14 +358,17 @@ int moveInto(int parentFd, const std::string& leaf, const TrashFolders& folders,
         int rc = writeAll(info.get(), text);
         if (::close(info.release()) != 0 && rc == 0) rc = lastError();
         if (rc == 0) rc = renameNoReplace(parentFd, leaf, folders.files.get(), name);
-        if (rc == 0) return 0;
+        if (rc == 0) {
+            nameInTrash = name;
+            return 0;
+        }
         giveBack();
         if (rc != EEXIST) return rc;
     }
     return EEXIST;
 }
 
-int moveToTrashImpl(const std::string& path) {
+int moveToTrashImpl(const std::string& path, TrashedFile* where) {
     std::string leaf;
     Fd parent(openParentNoFollow(path, leaf));
     if (!parent.valid()) return lastError();
@@ -373,10 +377,26 @@ int moveToTrashImpl(const std::string& path) {
     if (S_ISDIR(st.st_mode)) return EISDIR;
     const std::string absolute = absolutePath(path);
     if (absolute.empty()) return lastError();
+    std::string name;
+    auto tell = [&](const std::string& trashDir) {
+        if (!where) return;
+        where->original = absolute;
+        where->inTrash = trashDir + "/files/" + name;
+        where->info = trashDir + "/info/" + name + kInfoSuffix;
+        where->device = st.st_dev;
+        where->inode = st.st_ino;
+        struct stat now {};
+        if (::lstat(where->inTrash.c_str(), &now) == 0)
+            where->changed = std::int64_t(now.st_ctim.tv_sec) * 1000000000 + now.st_ctim.tv_nsec;
+    };
 
     const TrashFolders* home = nullptr;
     int rc = openHomeTrash(st.st_dev, home);
-    if (rc == 0) return moveInto(parent.get(), leaf, *home, absolute);
+    if (rc == 0) {
+        rc = moveInto(parent.get(), leaf, *home, absolute, name);
+        if (rc == 0) tell(g_home.path);
+        return rc;
+    }
     if (rc != EXDEV) return rc;
 
     TrashFolders folders;
@@ -389,7 +409,27 @@ int moveToTrashImpl(const std::string& path) {
     // Relative to the top folder, so the entry still restores when the file
     // system is mounted elsewhere.
     std::string relative = topdir == "/" ? absolute.substr(1) : absolute.substr(topdir.size() + 1);
-    return moveInto(parent.get(), leaf, folders, relative);
+    rc = moveInto(parent.get(), leaf, folders, relative, name);
+    if (rc == 0) tell((topdir == "/" ? std::string() : topdir) + "/" + relTrash);
+    return rc;
+}
+
+int restoreImpl(const TrashedFile& file) {
+    struct stat st {};
+    // The entry must still be the very file we moved there: a name in files/
+    // is reused once another program restored or emptied ours.
+    if (::lstat(file.inTrash.c_str(), &st) != 0) return errno == ENOENT ? ESTALE : lastError();
+    if (st.st_dev != file.device || st.st_ino != file.inode ||
+        std::int64_t(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec != file.changed)
+        return ESTALE;
+    if (::lstat(file.info.c_str(), &st) != 0) return errno == ENOENT ? ESTALE : lastError();
+    std::string leaf;
+    Fd parent(openParentNoFollow(file.original, leaf));
+    if (!parent.valid()) return lastError();
+    if (::fstatat(parent.get(), leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
+    if (int rc = renameNoReplace(AT_FDCWD, file.inTrash, parent.get(), leaf)) return rc;
+    ::unlink(file.info.c_str());
+    return 0;
 }
 
 }  // namespace
@@ -445,9 +485,17 @@ int prepareTopdirTrash(const std::string& topdir, dev_t dev, uid_t uid, std::str
 
 }  // namespace trash
 
-int moveToTrash(const std::string& path) {
+int moveToTrash(const std::string& path, TrashedFile* where) {
     try {
-        return trash::moveToTrashImpl(path);
+        return trash::moveToTrashImpl(path, where);
+    } catch (...) {
+        return ENOMEM;
+    }
+}
+
+int restoreFromTrash(const TrashedFile& file) {
+    try {
+        return trash::restoreImpl(file);
     } catch (...) {
         return ENOMEM;
     }

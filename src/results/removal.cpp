@@ -1,7 +1,9 @@
 #include "results/removal.h"
 
+#include "language/added_texts.h"
 #include "language/mod_language.h"
 #include "platform/files.h"
+#include "platform/regional.h"
 #include "platform/shell.h"
 #include "platform/toolkit.h"
 #include "results/shell_delete.h"
@@ -10,8 +12,14 @@
 
 namespace vv::results {
 
-Removal::Removal(RemovalRows& rows, RemovalDisplay& display, DeletingOptions options, std::string logPath)
-    : rows_(rows), display_(display), options_(options), logPath_(std::move(logPath)) {}
+std::string freedText(std::uint64_t bytes) {
+    return "\n" + language::fillIn(language::textOf(language::kFreedText), platform::dataSizeText(bytes));
+}
+
+Removal::Removal(RemovalRows& rows, RemovalDisplay& display, DeletingOptions options, std::string logPath,
+                 std::string undoListPath)
+    : rows_(rows), display_(display), options_(options), logPath_(std::move(logPath)),
+      undoListPath_(std::move(undoListPath)) {}
 
 RemovalOutcome Removal::run() {
     // Every file changes the list, the progress bar and two lines; repainting
@@ -38,6 +46,15 @@ RemovalOutcome Removal::run() {
         value_ = 0;
         display_.setProgressMaximum(maximum_);
         display_.setProgressValue(0);
+        // Read once: looking through every process for each file would cost
+        // more than the removal itself.
+        inUse_ = platform::FilesInUse::snapshot();
+        // Any confirmed press replaces the undo list: an undo offered after a
+        // permanent removal would put back files of an older press.
+        if (!undoListPath_.empty()) {
+            undoList_.emplace(undoListPath_);
+            undoList_->start();
+        }
         for (RemovalRows::RowId id : ids) {
             // Asked now, not at the question: a row unticked or removed while
             // earlier files were deleted is left alone.
@@ -47,9 +64,13 @@ RemovalOutcome Removal::run() {
     }
 
     if (outcome.notRemoved != 0)
-        platform::messageBox("[" + std::to_string(outcome.notRemoved) + kNotRemovedTail,
+        platform::messageBox("[" + std::to_string(outcome.notRemoved) + kNotRemovedTail + freedText(outcome.freedBytes),
                              platform::MsgIcon::Information);
     log.close();
+    if (undoList_) {
+        undoList_->close();
+        if (outcome.trashed == 0) writeLastRemoval({}, undoListPath_);
+    }
     platform::forgetOpenFolders();
     return outcome;
 }
@@ -57,10 +78,11 @@ RemovalOutcome Removal::run() {
 void Removal::handleRow(RemovalRows::RowId id, const scan::FoundFile& file, RemovalLog& log,
                         RemovalOutcome& outcome) {
     const std::string path = platform::joinPath(file.folder, file.name);
+    const bool inUse = inUse_.holds(path);
     // A file leaves only with its entry in the log: when the entry cannot be
     // written (log folder full or read-only) the file stays and counts as not
     // removed, and the user hears of it once.
-    const bool logged = log.writeEntry(file.name, file.folder);
+    const bool logged = log.writeEntry(file.name, file.folder, inUse ? kInUseNote : std::string_view());
     ++outcome.handled;
     if (!logged && !logFailureShown_) {
         logFailureShown_ = true;
@@ -73,11 +95,15 @@ void Removal::handleRow(RemovalRows::RowId id, const scan::FoundFile& file, Remo
     display_.setStatusLine(kRemovingStatus);
     display_.setCurrentFileLine(file.name);
 
-    if (!logged) {
+    if (inUse) {
+        ++outcome.inUse;
+        ++outcome.notRemoved;
+    } else if (!logged) {
         ++outcome.notRemoved;
     } else {
+        platform::TrashedFile trashed;
         const ShellDeleteResult r = ShellDelete(path, options_.recycle, options_.confirm, true,
-                                                [&] { return stillTicked(id, file); });
+                                                [&] { return stillTicked(id, file); }, &trashed);
         if (r.withdrawn) {
             // Unticked (or taken out) while it was being handled: the user no
             // longer wants it gone, so it is neither a failure nor a handled
@@ -85,7 +111,15 @@ void Removal::handleRow(RemovalRows::RowId id, const scan::FoundFile& file, Remo
             display_.setCurrentFileLine({});
             return;
         }
-        if (r.result != 0 || r.aborted || r.error != 0) ++outcome.notRemoved;
+        if (r.result != 0 || r.aborted || r.error != 0) {
+            ++outcome.notRemoved;
+        } else {
+            outcome.freedBytes += file.size;
+            if (options_.recycle && !trashed.inTrash.empty()) {
+                ++outcome.trashed;
+                if (undoList_) undoList_->add(trashed);
+            }
+        }
     }
 
     display_.setProgressValue(++value_);

@@ -4,6 +4,8 @@
 // counts the files that were not removed.
 #pragma once
 
+#include "platform/files_in_use.h"
+#include "results/last_removal.h"
 #include "results/removal_log.h"
 #include "scan/found_file.h"
 
@@ -64,12 +66,20 @@ struct RemovalOutcome {
     bool confirmed = false;  // the user answered Yes to the question
     int handled = 0;         // ticked rows logged and passed to ShellDelete (withdrawn ones included)
     int notRemoved = 0;
+    int inUse = 0;                // left in place: a running program holds them (counted in notRemoved too)
+    std::uint64_t freedBytes = 0; // sizes of the files that went
+    int trashed = 0;              // files that went into the Trash (and can be put back)
 };
+
+// The closing message's line on what a removal freed (a line break first).
+std::string freedText(std::uint64_t bytes);
 
 class Removal {
 public:
+    // `undoListPath`: where the files this press trashes are listed for an
+    // undo; empty: not listed.
     Removal(RemovalRows& rows, RemovalDisplay& display, DeletingOptions options,
-            std::string logPath = removalLogPath());
+            std::string logPath = removalLogPath(), std::string undoListPath = {});
     // One press of "Delete Selected Files".
     RemovalOutcome run();
 
@@ -81,6 +91,9 @@ private:
     RemovalDisplay& display_;
     DeletingOptions options_;
     std::string logPath_;
+    std::string undoListPath_;
+    platform::FilesInUse inUse_;
+    std::optional<LastRemovalRecorder> undoList_;
     int maximum_ = 0;
     int value_ = 0;
     bool logFailureShown_ = false;

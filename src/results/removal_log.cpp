@@ -38,16 +38,26 @@ std::string escapeLogField(const std::string& field) {
 }
 
 std::string logEntryLine(const std::string& name, const std::string& folder, const std::string& date,
-                         const std::string& time) {
+                         const std::string& time, std::string_view note) {
     std::string line;
-    line.reserve(3 + name.size() + folder.size() + date.size() + time.size() + 2);
+    line.reserve(3 + name.size() + folder.size() + date.size() + time.size() + note.size() + 2);
     line.append("[X]")
         .append(escapeLogField(name))
         .append(escapeLogField(folder))
         .append(date)
         .append(time)
+        .append(note)
         .append("\r\n");
     return line;
+}
+
+std::string logUndoHeaderLine(const std::string& date, const std::string& time) {
+    return "Undo started " + date + " " + time + "\r\n";
+}
+
+std::string logRestoredLine(const std::string& name, const std::string& folder, const std::string& date,
+                            const std::string& time) {
+    return "[R]" + escapeLogField(name) + escapeLogField(folder) + date + time + "\r\n";
 }
 
 RemovalLog::RemovalLog(const std::string& path) : path_(path) {}
@@ -64,8 +74,14 @@ bool RemovalLog::open() {
 
 void RemovalLog::writeHeader() { writeLine(logHeaderLine(logDateText(), logTimeText())); }
 
-bool RemovalLog::writeEntry(const std::string& name, const std::string& folder) {
-    return writeLine(logEntryLine(name, folder, logDateText(), logTimeText()));
+bool RemovalLog::writeEntry(const std::string& name, const std::string& folder, std::string_view note) {
+    return writeLine(logEntryLine(name, folder, logDateText(), logTimeText(), note));
+}
+
+void RemovalLog::writeUndoHeader() { writeLine(logUndoHeaderLine(logDateText(), logTimeText())); }
+
+void RemovalLog::writeRestored(const std::string& name, const std::string& folder) {
+    writeLine(logRestoredLine(name, folder, logDateText(), logTimeText()));
 }
 
 bool RemovalLog::writeLine(const std::string& line) {

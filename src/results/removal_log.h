@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace vv::results {
 
@@ -26,9 +27,19 @@ std::string logHeaderLine(const std::string& date, const std::string& time);
 // form stays reversible. Every other byte is written as it is.
 std::string escapeLogField(const std::string& field);
 // "[X]", name, folder, date and time run together (no separator), CR LF.
-// Name and folder go through escapeLogField.
+// Name and folder go through escapeLogField; `note`, when given, follows the
+// time (a file left in place says why).
 std::string logEntryLine(const std::string& name, const std::string& folder, const std::string& date,
-                         const std::string& time);
+                         const std::string& time, std::string_view note = {});
+// "Undo started <date> <time>" and CR LF: the start of putting back what
+// the last removal trashed.
+std::string logUndoHeaderLine(const std::string& date, const std::string& time);
+// "[R]", name, folder, date and time run together, CR LF: one file put back.
+std::string logRestoredLine(const std::string& name, const std::string& folder, const std::string& date,
+                            const std::string& time);
+
+// The note of a file a running program holds open, which is left in place.
+inline constexpr std::string_view kInUseNote = " - in use by a running program, left in place";
 
 // The log opened for appending for the length of one removal. Failures are
 // silent by design: a log that cannot be opened or written never stops or
@@ -48,7 +59,9 @@ public:
     void writeHeader();
     // True when the entry line is in the file; false when the log is not
     // open or the line could not be written whole (disk full).
-    bool writeEntry(const std::string& name, const std::string& folder);
+    bool writeEntry(const std::string& name, const std::string& folder, std::string_view note = {});
+    void writeUndoHeader();
+    void writeRestored(const std::string& name, const std::string& folder);
     void close();
 
 private:

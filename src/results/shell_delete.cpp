@@ -19,7 +19,7 @@ std::string deleteErrorText(const std::string& path, int errorNumber) {
 }
 
 ShellDeleteResult ShellDelete(const std::string& path, bool recycle, bool confirm, bool /*progress*/,
-                              const std::function<bool()>& stillWanted) {
+                              const std::function<bool()>& stillWanted, platform::TrashedFile* trashed) {
     ShellDeleteResult out;
     auto wanted = [&] { return !stillWanted || stillWanted(); };
     try {
@@ -35,7 +35,7 @@ ShellDeleteResult ShellDelete(const std::string& path, bool recycle, bool confir
         } else if (declined) {
             out.aborted = true;
         } else {
-            out.result = platform::deleteFile(path, recycle);
+            out.result = platform::deleteFile(path, recycle, trashed);
             if (out.result != 0)
                 platform::messageBox(deleteErrorText(path, out.result), platform::MsgIcon::Critical,
                                      platform::MsgButtons::Ok, kDeleteErrorTitle);

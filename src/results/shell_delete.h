@@ -2,6 +2,8 @@
 // with the program's own confirmation and error message boxes.
 #pragma once
 
+#include "platform/shell.h"
+
 #include <functional>
 #include <string>
 
@@ -25,8 +27,10 @@ struct ShellDeleteResult {
 // false means the caller's reason to delete has gone (the row was unticked
 // or removed meanwhile), and nothing is deleted (aborted and withdrawn). `progress` is
 // accepted for the callers' sake; there is no progress window.
+// `trashed`, when given, learns where a file moved into the Trash went.
 ShellDeleteResult ShellDelete(const std::string& path, bool recycle, bool confirm, bool progress,
-                              const std::function<bool()>& stillWanted = {});
+                              const std::function<bool()>& stillWanted = {},
+                              platform::TrashedFile* trashed = nullptr);
 
 // The texts of the two message boxes, for a file at `path`.
 std::string confirmDeleteText(const std::string& path, bool recycle);

@@ -109,6 +109,9 @@ public:
     // As CurrentFileDate; the time of day of the last access (Mode 2) is not
     // given and reads as midnight.
     TimeOfDay CurrentFileTime(std::int32_t Mode);
+    // The exact last write of the current entry (UTC seconds); not valid
+    // when it could not be read. Shares the one fetch with CurrentFileSize.
+    platform::FileTime CurrentFileLastWrite() { return currentTime(0); }
 
     const std::string& CurrentFolderScanned() const { return currentFolder_; }
 

@@ -8,6 +8,17 @@
 //   vv-scan --drives
 // prints the drive list as the drive list page fills it, one drive a line:
 // mount point, label, type and file system, separated by tabs.
+//
+// Cleaning: --trash moves every finding into the Trash, --delete deletes it
+// for good, each logged in "Dustvane.Log" as the window's removal logs it;
+// files a running program holds open are left in place. --dry-run removes
+// nothing and says what would go. --older-than DAYS lists only files not
+// changed for that many days; --exclude TEXT (repeatable) passes over every
+// path that contains TEXT (any case), as the exceptions list does. --csv
+// prints name, folder, size, last change and reason as CSV instead of paths.
+// With --trash, --delete or --dry-run a summary (files, bytes, not removed)
+// goes to standard error, where a progress line also shows while standard
+// error is a terminal.
 // Lives in the core so that tests drive it without a process.
 #pragma once
 
@@ -16,8 +27,9 @@
 
 namespace vv::scan {
 
-// Exit status: 0, or 2 after a one-line message on `errFd` for a bad
-// argument or a start folder that does not exist.
+// Exit status: 0; 1 when some finding could not be removed; 2 after a
+// one-line message on `errFd` for a bad argument or a start folder that does
+// not exist.
 int runScanTool(const std::vector<std::string>& args, int outFd, int errFd);
 
 }  // namespace vv::scan

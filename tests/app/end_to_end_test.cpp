@@ -15,6 +15,7 @@
 #include "platform/toolkit.h"
 #include "results/gui/found_files_model.h"
 #include "results/gui/found_files_view.h"
+#include "results/removal.h"
 #include "results/removal_log.h"
 #include "support/scoped_services.h"
 #include "support/test_env.h"
@@ -26,6 +27,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <cstdlib>
 #include <set>
@@ -158,7 +160,8 @@ TEST_F(EndToEnd, PermanentRemovalWithADeclinedConfirmationAndAFileGoneMeanwhile)
     const std::string trash = std::string(std::getenv("XDG_DATA_HOME")) + "/Trash";
     EXPECT_FALSE(exists(trash + "/files/a.old")) << "permanent, not into the Trash";
     ASSERT_FALSE(boxes.shown.empty());
-    EXPECT_EQ(boxes.shown.back().text, "[2] Files not Removed may be in use...");
+    EXPECT_EQ(boxes.shown.back().text, "[2] Files not Removed may be in use..." + vv::results::freedText(4))
+        << "a.old's four bytes were freed";
 }
 
 // "Finish" pressed while files are being deleted would clear the list and
@@ -169,6 +172,8 @@ TEST_F(EndToEnd, FinishWaitsForTheRemovalSoItsCountShowsOnTheResultPage) {
     ASSERT_EQ(results().count(), 3);
     results().setAllChecked(true);
     ::unlink((root / "d/c.old").c_str());  // one file that cannot be removed
+    const std::uint64_t goes =
+        std::filesystem::file_size(root / "c/a.old") + std::filesystem::file_size(root / "c/sub/b.chk");
 
     struct PageRecorder : vp::MessageBoxService {
         vv::app::Form1* window = nullptr;
@@ -197,7 +202,7 @@ TEST_F(EndToEnd, FinishWaitsForTheRemovalSoItsCountShowsOnTheResultPage) {
     ASSERT_FALSE(finishEnabled.empty());
     EXPECT_EQ(std::count(finishEnabled.begin(), finishEnabled.end(), true), 0);
     ASSERT_EQ(boxes.shown.size(), 3u) << "the question, the error for c.old, the count";
-    EXPECT_EQ(boxes.shown[2].text, "[1] Files not Removed may be in use...");
+    EXPECT_EQ(boxes.shown[2].text, "[1] Files not Removed may be in use..." + vv::results::freedText(goes));
     EXPECT_EQ(recorder.pages, (std::vector<int>{2, 2, 2})) << "every box over the \"Result\" page";
     EXPECT_FALSE(exists(root / "c/a.old"));
     EXPECT_FALSE(exists(root / "c/sub/b.chk"));

@@ -87,7 +87,7 @@ TEST(Layout, WelcomeTextIsBuiltFromItsFiveParagraphs) {
     EXPECT_EQ(paragraphs[3], "After scanning you need to delete temporary files using the \"Delete\" button.");
 }
 
-// Every one of the 56 targets finds its control, and a file that defines
+// Every one of the targets finds its control, and a file that defines
 // every entry reaches each of them.
 TEST(Layout, EveryLanguageTargetReachesItsControl) {
     vv::test::TempDir app;

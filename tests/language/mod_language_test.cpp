@@ -1,3 +1,4 @@
+#include "language/added_texts.h"
 #include "language/caption_targets.h"
 #include "language/language_file.h"
 #include "language/language_chooser.h"
@@ -61,6 +62,7 @@ TEST_F(LanguageLoad, AppliesEveryTargetInOrderAfterCreatingTheMainWindow) {
         "Label19(3):34 Label26:35 Label27:36 XPFrame1:37 XPFrame2:38 SSTab2.Tab(4):39 "
         "SkinButton22:40 ListView2.Column(1):46 ListView2.Column(2):47 ListView2.Column(3):48 "
         "Label52:49 Command18:2 Command19:1 SkinButton20:2 Command21:1 "
+        "SkinButton40:51 SkinButton41:67 ListView1.Column(4):59 Frame10:69 Label60:65 Label61:66 "
         "Form5.Label1:998 Form5.Label2:999 Form5.Command1:997";
     std::ostringstream got;
     for (const auto& e : windows.events) {
@@ -222,3 +224,14 @@ TEST(ShippedLanguageFiles, AllLoadAndDefineWhatEnglishDefines) {
 }
 
 }  // namespace
+
+// The added features show their English text when no file is loaded; the
+// English file must say the same, above the entries the windows already use.
+TEST(ShippedLanguageFiles, EnglishDefinesEveryAddedTextAsTheProgramShowsIt) {
+    vv::language::LanguageModule english;
+    ASSERT_EQ(english.LoadLanguage(std::string(VV_SOURCE_DIR) + "/data/Lang/English.lng"), kLoadOk);
+    for (const vv::language::AddedText& t : vv::language::kAddedTexts) {
+        EXPECT_GT(t.entry, 49);
+        EXPECT_EQ(english.LangText(t.entry), t.english) << t.entry;
+    }
+}

@@ -12,6 +12,7 @@
 #include "results/gui/found_files_view.h"
 #include "results/shell_delete.h"
 #include "scan/scan_directories.h"
+#include "support/held_file.h"
 #include "support/scoped_services.h"
 #include "support/test_env.h"
 
@@ -113,7 +114,10 @@ public:  // the cases of a table reach in through a reference
         boxes.answers.push_front(answer);
         page.Command12_Click();
     }
-    std::string closingMessage(int count) { return "[" + std::to_string(count) + "] Files not Removed may be in use..."; }
+    // The count line, then what the press freed.
+    std::string closingMessage(int count, std::uint64_t freed) {
+        return "[" + std::to_string(count) + "] Files not Removed may be in use..." + r::freedText(freed);
+    }
 
     TempDir dir;
     r::FoundFilesView live{r::FoundFilesModel::Layout::Live, nullptr};
@@ -202,7 +206,8 @@ TEST_F(Removal, ADeclinedConfirmationKeepsTheFileButNotItsRow) {
     EXPECT_EQ(boxes.shown[1].icon, MsgIcon::Question);
     EXPECT_EQ(boxes.shown[1].buttons, MsgButtons::YesNo);
     EXPECT_EQ(boxes.shown[2].text, r::confirmDeleteText(b, true));
-    EXPECT_EQ(boxes.shown[3].text, closingMessage(1));
+    EXPECT_EQ(boxes.shown[3].text, closingMessage(1, 4));
+    EXPECT_EQ(r::freedText(4), "\nFreed: 4 bytes");
     EXPECT_EQ(boxes.shown[3].icon, MsgIcon::Information);
     EXPECT_EQ(boxes.shown[3].title, vv::platform::kApplicationTitle);
 }
@@ -246,7 +251,7 @@ TEST_F(Removal, FilesChangedAfterTheScanAreCountedAndNothingElseIsTouched) {
             ASSERT_EQ(boxes.shown.size(), 3u);
             EXPECT_EQ(boxes.shown[1].text, r::deleteErrorText(path, c.error));
             EXPECT_EQ(boxes.shown[1].icon, MsgIcon::Critical);
-            EXPECT_EQ(boxes.shown[2].text, closingMessage(1));
+            EXPECT_EQ(boxes.shown[2].text, closingMessage(1, 0));
             EXPECT_EQ(page.ListView1->rows()->count(), 0);
             if (c.error == EISDIR) {
                 EXPECT_EQ(readFile(path + "/keep.txt"), "k");
@@ -274,7 +279,7 @@ TEST_F(Removal, AFolderOnThePathReplacedByALinkIsNotFollowed) {
         press();
         EXPECT_EQ(readFile(elsewhere / "a.tmp"), "precious");
         ASSERT_EQ(boxes.shown.size(), 3u);
-        EXPECT_EQ(boxes.shown[2].text, closingMessage(1));
+        EXPECT_EQ(boxes.shown[2].text, closingMessage(1, 0));
         ::unlink((dir / "sub").c_str());
     }
 }
@@ -316,7 +321,7 @@ TEST_F(Removal, EveryFindingOfAScanStartedThroughALinkIsRemoved) {
         }
         EXPECT_EQ(readFile(elsewhere / "d.tmp"), "precious");
         ASSERT_EQ(boxes.shown.size(), 3u);
-        EXPECT_EQ(boxes.shown[2].text, closingMessage(1));
+        EXPECT_EQ(boxes.shown[2].text, closingMessage(1, 12));
         ::unlink(link.c_str());
         ::unlink((real / "swapped").c_str());
         rows().clear();
@@ -421,7 +426,7 @@ TEST_F(Removal, AFolderRenamedDuringTheRemovalNeverSendsALaterDeleteElsewhere) {
                     EXPECT_FALSE(inTrash(second)) << "no entry for a place the file never was";
                     ASSERT_EQ(boxes.shown.size(), 3u);
                     EXPECT_EQ(boxes.shown[1].text, r::deleteErrorText(second, ENOENT));
-                    EXPECT_EQ(boxes.shown[2].text, closingMessage(1));
+                    EXPECT_EQ(boxes.shown[2].text, closingMessage(1, 4));
                 }
             }
         }
@@ -465,7 +470,7 @@ TEST_F(Removal, ConfirmFileDeleteShowsTheNameAsItIsInTheRealBox) {
     EXPECT_TRUE(seen[1].text.contains(QLatin1String("'") + QString::fromStdString(path) + QLatin1String("'")))
         << seen[1].text.toStdString();
     for (const Seen& box : seen) EXPECT_EQ(box.format, Qt::PlainText) << box.text.toStdString();
-    EXPECT_EQ(seen[2].text, QString::fromStdString(closingMessage(1)));
+    EXPECT_EQ(seen[2].text, QString::fromStdString(closingMessage(1, 0)));
 }
 
 TEST_F(Removal, NoRowsNoAnswerOrNothingTickedTouchNothingButStillLog) {
@@ -520,7 +525,7 @@ TEST_F(Removal, NoFileLeavesWithoutItsLogEntryAndTheUserIsToldOnce) {
     EXPECT_FALSE(inTrash(a));
     ASSERT_EQ(boxes.shown.size(), 3u) << "question, one word about the log, closing count";
     EXPECT_EQ(boxes.shown[1].text, r::kLogNotWritten);
-    EXPECT_EQ(boxes.shown[2].text, closingMessage(2));
+    EXPECT_EQ(boxes.shown[2].text, closingMessage(2, 0));
     EXPECT_TRUE(rowNames().empty()) << "handled rows leave the list as always";
 }
 
@@ -576,8 +581,11 @@ TEST_F(Removal, ChangesToTheListDuringTheWalkNeverDeleteAnUntickedFile) {
         EXPECT_EQ(live.rows()->file(1).name, "f1");
         if (exists(dir / "late.tmp")) ::unlink((dir / "late.tmp").c_str());
         else EXPECT_EQ(std::string(c.what).find("added"), std::string::npos) << "the late row's file was deleted";
-        const std::string closing = c.notRemoved ? closingMessage(c.notRemoved) : std::string();
-        EXPECT_EQ(boxes.shown.back().text, c.notRemoved ? closing : vv::language::LangText(43));
+        const std::string closing = "[" + std::to_string(c.notRemoved) + "] Files not Removed may be in use...";
+        if (c.notRemoved)
+            EXPECT_EQ(boxes.shown.back().text.rfind(closing + "\nFreed: ", 0), 0u) << boxes.shown.back().text;
+        else
+            EXPECT_EQ(boxes.shown.back().text, vv::language::LangText(43));
         EXPECT_EQ(occurrences(log(), "Removal started "), headersBefore + 1) << "a nested press is ignored";
         EXPECT_EQ(::system(("rm -f '" + d.path() + "'/*").c_str()), 0);
     }
@@ -668,3 +676,35 @@ TEST_F(Removal, OpeningTheResultsNeedsRows) {
 }
 
 }  // namespace
+
+// A file another program holds open is left where it is, counted in the
+// closing message, and its log line says why; the others go as usual.
+TEST_F(Removal, AFileARunningProgramHoldsStaysAndIsCounted) {
+    for (bool recycle : {true, false}) {
+        SCOPED_TRACE(recycle ? "trash" : "permanent");
+        options.recycle = recycle;
+        boxes.shown.clear();
+        rows().clear();
+        TempDir d;
+        const std::string held = addFile("held.db", d.path()), free = addFile("free.tmp", d.path());
+        vv::test::HeldFile holder(held);
+        ASSERT_TRUE(holder.held());
+        page.Command11_Click();
+        press();
+
+        EXPECT_EQ(readFile(held), "junk") << "left in place";
+        EXPECT_FALSE(exists(free));
+        EXPECT_EQ(inTrash(free), recycle);
+        EXPECT_FALSE(inTrash(held));
+        EXPECT_EQ(rows().count(), 0) << "its row leaves the list like any handled row";
+        ASSERT_EQ(boxes.shown.size(), 2u);
+        EXPECT_EQ(boxes.shown[1].text, closingMessage(1, 4));
+        const std::string text = log();
+        EXPECT_NE(text.find("[X]held.db" + d.path()), std::string::npos);
+        const size_t heldLine = text.find("[X]held.db");
+        EXPECT_EQ(text.substr(text.find("\r\n", heldLine) - r::kInUseNote.size(), r::kInUseNote.size()),
+                  r::kInUseNote);
+        const size_t freeLine = text.find("[X]free.tmp");
+        EXPECT_EQ(text.substr(freeLine, text.find("\r\n", freeLine) - freeLine).find(" - in use"), std::string::npos);
+    }
+}

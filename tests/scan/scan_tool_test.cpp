@@ -1,5 +1,9 @@
 #include "app/drive_list.h"
 #include "scan/scan_tool.h"
+#include "results/csv_export.h"
+#include "results/removal_log.h"
+#include "support/held_file.h"
+#include "support/scoped_services.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -130,6 +134,8 @@ TEST(ScanTool, BadArgumentsAndMissingFoldersExitWith2) {
     TempDir tmp;
     const std::vector<std::vector<std::string>> bad = {
         {}, {"--bogus", tmp.path()}, {"--filter"}, {tmp / "missing"}, {tmp.path(), tmp / "missing"},
+        {"--trash", "--delete", tmp.path()}, {"--older-than", "soon", tmp.path()}, {"--older-than=-1", tmp.path()},
+        {"--exclude"}, {"--csv", "-0", tmp.path()},
         {"--readers"}, {"--readers", "-1", tmp.path()}, {"--readers=two", tmp.path()}, {"--readers", "65", tmp.path()}};
     for (const auto& args : bad) {
         ToolRun r = run(tmp, args);
@@ -139,6 +145,113 @@ TEST(ScanTool, BadArgumentsAndMissingFoldersExitWith2) {
     }
     makeDirs(tmp / "-dash");
     EXPECT_EQ(run(tmp, {"--", tmp / "-dash"}).status, 0);
+}
+
+// ---- cleaning ----------------------------------------------------------------
+
+// A tree of junk with chosen last-change times, the program's folder (where
+// the log goes) in a temporary folder, and the test's own XDG_DATA_HOME Trash.
+class ScanToolCleaning : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = tmp / "r";
+        makeDirs(root + "/keep");
+        makeDirs(appFolder.path());
+        aged("old.old", 40);
+        aged("new.old", 1);
+        aged("keep/old.bak", 40);
+        aged("keep/old.chk", 40);
+        aged("notes.txt", 40);
+    }
+    void aged(const std::string& name, int days) {
+        writeFile(root + "/" + name, name);
+        const timespec when[2] = {{::time(nullptr) - days * 86400L, 0}, {::time(nullptr) - days * 86400L, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, (root + "/" + name).c_str(), when, AT_SYMLINK_NOFOLLOW), 0);
+    }
+    std::string trash() const { return std::string(std::getenv("XDG_DATA_HOME")) + "/Trash"; }
+    std::string log() const { return readFile(appFolder / "Dustvane.Log"); }
+
+    TempDir tmp, appFolder;
+    vv::test::ScopedServices services{appFolder.path()};
+    std::string root;
+};
+
+TEST_F(ScanToolCleaning, DryRunSaysWhatWouldGoAndTouchesNothing) {
+    ToolRun r = run(tmp, {"--trash", "--dry-run", "--older-than", "30", "--exclude", "/KEEP/", root});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(lines(r.out, '\n'), std::vector<std::string>{root + "/old.old"})
+        << "new.old is too young; the exception (any case) keeps keep/";
+    EXPECT_EQ(r.err, "vv-scan: would remove 1 files, 7 bytes (7 bytes)\n");
+    EXPECT_TRUE(vv::test::exists(root + "/old.old"));
+    EXPECT_TRUE(log().empty()) << "a dry run writes no log";
+}
+
+TEST_F(ScanToolCleaning, TrashAndDeleteRemoveLogAndSummarise) {
+    ToolRun r = run(tmp, {"--trash", "--older-than=30", root});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(lines(r.out, '\n'),
+              (std::vector<std::string>{root + "/keep/old.chk", root + "/old.old"}));
+    EXPECT_EQ(r.err, "vv-scan: moved to the Trash 2 files, 19 bytes (19 bytes); not removed 0\n");
+    EXPECT_EQ(readFile(trash() + "/files/old.old"), "old.old");
+    EXPECT_EQ(readFile(trash() + "/files/old.chk"), "keep/old.chk");
+    EXPECT_TRUE(vv::test::exists(root + "/new.old"));
+    EXPECT_TRUE(vv::test::exists(root + "/keep/old.bak")) << "*.bak is not in the default selection";
+    const std::string text = log();
+    EXPECT_EQ(text.rfind("Removal started ", 0), 0u) << text;
+    EXPECT_NE(text.find("\r\n[X]old.old" + root + vv::results::logDateText()), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\n[X]old.chk" + root + "/keep"), std::string::npos) << text;
+
+    r = run(tmp, {"--delete", "--filter", "*.bak", root});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_FALSE(vv::test::exists(root + "/keep/old.bak"));
+    EXPECT_FALSE(vv::test::exists(trash() + "/files/old.bak")) << "--delete is for good";
+    EXPECT_EQ(r.err, "vv-scan: deleted 1 files, 12 bytes (12 bytes); not removed 0\n");
+}
+
+TEST_F(ScanToolCleaning, AFileInUseOrALinkStaysAndAFailureExitsNonZero) {
+    vv::test::HeldFile holder(root + "/old.old");
+    ASSERT_TRUE(holder.held());
+    writeFile(tmp / "target.txt", "precious");
+    ASSERT_EQ(::symlink((tmp / "target.txt").c_str(), (root + "/link.tmp").c_str()), 0);
+    ToolRun r = run(tmp, {"--delete", "--filter", "*.old|*.tmp", root});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(readFile(root + "/old.old"), "old.old");
+    EXPECT_FALSE(vv::test::exists(root + "/new.old"));
+    EXPECT_FALSE(vv::test::exists(root + "/link.tmp")) << "the link itself goes";
+    EXPECT_EQ(readFile(tmp / "target.txt"), "precious") << "never its target";
+    EXPECT_NE(r.err.find("vv-scan: not removed: " + root + "/old.old: in use by a running program\n"),
+              std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("; not removed 1 (1 in use)\n"), std::string::npos) << r.err;
+    EXPECT_NE(log().find("[X]old.old" + root), std::string::npos);
+    EXPECT_NE(log().find(std::string(vv::results::kInUseNote) + "\r\n"), std::string::npos);
+}
+
+TEST_F(ScanToolCleaning, NoFileLeavesWithoutItsLogLine) {
+    makeDirs(appFolder / "Dustvane.Log");  // a folder where the log should be
+    ToolRun r = run(tmp, {"--delete", "--filter", "*.old", root});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(readFile(root + "/old.old"), "old.old");
+    EXPECT_EQ(readFile(root + "/new.old"), "new.old");
+    EXPECT_NE(r.err.find("vv-scan: not removed: " + root + "/old.old: its log line could not be written\n"),
+              std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("vv-scan: deleted 0 files, 0 bytes"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("; not removed 2\n"), std::string::npos) << r.err;
+}
+
+TEST_F(ScanToolCleaning, CsvNamesEveryFieldAndEscapesWhatIsNotUtf8) {
+    const std::string odd = "we\xff,\"ird\\.tmp";
+    writeFile(root + "/" + odd, "12345");
+    const timespec when[2] = {{0, UTIME_OMIT}, {1700000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (root + "/" + odd).c_str(), when, 0), 0);
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+    ToolRun r = run(tmp, {"--csv", "--filter", "we*", root});
+    ::unsetenv("TZ");
+    ::tzset();
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "Name,Folder,Size,Last change,Listed because\r\n"
+                     "\"we\\xFF,\"\"ird\\\\.tmp\"," + root + ",5,2023-11-14T22:13:20+00:00,we* \u2014 Custom Types\r\n");
+    EXPECT_EQ(vv::results::csvUnescape("we\\xFF,\"ird\\\\.tmp"), odd);
 }
 
 }  // namespace

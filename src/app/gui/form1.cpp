@@ -33,6 +33,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QStyle>
 #include <QTabWidget>
 #include <QAbstractItemView>
@@ -124,6 +125,9 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
         {statusPage->XPFrame2, "XPFrame2"}, {Frame4->Label52, "Label52"}, {Frame4->Command18, "Command18"},
         {Frame4->Command19, "Command19"}, {Frame3->SkinButton20, "SkinButton20"},
         {Frame3->Command21, "Command21"}, {Frame3->Command20, "Command20"},
+        {resultPage->ListView1, "ListView1"}, {resultPage->undoButton, "SkinButton40"},
+        {resultPage->exportButton, "SkinButton41"}, {settingsPage->otherOptionsTab->Frame10, "Frame10"},
+        {settingsPage->otherOptionsTab->Label60, "Label60"}, {settingsPage->otherOptionsTab->Label61, "Label61"},
     };
     for (const auto& [object, name] : names) object->setObjectName(QString::fromLatin1(name));
 
@@ -156,6 +160,16 @@ void Form1::wireResults() {
     });
     connect(SkinButton18, &controls::SkinButton::Click, this,
             [this] { resultPage->Command3_Click([this](int n) { ShowPage(n); }); });
+    // "Exclude this file/folder" adds to the exceptions as the Exceptions tab
+    // does (so "exp.ini" and the next scan have it), then takes every row the
+    // new exception covers out of both lists.
+    connect(resultPage->ListView1, &results::FoundFilesView::excludeRequested, this, [this](const QByteArray& text) {
+        const std::string exception = text.toStdString();
+        if (!settingsPage->catalogue().userLists().addException(exception)) return;
+        results::removeExcludedRows(*resultPage->ListView1->rows(), exception);
+        results::removeExcludedRows(*scanPage->ListView2->rows(), exception);
+        scanController->setFoundFilesCounter();
+    });
 }
 
 Form1::~Form1() = default;
@@ -173,6 +187,7 @@ void Form1::buildScanController() {
     QCheckBox* protect = settingsPage->otherOptionsTab->protectPackages;
     scanController->packageProtection().setEnabled(protect->isChecked());
     connect(protect, &QCheckBox::toggled, this, [this](bool on) { scanController->packageProtection().setEnabled(on); });
+    scanController->ageDays = [this] { return settingsPage->otherOptionsTab->ageDays->value(); };
     scanController->animate = [this](bool playing) {
         if (playing) scanPage->GifPlayer1->LoadFile(platform::dataFolder() + "/loading.gif");
         else scanPage->GifPlayer1->StopAnimate(false, true);

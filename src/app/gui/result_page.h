@@ -6,7 +6,9 @@
 
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QProgressBar;
@@ -46,6 +48,25 @@ public:
     std::function<results::DeletingOptions()> deletingOptions;
     // The removal log; empty: the program's own (removalLogPath()).
     std::string logPath;
+    // The list of what the last removal trashed; empty: lastRemovalPath().
+    std::string undoListPath;
+
+    // The undo offer: shown while the last removal left files in the Trash
+    // that can be put back.
+    void refreshUndoOffer();
+    // "Undo Last Removal": asks, puts the files back, says how it went.
+    void undoLastRemoval();
+    // "Export list...": asks where, then writes the findings as CSV.
+    void exportList();
+    // Writes the findings as CSV to `path`; false when it cannot.
+    bool exportTo(const std::string& path) const;
+    // The totals lines follow the list (also called after a removal).
+    void refreshTotals();
+
+    QLabel* foundTotal = nullptr;    // "Found: n files, size"
+    QLabel* tickedTotal = nullptr;   // "Ticked: n files, size", then what the last removal freed
+    controls::SkinButton* exportButton = nullptr;
+    controls::SkinButton* undoButton = nullptr;
 
     results::FoundFilesView* ListView1 = nullptr;
     QLabel* Label40 = nullptr;  // status line
@@ -65,9 +86,16 @@ public:
     void setStatusLine(const std::string& text) override;
     void setCurrentFileLine(const std::string& name) override;
 
+protected:
+    // The offer is looked up whenever the page shows: the list may come from
+    // an earlier run of the program.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void setAllChecked(bool checked);
+    std::string undoList() const;
     bool removing_ = false;
+    std::optional<std::uint64_t> lastFreed_;
 };
 
 }  // namespace vv::app

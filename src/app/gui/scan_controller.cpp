@@ -6,8 +6,11 @@
 #include "app/gui/scan_page.h"
 #include "app/gui/status_page.h"
 #include "app/statistics.h"
+#include "catalogue/finding_reasons.h"
 #include "controls/gui/skin_button.h"
+#include "language/added_texts.h"
 #include "language/mod_language.h"
+#include "platform/regional.h"
 #include "platform/files.h"
 #include "platform/toolkit.h"
 #include "results/gui/found_files_view.h"
@@ -17,6 +20,9 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+
+#include <ctime>
+#include <memory>
 
 namespace vv::scan {
 
@@ -169,6 +175,13 @@ void ScanController::startScan() {
     t3_ = ComposeFilter(catalogue_.tt ? catalogue_.tt() : std::string(),
                         catalogue_.ttt ? catalogue_.ttt() : std::string(), t3_);
     scanner_.setFilter(t3_);
+    // Why each row is listed is worked out from this scan's filter when a
+    // view shows the row, not stored per finding.
+    auto reasons = std::make_shared<catalogue::FindingReasons>(t3_);
+    w_.resultPage->ListView1->rows()->setReasonSource(
+        [reasons](const FoundFile& f) { return reasons->reasonFor(f.name); });
+    const int days = ageDays ? ageDays() : 0;
+    changedBefore_ = days > 0 ? std::int64_t(std::time(nullptr)) - std::int64_t(days) * 86400 : 0;
     scanner_.setSubDirectories(page->Check1->isChecked());
     bool ok = false;
     const int depth = page->Combo4->currentText().trimmed().toInt(&ok);
@@ -360,6 +373,12 @@ void ScanController::onCurrentFile(const std::string& file, const std::string& p
     static const std::vector<std::string> kNone;
     if (!IsFinding(path, file, catalogue_.exceptions ? catalogue_.exceptions() : kNone)) return;
     if (packages_.protects(path, file)) return;
+    if (changedBefore_ != 0) {
+        // The scanner reports only names that match, so this stat is made
+        // for them alone (and it is the one the size comes from as well).
+        const platform::FileTime changed = scanner_.CurrentFileLastWrite();
+        if (!changed.valid || changed.seconds > changedBefore_) return;
+    }
     if (Check10 && addFoundFileRows) addFoundFileRows(FoundFile{file, scanner_.CurrentFileSize(), path});
     filesDisplayDue_ = true;  // shown on the next progress tick, like the folders
 }
@@ -397,6 +416,9 @@ void ScanController::onDoneScanning() {
 void ScanController::setFoundFilesCounter() {
     filesDisplayDue_ = false;
     const int rows = w_.scanPage->ListView2->rows()->count();
+    const auto& totals = w_.scanPage->ListView2->rows()->totals();
+    w_.scanPage->foundTotal->setText(QString::fromStdString(language::fillIn(
+        language::textOf(language::kFoundTotalText), std::to_string(totals.files), platform::dataSizeText(totals.bytes))));
     w_.scanPage->NUMFILES->setText(QString::number(rows));
     w_.Scan_Files->setText(w_.scanPage->Label28->text() + QStringLiteral(" :  ") + QString::number(rows));
 }

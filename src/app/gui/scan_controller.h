@@ -58,6 +58,8 @@ public:
     void setCatalogueLink(CatalogueLink link) { catalogue_ = std::move(link); }
     // Adds one finding as a row to both result lists.
     std::function<void(const FoundFile&)> addFoundFileRows;
+    // "Only files not changed for N days" (0: off), read when a scan starts.
+    std::function<int()> ageDays;
     // Starts the scanning animation (the panel is already shown) or stops it.
     std::function<void(bool playing)> animate;
 
@@ -127,6 +129,7 @@ private:
     bool command9Enabled_ = false;
     bool command10Enabled_ = true;
     std::string t3_;
+    std::int64_t changedBefore_ = 0;  // findings must be last changed before this (seconds); 0: no age filter
     int scannedFolders_ = 0;
     std::string currentFindPath_;   // FindPath's text, shown on the next progress tick
     // The start-path box shows text, but a folder name need not be UTF-8:

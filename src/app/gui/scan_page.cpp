@@ -21,6 +21,7 @@ ScanPage::ScanPage(QWidget* parent) : QWidget(parent) {
     ListView2->setColumnWidth(1, 80);
 
     const QColor blue(0, 70, 213);
+    foundTotal = ui::label(this, QString(), 8, 20, 489, 15);
     Label28 = ui::label(this, QStringLiteral("Junk Files"), 8, 318, 100, 17, blue, true);
     NUMFILES = ui::label(this, QStringLiteral("0"), 112, 318, 120, 17);
     Label19 = ui::label(this, QStringLiteral("Scanned Folders"), 248, 318, 132, 17, blue, true);

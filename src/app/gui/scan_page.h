@@ -27,6 +27,7 @@ public:
     results::FoundFilesView* ListView2 = nullptr;  // found files, live
     QLabel* Label28 = nullptr;   // "Junk Files" caption of the found-files counter
     QLabel* NUMFILES = nullptr;  // found-files counter
+    QLabel* foundTotal = nullptr;  // "Found: n files, size", with the counter
     QLabel* Label19 = nullptr;   // element 0: "Scanned Folders"
     QLabel* Label51 = nullptr;   // scanned-folders counter
     QLabel* Label41 = nullptr;   // "Current Folder ..." line

@@ -1,10 +1,13 @@
 #include "catalogue/gui/other_options_tab.h"
 
 #include "app/gui/ui_helpers.h"
+#include "language/added_texts.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
+#include <QSpinBox>
 #include <QRadioButton>
 
 namespace vv::catalogue::gui {
@@ -45,6 +48,24 @@ OtherOptionsTab::OtherOptionsTab(QWidget* parent) : QWidget(parent) {
     auto* group = new QButtonGroup(Frame2);
     group->addButton(XPOption1);
     group->addButton(XPOption2);
+
+    Frame10 = frame(this, QString::fromStdString(language::textOf(language::kFindingsFrameText)), 16, 160, 449, 57);
+    Label60 = new QLabel(QString::fromStdString(language::textOf(language::kAgeFilterText)), Frame10);
+    ageDays = new QSpinBox(Frame10);
+    Label61 = new QLabel(QString::fromStdString(language::textOf(language::kAgeDaysText)), Frame10);
+    // Translations are shown as they stand, never as markup.
+    Label60->setTextFormat(Qt::PlainText);
+    Label61->setTextFormat(Qt::PlainText);
+    for (QWidget* w : std::initializer_list<QWidget*>{Label60, ageDays, Label61}) {
+        QFont f = w->font();
+        f.setBold(false);
+        w->setFont(f);
+    }
+    Label60->setGeometry(16, 26, 210, 21);
+    ageDays->setGeometry(230, 24, 70, 22);
+    ageDays->setRange(0, 36500);
+    ageDays->setValue(0);
+    Label61->setGeometry(308, 26, 130, 21);
 
     driveTypeFrame = frame(this, QStringLiteral("Drive Type"), 16, 144, 449, 201);
     Check3 = option<QCheckBox>(driveTypeFrame, "Scan All Drives by Type", 24, false);

@@ -8,7 +8,9 @@
 
 class QCheckBox;
 class QGroupBox;
+class QLabel;
 class QRadioButton;
+class QSpinBox;
 
 namespace vv::catalogue::gui {
 
@@ -25,6 +27,13 @@ public:
     // On at every start and never stored: files that installed packages own
     // are passed over by the scan.
     QCheckBox* protectPackages = nullptr;  // "Protect files of installed packages"
+
+    // "Findings": "Only files not changed for N days"; 0 (the default) lists
+    // files of any age. Not stored, like the deleting options.
+    QGroupBox* Frame10 = nullptr;
+    QLabel* Label60 = nullptr;  // "Only files not changed for"
+    QSpinBox* ageDays = nullptr;
+    QLabel* Label61 = nullptr;  // "days (0 = off)"
 
     // "Drive Type" (hidden): as designed, only "Include Hard Voze Drives" is checked.
     QGroupBox* driveTypeFrame = nullptr;

@@ -70,6 +70,15 @@ std::optional<std::string> QtFolderPicker::pickFolder(const std::string& title) 
     return localPathBytes(url);
 }
 
+std::optional<std::string> QtFolderPicker::pickSaveFile(const std::string& title, const std::string& suggested,
+                                                        const std::string& filter) {
+    QString file = QFileDialog::getSaveFileName(QApplication::activeWindow(), QString::fromUtf8(title.c_str()),
+                                                QFile::decodeName(QByteArray::fromStdString(suggested)),
+                                                QString::fromUtf8(filter.c_str()));
+    if (file.isEmpty()) return std::nullopt;
+    return QFile::encodeName(file).toStdString();
+}
+
 void installQtToolkit() {
     static QtEventPump pump;
     static QtMessageBoxes boxes;

@@ -29,6 +29,8 @@ std::optional<std::string> localPathBytes(const QUrl& url);
 class QtFolderPicker final : public FolderPicker {
 public:
     std::optional<std::string> pickFolder(const std::string& title) override;
+    std::optional<std::string> pickSaveFile(const std::string& title, const std::string& suggested,
+                                            const std::string& filter) override;
 };
 
 // Installs the Qt services for the life of the program (call after the

@@ -20,9 +20,10 @@ FoundFilesModel::FoundFilesModel(Layout layout, QObject* parent)
     : QAbstractTableModel(parent), layout_(layout), shared_(std::make_shared<SharedFindings>()) {
     shared_->lists.push_back(this);
     if (layout_ == Layout::Live)
-        headers_ = {QStringLiteral("File Name"), QStringLiteral("Size (b)"), QStringLiteral("Path")};
+        headers_ = {QStringLiteral("File Name"), QStringLiteral("Size (b)"), QStringLiteral("Path"), QString()};
     else
-        headers_ = {QStringLiteral("Size[b]"), QStringLiteral("File Name"), QStringLiteral("Path")};
+        headers_ = {QStringLiteral("Size[b]"), QStringLiteral("File Name"), QStringLiteral("Path"),
+                    QStringLiteral("Listed because")};
     batch_.setSingleShot(true);
     batch_.setInterval(100);
     connect(&batch_, &QTimer::timeout, this, &FoundFilesModel::flush);
@@ -46,6 +47,7 @@ void FoundFilesModel::shareFindings(FoundFilesModel& other) {
 
 FoundFilesModel::Field FoundFilesModel::fieldOf(int column) const {
     if (column == 2) return Field::Folder;
+    if (column == 3) return Field::Reason;
     const bool first = column == 0;
     if (layout_ == Layout::Live) return first ? Field::Name : Field::Size;
     return first ? Field::Size : Field::Name;
@@ -60,6 +62,9 @@ FoundFilesModel::RowId FoundFilesModel::append(const scan::FoundFile& file) {
     if (!store.append(file.folder, file.name, file.size)) return 0;
     const auto finding = FindingsStore::Index(store.size() - 1);
     rows_.append(finding);
+    ++totals_.files;
+    totals_.bytes += file.size;
+    emit totalsChanged();
     startBatch();
     return idOf(finding);
 }
@@ -70,6 +75,9 @@ bool FoundFilesModel::appendShared(RowId id) {
     if (finding < 0 || (!rows_.empty() && rows_.finding(rows_.size() - 1) >= FindingsStore::Index(finding)))
         return false;
     rows_.append(FindingsStore::Index(finding));
+    ++totals_.files;
+    totals_.bytes += store().fileSize(FindingsStore::Index(finding));
+    emit totalsChanged();
     startBatch();
     return true;
 }
@@ -88,6 +96,7 @@ QString FoundFilesModel::text(int row, int column) const {
     case Field::Name: return displayName(store().name(finding));
     case Field::Size: return formatSize(store().fileSize(finding), locale_);
     case Field::Folder: return displayName(store().folder(finding));
+    case Field::Reason: return QString::fromStdString(reason(row));
     }
     return {};
 }
@@ -110,10 +119,23 @@ int FoundFilesModel::rowOf(RowId id) const {
     return finding < 0 ? -1 : int(rows_.rowOf(FindingsStore::Index(finding)));
 }
 
+void FoundFilesModel::setReasonSource(std::function<std::string(const scan::FoundFile&)> reasons) {
+    reasons_ = std::move(reasons);
+    if (rowCount() > 0 && columnCount() > 3)
+        emit dataChanged(index(0, 3), index(rowCount() - 1, 3), {Qt::DisplayRole});
+}
+
+std::string FoundFilesModel::reason(int row) const { return reasons_ ? reasons_(file(row)) : std::string(); }
+
 void FoundFilesModel::setChecked(int row, bool checked) {
     flush();  // a view must know the row before it hears that the row changed
     if (rows_.checked(size_t(row)) == checked) return;
     rows_.setChecked(size_t(row), checked);
+    const std::uint64_t size = fileSize(row);
+    totals_.checkedFiles += checked ? 1 : -1;
+    if (checked) totals_.checkedBytes += size;
+    else totals_.checkedBytes -= size;
+    emit totalsChanged();
     const QModelIndex cell = index(row, 0);
     emit dataChanged(cell, cell, {Qt::CheckStateRole});
 }
@@ -122,7 +144,10 @@ void FoundFilesModel::setAllChecked(bool checked) {
     flush();
     if (rows_.empty()) return;
     rows_.setAllChecked(checked);
+    totals_.checkedFiles = checked ? totals_.files : 0;
+    totals_.checkedBytes = checked ? totals_.bytes : 0;
     emit dataChanged(index(0, 0), index(count() - 1, 0), {Qt::CheckStateRole});
+    emit totalsChanged();
 }
 
 bool FoundFilesModel::removeById(RowId id) {
@@ -130,9 +155,17 @@ bool FoundFilesModel::removeById(RowId id) {
     if (row < 0) return false;
     flush();
     beginRemoveRows({}, row, row);
+    const std::uint64_t size = fileSize(row);
+    --totals_.files;
+    totals_.bytes -= size;
+    if (rows_.checked(size_t(row))) {
+        --totals_.checkedFiles;
+        totals_.checkedBytes -= size;
+    }
     rows_.erase(size_t(row));
     shown_ = rows_.size();
     endRemoveRows();
+    emit totalsChanged();
     return true;
 }
 
@@ -141,8 +174,10 @@ void FoundFilesModel::clear() {
     beginResetModel();
     rows_.clear();
     shown_ = 0;
+    totals_ = {};
     endResetModel();
     releaseStoreIfUnused();
+    emit totalsChanged();
 }
 
 void FoundFilesModel::releaseStoreIfUnused() {
@@ -153,12 +188,17 @@ void FoundFilesModel::releaseStoreIfUnused() {
 
 int FoundFilesModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(shown_); }
 
-int FoundFilesModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 3; }
+int FoundFilesModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : layout_ == Layout::Results ? 4 : 3;
+}
 
 QVariant FoundFilesModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return {};
     switch (role) {
     case Qt::DisplayRole: return text(index.row(), index.column());
+    case SortRole:
+        if (fieldOf(index.column()) == Field::Size) return qulonglong(fileSize(index.row()));
+        return text(index.row(), index.column());
     case Qt::CheckStateRole:
         if (layout_ == Layout::Results && index.column() == 0)
             return isChecked(index.row()) ? Qt::Checked : Qt::Unchecked;
@@ -188,13 +228,13 @@ Qt::ItemFlags FoundFilesModel::flags(const QModelIndex& index) const {
 }
 
 QVariant FoundFilesModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= 3) return {};
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= columnCount()) return {};
     return headers_[size_t(section)];
 }
 
 bool FoundFilesModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role) {
     if (orientation != Qt::Horizontal || (role != Qt::EditRole && role != Qt::DisplayRole) || section < 0 ||
-        section >= 3)
+        section >= columnCount())
         return false;
     headers_[size_t(section)] = value.toString();
     emit headerDataChanged(orientation, section, section);

@@ -11,12 +11,14 @@
 //
 // Model interface, for views, proxies and menus:
 //   columns  Live:    0 "File Name", 1 "Size (b)", 2 "Path"
-//            Results: 0 "Size[b]",   1 "File Name", 2 "Path"
+//            Results: 0 "Size[b]",   1 "File Name", 2 "Path", 3 "Listed because"
 //   Qt::DisplayRole     the cell's text (sizes with the locale's grouping)
 //   Qt::CheckStateRole  Results, column 0: the row's tick (settable)
 //   Qt::DecorationRole  Live, column 0: the file icon
 //   FileSizeRole        any column: the size in bytes (qulonglong)
 //   RowIdRole           any column: the row's id (qulonglong, see RowId)
+//   SortRole            what a header click sorts by: the size as a number,
+//                       texts as shown
 // The header texts can be replaced with setHeaderData (language texts).
 #pragma once
 
@@ -32,7 +34,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -53,19 +57,33 @@ class FoundFilesModel final : public QAbstractTableModel {
     Q_OBJECT
 public:
     // Live: "File Name", "Size (b)", "Path", a file icon, no check boxes.
-    // Results: "Size[b]", "File Name", "Path", a check box on every row.
+    // Results: "Size[b]", "File Name", "Path", "Listed because", a check box
+    // on every row.
     enum class Layout { Live, Results };
-    enum Role { FileSizeRole = Qt::UserRole + 1, RowIdRole };
+    enum Role { FileSizeRole = Qt::UserRole + 1, RowIdRole, SortRole };
     // Names one finding for the run: the store's generation and the
     // finding's number, never 0. Both lists give a finding the same id; an
     // id from before a clear never names a row again.
     using RowId = std::uint64_t;
+
+    // Sums over every row of this list, kept as rows come, go and are ticked.
+    struct Totals {
+        std::int64_t files = 0;
+        std::uint64_t bytes = 0;
+        std::int64_t checkedFiles = 0;
+        std::uint64_t checkedBytes = 0;
+    };
 
     explicit FoundFilesModel(Layout layout, QObject* parent = nullptr);
     ~FoundFilesModel() override;
 
     Layout layout() const { return layout_; }
     void setRowIcon(const QIcon& icon) { icon_ = icon; }
+    // Why a finding is listed, asked only for the rows a view shows: nothing
+    // is kept per row.
+    void setReasonSource(std::function<std::string(const scan::FoundFile&)> reasons);
+    std::string reason(int row) const;
+    const Totals& totals() const { return totals_; }
 
     // Lets this list read the findings of `other`'s store (both must be
     // empty): a finding added to one of them through addFoundFileRows is
@@ -119,9 +137,13 @@ public:
     bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
                        int role = Qt::EditRole) override;
 
+signals:
+    // Rows were added, removed or (un)ticked; totals() has changed.
+    void totalsChanged();
+
 private:
     // Which record field a column shows.
-    enum class Field { Name, Size, Folder };
+    enum class Field { Name, Size, Folder, Reason };
     Field fieldOf(int column) const;
     RowId idOf(FindingsStore::Index finding) const {
         return (RowId(store().generation()) << 32) | RowId(finding);
@@ -136,7 +158,9 @@ private:
     std::shared_ptr<SharedFindings> shared_;
     ListRows rows_;
     size_t shown_ = 0;  // rows [0, shown_) are known to views
-    std::array<QString, 3> headers_;
+    std::array<QString, 4> headers_;
+    std::function<std::string(const scan::FoundFile&)> reasons_;
+    Totals totals_;
     QLocale locale_ = QLocale::system();
     QIcon icon_;
     QTimer batch_;

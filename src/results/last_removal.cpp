@@ -1,0 +1,154 @@
+#include "results/last_removal.h"
+
+#include "platform/files.h"
+#include "platform/trash_posix.h"
+
+#include <cerrno>
+#include <charconv>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace vv::results {
+
+namespace {
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+std::string percentDecode(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
+            out += char(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+std::vector<std::string_view> splitTabs(std::string_view line) {
+    std::vector<std::string_view> parts;
+    size_t start = 0;
+    for (;;) {
+        const size_t tab = line.find('\t', start);
+        parts.push_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
+        if (tab == std::string_view::npos) return parts;
+        start = tab + 1;
+    }
+}
+
+bool parseNumber(std::string_view text, std::uint64_t& value) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+void splitPath(const std::string& path, std::string& folder, std::string& name) {
+    const size_t slash = path.rfind('/');
+    folder = slash == 0 ? "/" : path.substr(0, slash);
+    name = path.substr(slash + 1);
+}
+
+}  // namespace
+
+std::string lastRemovalPath() { return platform::userDataFolder() + "/last-removal.lst"; }
+
+std::string lastRemovalLine(const platform::TrashedFile& file) {
+    using platform::trash::percentEncodePath;
+    return percentEncodePath(file.original) + '\t' + percentEncodePath(file.inTrash) + '\t' +
+           percentEncodePath(file.info) + '\t' + std::to_string(file.device) + '\t' + std::to_string(file.inode) + '\t' +
+           std::to_string(file.changed) + "\r\n";
+}
+
+std::vector<platform::TrashedFile> readLastRemoval(const std::string& path) {
+    std::vector<platform::TrashedFile> out;
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::vector<std::string_view> parts = splitTabs(line);
+        platform::TrashedFile f;
+        std::uint64_t changed = 0;
+        if (parts.size() != 6 || !parseNumber(parts[3], f.device) || !parseNumber(parts[4], f.inode) ||
+            !parseNumber(parts[5], changed))
+            continue;
+        f.changed = std::int64_t(changed);
+        f.original = percentDecode(parts[0]);
+        f.inTrash = percentDecode(parts[1]);
+        f.info = percentDecode(parts[2]);
+        // Only absolute paths were ever written; anything else is not ours.
+        if (f.original.empty() || f.original[0] != '/' || f.inTrash.empty() || f.inTrash[0] != '/' ||
+            f.info.empty() || f.info[0] != '/')
+            continue;
+        out.push_back(std::move(f));
+    }
+    return out;
+}
+
+bool writeLastRemoval(const std::vector<platform::TrashedFile>& files, const std::string& path) {
+    if (files.empty()) return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+    std::string text;
+    for (const auto& f : files) text += lastRemovalLine(f);
+    const std::string temp = path + ".new";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out.flush()) return false;
+    }
+    return std::rename(temp.c_str(), path.c_str()) == 0;
+}
+
+LastRemovalRecorder::~LastRemovalRecorder() { close(); }
+
+void LastRemovalRecorder::start() {
+    close();
+    file_ = std::fopen(path_.c_str(), "wb");
+}
+
+void LastRemovalRecorder::add(const platform::TrashedFile& file) {
+    if (!file_) return;
+    const std::string line = lastRemovalLine(file);
+    std::fwrite(line.data(), 1, line.size(), file_);
+    std::fflush(file_);
+}
+
+void LastRemovalRecorder::close() {
+    if (file_) std::fclose(file_);
+    file_ = nullptr;
+}
+
+UndoOutcome undoLastRemoval(const std::string& listPath, const std::string& logPath) {
+    UndoOutcome outcome;
+    const std::vector<platform::TrashedFile> files = readLastRemoval(listPath);
+    std::vector<platform::TrashedFile> kept;
+    RemovalLog log(logPath);
+    log.open();
+    log.writeUndoHeader();
+    for (const auto& f : files) {
+        const int rc = platform::restoreFromTrash(f);
+        if (rc == 0) {
+            std::string folder, name;
+            splitPath(f.original, folder, name);
+            log.writeRestored(name, folder);
+            outcome.restored.push_back(f.original);
+        } else if (rc == ESTALE) {
+            outcome.gone.push_back(f.original);
+        } else {
+            (rc == EEXIST ? outcome.placeTaken : outcome.failed).push_back(f.original);
+            kept.push_back(f);
+        }
+    }
+    log.close();
+    platform::forgetOpenFolders();
+    writeLastRemoval(kept, listPath);
+    return outcome;
+}
+
+}  // namespace vv::results
