@@ -18,6 +18,7 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -92,6 +93,7 @@ QAccessible::Role expectedRole(QWidget* w) {
     if (qobject_cast<QRadioButton*>(w)) return QAccessible::RadioButton;
     if (qobject_cast<QComboBox*>(w)) return QAccessible::ComboBox;
     if (qobject_cast<QLineEdit*>(w)) return QAccessible::EditableText;
+    if (qobject_cast<QAbstractSpinBox*>(w)) return QAccessible::SpinBox;
     if (qobject_cast<QTabBar*>(w)) return QAccessible::PageTabList;
     return QAccessible::NoRole;
 }
