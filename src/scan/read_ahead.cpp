@@ -71,8 +71,16 @@ std::shared_ptr<ReadAhead::Node> ReadAhead::adoptRoot(DirectoryListing& listing,
     return node;
 }
 
+// Folders deeper than this are listed by the walk itself: the order of two
+// pending folders is found by climbing to their common parent, so on a chain
+// thousands of levels deep each comparison would climb thousands of levels
+// (a 10,000-level chain made a scan of "/" five times slower). Real trees
+// seldom go past a few dozen levels, where read-ahead pays.
+constexpr std::size_t kReadAheadLevels = 64;
+
 void ReadAhead::addChildren(const std::shared_ptr<Node>& node, std::vector<std::string> folders) {
     if (deepestLevel_ >= 0 && std::int64_t(node->level) + 1 > deepestLevel_) return;
+    if (node->level + 1 > kReadAheadLevels) return;
     node->children.reserve(folders.size());
     for (auto& name : folders) {
         auto child = std::make_shared<Node>();
