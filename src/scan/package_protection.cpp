@@ -65,6 +65,7 @@ public:
     }
     std::vector<std::uint64_t> keys;
     std::vector<std::uint64_t> folders;
+    InstalledFiles finish();
 
 private:
     // The folder with every link in it resolved; a folder that does not exist
@@ -120,22 +121,23 @@ std::vector<std::uint64_t> sortedUnique(std::vector<std::uint64_t> v) {
 
 }  // namespace
 
+InstalledFiles InstalledFiles::Builder::finish() {
+    InstalledFiles files;
+    files.keys_ = sortedUnique(std::move(keys));
+    files.folders_ = sortedUnique(std::move(folders));
+    return files;
+}
+
 InstalledFiles InstalledFiles::load(const platform::PackageSources& sources) {
     Builder builder;
     platform::forEachPackagePath(sources, [&builder](std::string_view path) { builder.add(path); });
-    InstalledFiles files;
-    files.keys_ = sortedUnique(std::move(builder.keys));
-    files.folders_ = sortedUnique(std::move(builder.folders));
-    return files;
+    return builder.finish();
 }
 
 InstalledFiles InstalledFiles::fromPaths(const std::vector<std::string>& paths) {
     Builder builder;
     for (const auto& p : paths) builder.add(p);
-    InstalledFiles files;
-    files.keys_ = sortedUnique(std::move(builder.keys));
-    files.folders_ = sortedUnique(std::move(builder.folders));
-    return files;
+    return builder.finish();
 }
 
 namespace {

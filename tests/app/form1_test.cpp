@@ -18,6 +18,7 @@
 #include "results/gui/found_files_view.h"
 #include "results/removal_log.h"
 #include "support/scoped_services.h"
+#include "support/main_windows.h"
 #include "support/test_env.h"
 
 #include <QApplication>
@@ -418,16 +419,7 @@ TEST_F(MainWindow, RendersEveryPageInEveryLanguage) {
         form1.Form_Load();
         vv::language::LanguageModule module;
         vv::language::Form5 form5(module);
-        struct Targets : vv::language::LanguageTargets {
-            Form1* f1;
-            vv::language::Form5* f5;
-            vv::language::CaptionSink* window(vv::language::Window w) override {
-                return w == vv::language::Window::Form1 ? static_cast<vv::language::CaptionSink*>(f1)
-                                                        : static_cast<vv::language::CaptionSink*>(f5);
-            }
-        } targets;
-        targets.f1 = &form1;
-        targets.f5 = &form5;
+        vv::test::MainWindows targets(form1, form5);
         module.setTargets(&targets);
         ASSERT_EQ(module.LoadLanguage(folder + "/" + file), 0);
         // CTest runs this again under QT_SCALE_FACTOR: the pages are drawn

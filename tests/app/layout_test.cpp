@@ -10,6 +10,7 @@
 #include "language/gui/form5.h"
 #include "language/mod_language.h"
 #include "platform/files.h"
+#include "support/main_windows.h"
 #include "support/test_env.h"
 
 #include <QGroupBox>
@@ -96,24 +97,14 @@ TEST(Layout, EveryLanguageTargetReachesItsControl) {
     form1.Form_Load();
     vv::language::LanguageModule module;
     vv::language::Form5 form5(module);
+    vv::test::MainWindows targets(form1, form5);
     for (const auto& t : vv::language::kCaptionTargets) {
-        QWidget* window = t.window == vv::language::Window::Form1 ? static_cast<QWidget*>(&form1)
-                                                                 : static_cast<QWidget*>(&form5);
+        QWidget* window = targets.widget(t.window);
         QString name = QString::fromLatin1(t.control.data(), qsizetype(t.control.size()));
         if (t.element != vv::language::kNoElement) name += QStringLiteral("(%1)").arg(t.element);
         EXPECT_NE(window->findChild<QObject*>(name), nullptr) << name.toStdString();
     }
 
-    struct Targets : vv::language::LanguageTargets {
-        Form1* f1;
-        vv::language::Form5* f5;
-        vv::language::CaptionSink* window(vv::language::Window w) override {
-            return w == vv::language::Window::Form1 ? static_cast<vv::language::CaptionSink*>(f1)
-                                                    : static_cast<vv::language::CaptionSink*>(f5);
-        }
-    } targets;
-    targets.f1 = &form1;
-    targets.f5 = &form5;
     module.setTargets(&targets);
     std::string file = vv::test::readFile(std::string(VV_SOURCE_DIR) + "/data/Lang/English.lng");
     for (int n : {3, 9, 14, 22, 23, 26, 37, 47, 998})
@@ -198,21 +189,11 @@ TEST(Layout, EveryCaptionOfEveryShippedLanguageFits) {
         form1.Form_Load();
         vv::language::LanguageModule module;
         vv::language::Form5 form5(module);
-        struct Targets : vv::language::LanguageTargets {
-            Form1* f1;
-            vv::language::Form5* f5;
-            vv::language::CaptionSink* window(vv::language::Window w) override {
-                return w == vv::language::Window::Form1 ? static_cast<vv::language::CaptionSink*>(f1)
-                                                        : static_cast<vv::language::CaptionSink*>(f5);
-            }
-        } targets;
-        targets.f1 = &form1;
-        targets.f5 = &form5;
+        vv::test::MainWindows targets(form1, form5);
         module.setTargets(&targets);
         ASSERT_EQ(module.LoadLanguage(folder + "/" + name), 0);
         for (const auto& t : vv::language::kCaptionTargets) {
-            QWidget* window = t.window == vv::language::Window::Form1 ? static_cast<QWidget*>(&form1)
-                                                                     : static_cast<QWidget*>(&form5);
+            QWidget* window = targets.widget(t.window);
             QString control = QString::fromLatin1(t.control.data(), qsizetype(t.control.size()));
             if (t.element != vv::language::kNoElement) control += QStringLiteral("(%1)").arg(t.element);
             QObject* object = window->findChild<QObject*>(control);
