@@ -10,6 +10,7 @@
 // Prints "started" once the list is read and the removal is about to begin.
 #include "platform/toolkit.h"
 #include "results/removal.h"
+#include "support/removal_fakes.h"
 
 #include <chrono>
 #include <cstdio>
@@ -21,26 +22,8 @@
 
 namespace {
 
-using vv::results::RemovalRows;
-
-class ListRows final : public RemovalRows {
-public:
-    std::vector<vv::scan::FoundFile> files;
-    std::vector<bool> present;
-    std::vector<RowId> rowIds() const override {
-        std::vector<RowId> ids;
-        for (RowId i = 0; i < files.size(); ++i)
-            if (present[i]) ids.push_back(i);
-        return ids;
-    }
-    std::optional<vv::scan::FoundFile> checkedFile(RowId id) const override {
-        if (id >= files.size() || !present[id]) return std::nullopt;
-        return files[id];
-    }
-    void removeRow(RowId id) override {
-        if (id < files.size()) present[id] = false;
-    }
-};
+using vv::test::ListRows;
+using vv::test::NoDisplay;
 
 class PacedPump final : public vv::platform::EventPump {
 public:
@@ -48,17 +31,6 @@ public:
     void pumpOnce() override {
         if (pause.count() > 0) std::this_thread::sleep_for(pause);
     }
-};
-
-class NoDisplay final : public vv::results::RemovalDisplay {
-public:
-    void setMenuButtonsEnabled(bool) override {}
-    void focusMainWindow() override {}
-    void setProgressMaximum(int) override {}
-    void setProgressValue(int) override {}
-    void showProgress() override {}
-    void setStatusLine(const std::string&) override {}
-    void setCurrentFileLine(const std::string&) override {}
 };
 
 }  // namespace
@@ -75,7 +47,6 @@ int main(int argc, char** argv) {
         const auto tab = line.find('\t');
         if (tab == std::string::npos) continue;
         rows.files.push_back({line.substr(tab + 1), 0, line.substr(0, tab)});
-        rows.present.push_back(true);
     }
     vv::platform::ScriptedMessageBoxes boxes;
     boxes.fallback = vv::platform::MsgResult::Yes;

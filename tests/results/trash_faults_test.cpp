@@ -10,6 +10,7 @@
 #include "platform/trash_posix.h"
 #include "results/removal.h"
 #include "results/removal_log.h"
+#include "support/removal_fakes.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -88,34 +89,8 @@ std::string modeOf(const std::string& path) {
     return out.str();
 }
 
-class ListRows final : public vv::results::RemovalRows {
-public:
-    std::vector<vv::scan::FoundFile> files;
-    std::vector<RowId> rowIds() const override {
-        std::vector<RowId> ids;
-        for (RowId i = 0; i < files.size(); ++i)
-            if (!files[i].name.empty()) ids.push_back(i);
-        return ids;
-    }
-    std::optional<vv::scan::FoundFile> checkedFile(RowId id) const override {
-        if (id >= files.size() || files[id].name.empty()) return std::nullopt;
-        return files[id];
-    }
-    void removeRow(RowId id) override {
-        if (id < files.size()) files[id].name.clear();
-    }
-};
-
-class NoDisplay final : public vv::results::RemovalDisplay {
-public:
-    void setMenuButtonsEnabled(bool) override {}
-    void focusMainWindow() override {}
-    void setProgressMaximum(int) override {}
-    void setProgressValue(int) override {}
-    void showProgress() override {}
-    void setStatusLine(const std::string&) override {}
-    void setCurrentFileLine(const std::string&) override {}
-};
+using vv::test::ListRows;
+using vv::test::NoDisplay;
 
 // The log's file system fills up part-way through a removal: the file whose
 // entry made it in goes to the Trash; the ones whose entries did not stay in
