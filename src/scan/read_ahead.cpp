@@ -144,7 +144,7 @@ std::vector<std::string> ReadAhead::list(Node& node, int parentFd, std::uint64_t
     std::vector<std::string> folders;
     if (entry && !entry->otherFileSystem) {
         listing = DirectoryListing::openChildAt(parentFd, node.name.c_str());
-        if (listing.isOpen()) listing.readAhead(budget_.folderBytes, folders);
+        if (listing.isOpen()) listing.readAhead(budget_.folderBytes, folders, budget_.sizeWanted);
     }
     lock.lock();
     node.entry = entry;
