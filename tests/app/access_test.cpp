@@ -25,6 +25,10 @@
 #include <QElapsedTimer>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -506,6 +510,103 @@ TEST_F(ListAccess, TheCurrentCellTheSelectionAndTicksAreAnnounced) {
     EXPECT_EQ(QAccessible::accessibleInterface(leavingId), nullptr);
     EXPECT_EQ(QAccessible::accessibleInterface(stayingId), staying);
     EXPECT_EQ(list->indexOfChild(staying), t->columnCount() + 1);
+}
+
+// What a screen reader on the desktop gets: the tree read from outside the
+// process over AT-SPI (tests/app/atspi_dump.py), as it answers from its event
+// loop. Empty (with a failure) when the reader fails.
+QJsonArray readTreeOverAtSpi() {
+    QProcess reader;
+    reader.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral(VV_SOURCE_DIR "/tests/app/atspi_dump.py"),
+                  QString::number(QCoreApplication::applicationPid())});
+    const bool ended = QTest::qWaitFor([&] { return reader.state() == QProcess::NotRunning; }, 30000);
+    if (!ended) {
+        reader.kill();
+        reader.waitForFinished();
+    }
+    const QByteArray errors = reader.readAllStandardError();
+    EXPECT_TRUE(ended && reader.exitStatus() == QProcess::NormalExit && reader.exitCode() == 0)
+        << "the AT-SPI reader failed: " << errors.toStdString();
+    QJsonParseError parsed;
+    const QJsonDocument tree = QJsonDocument::fromJson(reader.readAllStandardOutput(), &parsed);
+    EXPECT_EQ(parsed.error, QJsonParseError::NoError) << parsed.errorString().toStdString();
+    return tree.array();
+}
+
+// The AT-SPI role of the Qt roles our controls have.
+QString atSpiRole(QAccessible::Role role) {
+    switch (role) {
+    case QAccessible::Button: return "push-button";
+    case QAccessible::CheckBox: return "check-box";
+    case QAccessible::RadioButton: return "radio-button";
+    case QAccessible::ComboBox: return "combo-box";
+    case QAccessible::SpinBox: return "spin-button";
+    case QAccessible::Table: return "table";
+    case QAccessible::PageTabList: return "page-tab-list";
+    default: return {};
+    }
+}
+
+TEST_F(ListAccess, AScreenReaderReadsTheResultPageOverAtSpi) {
+    if (!accessibilityListening())
+        GTEST_SKIP() << "no accessibility bridge is active on this platform; Accessibility.AtSpiTree runs this test";
+    vv::results::FoundFilesView& view = results();
+    const int a = shownRow(view, 1, "a.old");
+    ASSERT_GE(a, 0);
+    click(view, a, 0, 8);  // tick a.old
+    ASSERT_TRUE(view.rows()->isChecked(view.rowAt(view.model()->index(a, 0))));
+
+    const QJsonArray tree = readTreeOverAtSpi();
+    ASSERT_FALSE(tree.isEmpty());
+    auto find = [&](const QString& role, const QString& name) {
+        for (const QJsonValue& n : tree)
+            if (n["role"].toString() == role && n["name"].toString() == name) return n.toObject();
+        return QJsonObject();
+    };
+    auto dumpOnFailure = [&] { return QJsonDocument(tree).toJson(QJsonDocument::Indented).toStdString(); };
+
+    // Each control of the page and the menu that Tab reaches is there with
+    // the name and the role the program gives it.
+    std::vector<QWidget*> controls;
+    for (QWidget* region : {window.SkinButton1->parentWidget(), static_cast<QWidget*>(window.resultPage)})
+        for (QWidget* w : region->findChildren<QWidget*>())
+            if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy())
+                controls.push_back(w);
+    ASSERT_GE(controls.size(), 8u);
+    for (QWidget* w : controls) {
+        QAccessibleInterface* own = QAccessible::queryAccessibleInterface(w);
+        const QString role = atSpiRole(own->role());
+        ASSERT_FALSE(role.isEmpty()) << describe(w) << " role " << own->role();
+        EXPECT_FALSE(find(role, own->text(QAccessible::Name)).isEmpty())
+            << describe(w) << ": no " << role.toStdString() << " '" << own->text(QAccessible::Name).toStdString()
+            << "' in the AT-SPI tree:\n" << dumpOnFailure();
+    }
+    EXPECT_FALSE(find("push-button", "Delete Selected Files").isEmpty()) << dumpOnFailure();
+
+    // The results list: its headers, its rows, what a cell says, the tick.
+    const QJsonObject list = find("table", "Junk files found");
+    ASSERT_FALSE(list.isEmpty()) << dumpOnFailure();
+    const QJsonObject table = list["table"].toObject();
+    EXPECT_EQ(table["rows"].toInt(), 2);
+    ASSERT_EQ(table["columns"].toInt(), 4);
+    const char* headers[] = {"Size[b]", "File Name", "Path", "Listed because"};
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_EQ(table["descriptions"][c].toString(), headers[c]);
+        EXPECT_EQ(table["headers"][c]["name"].toString(), headers[c]);
+    }
+    const QJsonArray cells = table["cells"][a].toArray();
+    ASSERT_EQ(cells.size(), 4);
+    EXPECT_EQ(cells[1]["role"].toString(), "table-cell");
+    EXPECT_EQ(cells[1]["name"].toString(), "a.old");
+    EXPECT_EQ(cells[0]["name"].toString(), "4");
+    // The tick: "checked" when ticked, and a toggle action on the cell (the
+    // bridge of Qt 6.4 passes no "checkable" state on).
+    EXPECT_TRUE(cells[0]["states"].toArray().contains("checked")) << dumpOnFailure();
+    EXPECT_TRUE(cells[0]["actions"].toArray().contains(QAccessibleActionInterface::toggleAction())) << dumpOnFailure();
+    EXPECT_FALSE(cells[1]["actions"].toArray().contains(QAccessibleActionInterface::toggleAction()));
+    EXPECT_FALSE(table["cells"][1 - a][0]["states"].toArray().contains("checked"));
+    EXPECT_TRUE(table["cells"][1 - a][0]["actions"].toArray().contains(QAccessibleActionInterface::toggleAction()));
 }
 
 }  // namespace
