@@ -3,7 +3,9 @@
 // each control has a name and a role (read through Qt's accessibility
 // interfaces, as a screen reader's bridge reads them).
 #include "app/gui/drive_list_page.h"
+#include "app/build_settings.h"
 #include "app/gui/form1.h"
+#include "app/gui/link_label.h"
 #include "app/gui/result_page.h"
 #include "app/gui/scan_page.h"
 #include "app/gui/settings_page.h"
@@ -22,6 +24,7 @@
 #include <QApplication>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QComboBox>
 #include <QHeaderView>
@@ -103,6 +106,7 @@ QAccessible::Role expectedRole(QWidget* w) {
     if (qobject_cast<QLineEdit*>(w)) return QAccessible::EditableText;
     if (qobject_cast<QAbstractSpinBox*>(w)) return QAccessible::SpinBox;
     if (qobject_cast<QTabBar*>(w)) return QAccessible::PageTabList;
+    if (qobject_cast<vv::app::LinkLabel*>(w)) return QAccessible::Link;
     return QAccessible::NoRole;
 }
 
@@ -218,6 +222,69 @@ TEST_F(Access, EveryPageCanBeWorkedFromTheKeyboard) {
             if (n == 0) checkFocusShows(cycle, label);
         }
     }
+}
+
+// Catches what the program asks the desktop to open, through Qt's hook on
+// the call that opens web pages and documents.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    std::vector<QString> opened;
+public slots:
+    void open(const QUrl& url) { opened.push_back(url.toString()); }
+};
+
+TEST_F(Access, TheAboutPagesLinksAreTabStopsThatOpenWithEnterOrSpace) {
+    window.Frame3->hide();
+    window.Frame4->hide();
+    window.ShowPage(5);
+    UrlCatcher desktop;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &desktop, "open");
+    struct Unset {
+        ~Unset() { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
+    } unset;
+    vv::app::LinkLabel* web = window.aboutPage->Label3;
+    vv::app::LinkLabel* legal = window.aboutPage->Label11;
+    const QString webPage = QString::fromLatin1(vv::app::build::kProductWebPage);
+    const QString legalPage = QString::fromLatin1(vv::app::build::kLegalNoticePage);
+
+    // Tab from the menu reaches the web link, and next the legal notice.
+    window.SkinButton1->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 40 && QApplication::focusWidget() != web; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), web);
+    const QImage focused = web->grab().toImage();
+    QTest::keyClick(web, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), legal);
+    EXPECT_NE(web->grab().toImage(), focused) << "the web link looks the same with the focus";
+    QTest::keyClick(legal, Qt::Key_Return);
+    EXPECT_EQ(desktop.opened, std::vector<QString>{legalPage});
+
+    QTest::keyClick(legal, Qt::Key_Backtab);
+    ASSERT_EQ(QApplication::focusWidget(), web);
+    desktop.opened.clear();
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
+        {Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Enter, Qt::KeypadModifier}, {Qt::Key_Space, Qt::NoModifier}};
+    for (const auto& [key, modifiers] : keys) QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    EXPECT_EQ(desktop.opened, std::vector<QString>(3, webPage));
+    // Other keys do nothing: Tab still moves on, a letter opens nothing.
+    QTest::keyClick(web, Qt::Key_A);
+    EXPECT_EQ(desktop.opened.size(), 3u);
+
+    // The mouse works as before: a left click opens, a right click does not.
+    desktop.opened.clear();
+    QTest::mouseClick(web, Qt::LeftButton);
+    QTest::mouseClick(web, Qt::RightButton);
+    EXPECT_EQ(desktop.opened, std::vector<QString>{webPage});
+
+    // A screen reader sees a link it can press.
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(web);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->role(), QAccessible::Link);
+    EXPECT_EQ(a->text(QAccessible::Name), webPage);
+    ASSERT_NE(a->actionInterface(), nullptr);
+    a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(desktop.opened, std::vector<QString>(2, webPage));
 }
 
 // The two result lists as a screen reader reads them, after a real scan of
@@ -610,3 +677,5 @@ TEST_F(ListAccess, AScreenReaderReadsTheResultPageOverAtSpi) {
 }
 
 }  // namespace
+
+#include "access_test.moc"
