@@ -568,15 +568,22 @@ TEST_F(ListAccess, TheCurrentCellTheSelectionAndTicksAreAnnounced) {
     EXPECT_TRUE(heard.back().checkedChanged);
     EXPECT_TRUE(list->child(first)->state().checked);
 
-    // The cell of a row that leaves the list is let go; the others stay.
+    // The cell of a row that leaves the list stands for nothing any more;
+    // the others stay as they were. Emptying the list lets every cell go.
     QAccessibleInterface* leaving = t->cellAt(0, 1);
     QAccessibleInterface* staying = t->cellAt(1, 1);
     const QAccessible::Id leavingId = QAccessible::uniqueId(leaving), stayingId = QAccessible::uniqueId(staying);
     vv::results::FoundFilesModel& rows = *view.rows();
     ASSERT_TRUE(rows.removeById(rows.id(view.rowAt(view.model()->index(0, 0)))));
-    EXPECT_EQ(QAccessible::accessibleInterface(leavingId), nullptr);
+    if (QAccessibleInterface* gone = QAccessible::accessibleInterface(leavingId)) {
+        EXPECT_FALSE(gone->isValid());
+    }
     EXPECT_EQ(QAccessible::accessibleInterface(stayingId), staying);
     EXPECT_EQ(list->indexOfChild(staying), t->columnCount() + 1);
+    EXPECT_EQ(t->cellAt(0, 1), staying);
+    rows.clear();
+    EXPECT_EQ(QAccessible::accessibleInterface(leavingId), nullptr);
+    EXPECT_EQ(QAccessible::accessibleInterface(stayingId), nullptr);
 }
 
 // What a screen reader on the desktop gets: the tree read from outside the

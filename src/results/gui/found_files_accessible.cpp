@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <mutex>
 
 namespace vv::results {
@@ -342,11 +343,19 @@ public:
     bool unselectColumn(int) override { return false; }
 
     // Cells follow their findings, so rows coming, moving or being sorted
-    // need nothing; the cells of rows that left the list are let go.
+    // need nothing; the cells of rows that left the list are let go. A
+    // removal takes rows out one at a time, so the cells are looked over
+    // once as many rows have gone as there are cells (a cell of a gone row
+    // is never handed out again meanwhile: its finding's id is not reused).
     void modelChange(QAccessibleTableModelChangeEvent* event) override {
         switch (event->modelChangeType()) {
         case QAccessibleTableModelChangeEvent::ModelReset:
-        case QAccessibleTableModelChangeEvent::RowsRemoved: dropStaleCells(); break;
+            dropStaleCells();
+            break;
+        case QAccessibleTableModelChangeEvent::RowsRemoved:
+            rowsGone_ += std::max(1, event->lastRow() - event->firstRow() + 1);
+            if (rowsGone_ >= std::max<qsizetype>(64, cells_.size())) dropStaleCells();
+            break;
         case QAccessibleTableModelChangeEvent::ColumnsInserted:
         case QAccessibleTableModelChangeEvent::ColumnsRemoved:
             dropStaleCells();
@@ -365,6 +374,7 @@ private:
         return view()->selectionModel() ? view()->selectionModel()->selection() : QItemSelection();
     }
     void dropStaleCells() {
+        rowsGone_ = 0;
         for (auto it = cells_.begin(); it != cells_.end();) {
             QAccessibleInterface* cell = QAccessible::accessibleInterface(*it);
             if (cell && cell->isValid()) {
@@ -378,6 +388,7 @@ private:
 
     mutable QHash<Key, QAccessible::Id> cells_;
     mutable QHash<int, QAccessible::Id> headers_;
+    qsizetype rowsGone_ = 0;  // rows removed since the cells were last looked over
 };
 
 QList<QAccessibleInterface*> CellAccessible::columnHeaderCells() const {
@@ -422,7 +433,9 @@ void announceCurrentCell(FoundFilesView* view, const QModelIndex& current) {
 }
 
 void announceSelection(FoundFilesView* view, const QModelIndex& selected) {
-    if (!QAccessible::isActive()) return;
+    // The lists select the newest row as a scan goes: that is news only to
+    // someone working in the list.
+    if (!QAccessible::isActive() || !view->hasFocus()) return;
     const int child = childIndexOf(view, selected);
     if (child < 0) return;
     QAccessibleEvent event(view, QAccessible::Selection);
