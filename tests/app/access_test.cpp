@@ -285,6 +285,16 @@ TEST_F(Access, TheAboutPagesLinksAreTabStopsThatOpenWithEnterOrSpace) {
     ASSERT_NE(a->actionInterface(), nullptr);
     a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(desktop.opened, std::vector<QString>(2, webPage));
+
+    // The program icon before them leads to the scan chooser, from the
+    // keyboard too.
+    web->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(web, Qt::Key_Backtab);
+    ASSERT_EQ(QApplication::focusWidget(), window.aboutPage->Image1);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(window.aboutPage->Image1)->text(QAccessible::Name), "Scan choices");
+    QTest::keyClick(window.aboutPage->Image1, Qt::Key_Space);
+    EXPECT_FALSE(window.chooserPage->isHidden());
+    EXPECT_TRUE(window.aboutPage->isHidden());
 }
 
 // The two result lists as a screen reader reads them, after a real scan of
@@ -505,7 +515,7 @@ bool accessibilityListening() {
     if (QGuiApplication::platformName() == "offscreen") return false;
     QElapsedTimer waited;
     waited.start();
-    while (!QAccessible::isActive() && waited.elapsed() < 3000) QTest::qWait(20);
+    while (!QAccessible::isActive() && waited.elapsed() < 10000) QTest::qWait(20);
     return QAccessible::isActive();
 }
 

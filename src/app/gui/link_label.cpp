@@ -76,6 +76,7 @@ void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 QRect LinkLabel::textRect() const {
+    if (!pixmap().isNull()) return contentsRect();
     const QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
     int flags = int(alignment());
     if (wordWrap()) flags |= Qt::TextWordWrap;

@@ -1,7 +1,8 @@
-// A text that opens something when clicked, as a link on a web page does,
-// and that the keyboard reaches as well: Tab stops on it, a focus frame is
-// drawn round its text, and Enter, Return or Space open it as a left click
-// does. Screen readers see a link with a "Press" action.
+// A text (or a picture) that opens something when clicked, as a link on a
+// web page does, and that the keyboard reaches as well: Tab stops on it, a
+// focus frame is drawn round its text or picture, and Enter, Return or Space
+// open it as a left click does. Screen readers see a link with a "Press"
+// action.
 #pragma once
 
 #include <QLabel>
@@ -23,7 +24,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // Where the text is drawn: the focus frame goes round it.
+    // Where the text or the picture is drawn: the focus frame goes round it.
     QRect textRect() const;
 };
 

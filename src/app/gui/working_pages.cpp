@@ -51,10 +51,13 @@ ScanChooserPage::ScanChooserPage(QWidget* parent) : QWidget(parent) {
 AboutPage::AboutPage(QWidget* parent) : QWidget(parent) {
     ui::whiteBackground(this);
     Label2 = blueBand(this, 40);
-    Image1 = new QLabel(this);
+    // The program icon leads to the scan chooser, the only way there: a Tab
+    // stop like the links below it.
+    Image1 = new LinkLabel(QString(), this);
     Image1->setGeometry(24, 88, 32, 32);
     Image1->setPixmap(art::icon(art::Icon::Program, 32));
-    Image1->installEventFilter(this);
+    Image1->setAccessibleName(QStringLiteral("Scan choices"));
+    connect(Image1, &LinkLabel::activated, this, &AboutPage::chooserRequested);
     const QColor caption(0, 70, 213);
     ui::label(this, QStringLiteral("Version :"), 72, 88, 80, 17, caption, true);
     ui::label(this, QStringLiteral("3.0,   Build 02012007D"), 160, 88, 300, 17);
@@ -70,11 +73,6 @@ AboutPage::AboutPage(QWidget* parent) : QWidget(parent) {
     connect(Label11, &LinkLabel::activated, this, &AboutPage::legalNoticeRequested);
     blueBand(this, 360);
     SkinButton9 = ui::skinButton(this, 3, QStringLiteral("Ok"), 400, 416, 97, 29);
-}
-
-bool AboutPage::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Image1 && ui::isLeftClick(Image1, event)) emit chooserRequested();
-    return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace vv::app

@@ -31,7 +31,7 @@ class AboutPage : public QWidget {
 public:
     explicit AboutPage(QWidget* parent);
     QLabel* Label2 = nullptr;
-    QLabel* Image1 = nullptr;
+    LinkLabel* Image1 = nullptr;  // the program icon: the scan chooser
     LinkLabel* Label3 = nullptr;   // element 1: the product web page
     LinkLabel* Label11 = nullptr;  // the legal notice
     controls::SkinButton* SkinButton9 = nullptr;  // "Ok"
@@ -40,9 +40,6 @@ signals:
     void chooserRequested();
     void webPageRequested();
     void legalNoticeRequested();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 }  // namespace vv::app
