@@ -76,7 +76,11 @@ void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 QRect LinkLabel::textRect() const {
-    if (!pixmap().isNull()) return contentsRect();
+    if (const QPixmap picture = pixmap(); !picture.isNull()) {
+        QRect at(QPoint(), picture.deviceIndependentSize().toSize());
+        at.moveCenter(contentsRect().center());
+        return at.adjusted(-2, -2, 2, 2) & rect();
+    }
     const QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
     int flags = int(alignment());
     if (wordWrap()) flags |= Qt::TextWordWrap;

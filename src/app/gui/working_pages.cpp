@@ -54,7 +54,9 @@ AboutPage::AboutPage(QWidget* parent) : QWidget(parent) {
     // The program icon leads to the scan chooser, the only way there: a Tab
     // stop like the links below it.
     Image1 = new LinkLabel(QString(), this);
-    Image1->setGeometry(24, 88, 32, 32);
+    // The 32 x 32 icon at 24, 88 with room round it for the focus frame.
+    Image1->setGeometry(21, 85, 38, 38);
+    Image1->setAlignment(Qt::AlignCenter);
     Image1->setPixmap(art::icon(art::Icon::Program, 32));
     Image1->setAccessibleName(QStringLiteral("Scan choices"));
     connect(Image1, &LinkLabel::activated, this, &AboutPage::chooserRequested);
