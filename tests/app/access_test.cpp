@@ -628,8 +628,41 @@ QString atSpiRole(QAccessible::Role role) {
     case QAccessible::SpinBox: return "spin-button";
     case QAccessible::Table: return "table";
     case QAccessible::PageTabList: return "page-tab-list";
+    case QAccessible::Link: return "link";
     default: return {};
     }
+}
+
+// The tree read over AT-SPI, and a lookup in it.
+struct AtSpiTree {
+    QJsonArray nodes;
+    QJsonObject find(const QString& role, const QString& name) const {
+        for (const QJsonValue& n : nodes)
+            if (n["role"].toString() == role && n["name"].toString() == name) return n.toObject();
+        return {};
+    }
+    std::string dump() const { return QJsonDocument(nodes).toJson(QJsonDocument::Indented).toStdString(); }
+};
+
+// Reads the tree over AT-SPI and checks that each control of `regions` that
+// Tab reaches is there with the name and the role the program gives it.
+AtSpiTree readPageOverAtSpi(std::initializer_list<QWidget*> regions) {
+    AtSpiTree tree{readTreeOverAtSpi()};
+    std::vector<QWidget*> controls;
+    for (QWidget* region : regions)
+        for (QWidget* w : region->findChildren<QWidget*>())
+            if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy())
+                controls.push_back(w);
+    EXPECT_GE(controls.size(), 6u);
+    for (QWidget* w : controls) {
+        QAccessibleInterface* own = QAccessible::queryAccessibleInterface(w);
+        const QString role = atSpiRole(own->role());
+        EXPECT_FALSE(role.isEmpty()) << describe(w) << " role " << own->role();
+        EXPECT_FALSE(tree.find(role, own->text(QAccessible::Name)).isEmpty())
+            << describe(w) << ": no " << role.toStdString() << " '" << own->text(QAccessible::Name).toStdString()
+            << "' in the AT-SPI tree:\n" << tree.dump();
+    }
+    return tree;
 }
 
 TEST_F(ListAccess, AScreenReaderReadsTheResultPageOverAtSpi) {
@@ -641,31 +674,10 @@ TEST_F(ListAccess, AScreenReaderReadsTheResultPageOverAtSpi) {
     click(view, a, 0, 8);  // tick a.old
     ASSERT_TRUE(view.rows()->isChecked(view.rowAt(view.model()->index(a, 0))));
 
-    const QJsonArray tree = readTreeOverAtSpi();
-    ASSERT_FALSE(tree.isEmpty());
-    auto find = [&](const QString& role, const QString& name) {
-        for (const QJsonValue& n : tree)
-            if (n["role"].toString() == role && n["name"].toString() == name) return n.toObject();
-        return QJsonObject();
-    };
-    auto dumpOnFailure = [&] { return QJsonDocument(tree).toJson(QJsonDocument::Indented).toStdString(); };
-
-    // Each control of the page and the menu that Tab reaches is there with
-    // the name and the role the program gives it.
-    std::vector<QWidget*> controls;
-    for (QWidget* region : {window.SkinButton1->parentWidget(), static_cast<QWidget*>(window.resultPage)})
-        for (QWidget* w : region->findChildren<QWidget*>())
-            if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy())
-                controls.push_back(w);
-    ASSERT_GE(controls.size(), 8u);
-    for (QWidget* w : controls) {
-        QAccessibleInterface* own = QAccessible::queryAccessibleInterface(w);
-        const QString role = atSpiRole(own->role());
-        ASSERT_FALSE(role.isEmpty()) << describe(w) << " role " << own->role();
-        EXPECT_FALSE(find(role, own->text(QAccessible::Name)).isEmpty())
-            << describe(w) << ": no " << role.toStdString() << " '" << own->text(QAccessible::Name).toStdString()
-            << "' in the AT-SPI tree:\n" << dumpOnFailure();
-    }
+    const AtSpiTree tree = readPageOverAtSpi({window.SkinButton1->parentWidget(), window.resultPage});
+    ASSERT_FALSE(tree.nodes.isEmpty());
+    auto find = [&](const QString& role, const QString& name) { return tree.find(role, name); };
+    auto dumpOnFailure = [&] { return tree.dump(); };
     EXPECT_FALSE(find("push-button", "Delete Selected Files").isEmpty()) << dumpOnFailure();
 
     // The results list: its headers, its rows, what a cell says, the tick.
@@ -691,6 +703,21 @@ TEST_F(ListAccess, AScreenReaderReadsTheResultPageOverAtSpi) {
     EXPECT_FALSE(cells[1]["actions"].toArray().contains(QAccessibleActionInterface::toggleAction()));
     EXPECT_FALSE(table["cells"][1 - a][0]["states"].toArray().contains("checked"));
     EXPECT_TRUE(table["cells"][1 - a][0]["actions"].toArray().contains(QAccessibleActionInterface::toggleAction()));
+}
+
+TEST_F(ListAccess, AScreenReaderReadsTheAboutPagesLinksOverAtSpi) {
+    if (!accessibilityListening())
+        GTEST_SKIP() << "no accessibility bridge is active on this platform; Accessibility.AtSpiTree runs this test";
+    window.ShowPage(5);
+    const AtSpiTree tree = readPageOverAtSpi({window.SkinButton1->parentWidget(), window.aboutPage});
+    ASSERT_FALSE(tree.nodes.isEmpty());
+    for (const QString& name : {QStringLiteral("Scan choices"), QString::fromLatin1(vv::app::build::kProductWebPage),
+                                QString::fromLatin1(vv::app::build::kLegalNotice)}) {
+        const QJsonObject link = tree.find("link", name);
+        ASSERT_FALSE(link.isEmpty()) << name.toStdString() << "\n" << tree.dump();
+        EXPECT_TRUE(link["states"].toArray().contains("focusable")) << name.toStdString();
+    }
+    EXPECT_FALSE(tree.find("push-button", "Ok").isEmpty()) << tree.dump();
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include <QItemSelectionModel>
 #include <QPair>
 #include <QPointer>
-#include <QScrollBar>
 
 #include <algorithm>
 #include <mutex>
