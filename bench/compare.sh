@@ -90,10 +90,13 @@ echo "peak memory of vv-scan (maximum resident set, KiB): tree $(peak "$BUILD/bi
     "one folder of 1,000,000 files $(peak "$BUILD/bin/vv-scan" "${VV_READERS_ARGS[@]}" -0 "$FLAT");" \
     "with --readers 0: $(peak "$BUILD/bin/vv-scan" --readers 0 -0 "$TREE"), $(peak "$BUILD/bin/vv-scan" --readers 0 -0 "$FLAT")"
 
-# vv-scan must report exactly what find reports.
+# vv-scan must report exactly what find reports, with the one rule of what
+# counts as a finding that a name pattern cannot say: a ".pf" file only in a
+# path holding "Prefetch".
 VV_SET=$(mktemp) FIND_SET=$(mktemp)
 "$BUILD/bin/vv-scan" -0 "$TREE" | sort -z >"$VV_SET"
-LC_ALL=C.UTF-8 find "$TREE" -xdev \( -type f -o -type l \) \( "${FIND_ARGS[@]}" \) -print0 | sort -z >"$FIND_SET"
+LC_ALL=C.UTF-8 find "$TREE" -xdev \( -type f -o -type l \) \( "${FIND_ARGS[@]}" \) \
+    ! \( -iname '*.pf' ! -path '*Prefetch*' \) -print0 | sort -z >"$FIND_SET"
 if cmp -s "$VV_SET" "$FIND_SET"; then
     echo "same set as find: $(tr -cd '\0' <"$VV_SET" | wc -c) files"
 else

@@ -81,6 +81,7 @@ int main(int argc, char** argv) {
 
     vv::results::FoundFilesModel& rows = *page.ListView1->rows();
     vv::bench::GapMeter gaps;
+    gaps.describe = [&] { return ", " + std::to_string(rows.count()) + " rows left"; };
     bool shot = false;
     gaps.onTick = [&] {
         if (!shot && rows.count() <= count / 2) {

@@ -69,6 +69,7 @@ int main(int argc, char** argv) {
     vv::results::FoundFilesModel& rows = *window.scanPage->ListView2->rows();
     vv::bench::GapMeter gaps;
     bool shot = false;
+    gaps.describe = [&] { return ", " + std::to_string(rows.count()) + " rows"; };
     gaps.onTick = [&] {
         if (!shot && rows.count() >= 3000) {
             shot = true;

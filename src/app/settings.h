@@ -2,6 +2,7 @@
 // Call sites name a constant from here; no name is built at run time.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 namespace vv::settings {
@@ -29,5 +30,12 @@ inline constexpr Setting SecondCompanionStart{"kestrelon", "twk2", "typ"};
 std::string read(const Setting& setting, const std::string& fallback = {});
 // False when the store could not be written; most callers ignore it.
 bool write(const Setting& setting, const std::string& value);
+// Several values at once; each run of values of one application is one
+// save of the store (a save flushes to disk, which costs milliseconds).
+struct Assignment {
+    const Setting& setting;
+    std::string value;
+};
+bool write(std::initializer_list<Assignment> values);
 
 }  // namespace vv::settings

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,8 +71,12 @@ public:
     // here, so that isDirectory() and isFileOrLink() need no stat later.
     // Appends the names of the sub-folders it saw to `folders` (no "." or
     // ".."). next() serves what is held, then goes on reading the folder
-    // where this stopped. True when the whole folder is held.
-    bool readAhead(std::size_t maxBytes, std::vector<std::string>& folders);
+    // where this stopped. True when the whole folder is held. The sizes of
+    // the files and links whose names `sizeWanted` accepts are read here as
+    // well, so that size() has them at hand (a walk wants the sizes of its
+    // findings only, and reading them here keeps that off the walk's thread).
+    bool readAhead(std::size_t maxBytes, std::vector<std::string>& folders,
+                   const std::function<bool(std::string_view)>& sizeWanted = {});
     // Bytes of entries held ahead and not yet reached by next().
     std::size_t bytesAhead() const;
 

@@ -92,6 +92,8 @@ constexpr std::size_t kReadSize = 32768;
 struct Chunk {
     std::unique_ptr<char[]> data;
     std::size_t length = 0;
+    // Sizes read with the chunk: where the entry starts in it, and its size.
+    std::vector<std::pair<std::uint32_t, std::uint64_t>> sizes;
 };
 struct ListingState {
     int fd;
@@ -102,6 +104,7 @@ struct ListingState {
     const char* data = nullptr;  // entries next() walks through
     std::size_t length = 0;
     std::size_t position = 0;
+    std::size_t nextSize = 0;  // the first of held.sizes not reached yet
     std::unique_ptr<char[]> buffer;  // for reads made by next() itself
 };
 ListingState* state(void* p) { return static_cast<ListingState*>(p); }
@@ -182,7 +185,8 @@ void DirectoryListing::close() {
     name_ = {};
 }
 
-bool DirectoryListing::readAhead(std::size_t maxBytes, std::vector<std::string>& folders) {
+bool DirectoryListing::readAhead(std::size_t maxBytes, std::vector<std::string>& folders,
+                                 const std::function<bool(std::string_view)>& sizeWanted) {
     if (!dir_) return true;
     ListingState* st = state(dir_);
     if (st->ended) return true;
@@ -194,7 +198,7 @@ bool DirectoryListing::readAhead(std::size_t maxBytes, std::vector<std::string>&
             st->ended = true;
             break;
         }
-        Chunk chunk{std::unique_ptr<char[]>(new char[std::size_t(n)]), std::size_t(n)};
+        Chunk chunk{std::unique_ptr<char[]>(new char[std::size_t(n)]), std::size_t(n), {}};
         std::memcpy(chunk.data.get(), scratch.get(), chunk.length);
         for (std::size_t at = 0; at < chunk.length;) {
             auto* entry = reinterpret_cast<RawDirent64*>(chunk.data.get() + at);
@@ -205,7 +209,15 @@ bool DirectoryListing::readAhead(std::size_t maxBytes, std::vector<std::string>&
                 if (statx(st->fd, entry->d_name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_TYPE, &sx) == 0)
                     entry->d_type = typeOfMode(sx.stx_mode);
             }
-            if (entry->d_type == DT_DIR) folders.emplace_back(entry->d_name);
+            if (entry->d_type == DT_DIR) {
+                folders.emplace_back(entry->d_name);
+            } else if ((entry->d_type == DT_REG || entry->d_type == DT_LNK) && sizeWanted && sizeWanted(entry->d_name)) {
+                struct statx sx {};
+                if (statx(st->fd, entry->d_name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC,
+                          STATX_SIZE, &sx) == 0 &&
+                    (sx.stx_mask & STATX_SIZE))
+                    chunk.sizes.emplace_back(std::uint32_t(at - entry->d_reclen), sx.stx_size);
+            }
         }
         st->aheadBytes += chunk.length;
         st->ahead.push_back(std::move(chunk));
@@ -225,6 +237,7 @@ bool DirectoryListing::next() {
         st->position = 0;
         st->length = 0;
         st->held = Chunk{};
+        st->nextSize = 0;
         if (!st->ahead.empty()) {
             st->held = std::move(st->ahead.front());
             st->ahead.pop_front();
@@ -248,6 +261,11 @@ bool DirectoryListing::next() {
         }
     }
     const auto* entry = reinterpret_cast<const RawDirent64*>(st->data + st->position);
+    const auto& sizes = st->held.sizes;
+    if (st->nextSize < sizes.size() && sizes[st->nextSize].first == st->position) {
+        sizeFetched_ = true;
+        size_ = sizes[st->nextSize++].second;
+    }
     st->position += entry->d_reclen;
     name_ = std::string_view(entry->d_name);
     type_ = entry->d_type;

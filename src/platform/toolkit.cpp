@@ -160,13 +160,19 @@ std::string readSetting(const std::string& application, const std::string& secti
 
 bool writeSetting(const std::string& application, const std::string& section,
                   const std::string& key, const std::string& value) {
+    return writeSettings(application, {{section, key, value}});
+}
+
+bool writeSettings(const std::string& application, const std::vector<SettingValue>& values) {
     QSettings store(QSettings::NativeFormat, QSettings::UserScope, q(application));
-    store.beginGroup(q(section));
-    const QByteArray bytes = QByteArray::fromStdString(value);
-    const QString text = QString::fromUtf8(bytes);
-    if (text.toUtf8() == bytes) store.setValue(q(key), text);
-    else store.setValue(q(key), bytes);
-    store.endGroup();
+    for (const SettingValue& v : values) {
+        store.beginGroup(q(v.section));
+        const QByteArray bytes = QByteArray::fromStdString(v.value);
+        const QString text = QString::fromUtf8(bytes);
+        if (text.toUtf8() == bytes) store.setValue(q(v.key), text);
+        else store.setValue(q(v.key), bytes);
+        store.endGroup();
+    }
     store.sync();
     return store.status() == QSettings::NoError;
 }

@@ -145,5 +145,11 @@ std::string readSetting(const std::string& application, const std::string& secti
 // Returns false when the store could not be written.
 bool writeSetting(const std::string& application, const std::string& section,
                   const std::string& key, const std::string& value);
+struct SettingValue {
+    std::string section, key, value;
+};
+// Several values of one application written together: the store is saved
+// (and flushed to disk) once rather than once a value.
+bool writeSettings(const std::string& application, const std::vector<SettingValue>& values);
 
 }  // namespace vv::platform

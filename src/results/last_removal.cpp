@@ -67,8 +67,11 @@ std::string lastRemovalLine(const platform::TrashedFile& file) {
            std::to_string(file.changed) + "\r\n";
 }
 
-std::vector<platform::TrashedFile> readLastRemoval(const std::string& path) {
-    std::vector<platform::TrashedFile> out;
+namespace {
+
+// Hands each entry that reads to `take` until it returns false.
+template <typename Take>
+void readEntries(const std::string& path, Take take) {
     std::ifstream in(path, std::ios::binary);
     std::string line;
     while (std::getline(in, line)) {
@@ -87,9 +90,28 @@ std::vector<platform::TrashedFile> readLastRemoval(const std::string& path) {
         if (f.original.empty() || f.original[0] != '/' || f.inTrash.empty() || f.inTrash[0] != '/' ||
             f.info.empty() || f.info[0] != '/')
             continue;
-        out.push_back(std::move(f));
+        if (!take(std::move(f))) return;
     }
+}
+
+}  // namespace
+
+std::vector<platform::TrashedFile> readLastRemoval(const std::string& path) {
+    std::vector<platform::TrashedFile> out;
+    readEntries(path, [&out](platform::TrashedFile&& f) {
+        out.push_back(std::move(f));
+        return true;
+    });
     return out;
+}
+
+bool hasLastRemoval(const std::string& path) {
+    bool found = false;
+    readEntries(path, [&found](platform::TrashedFile&&) {
+        found = true;
+        return false;
+    });
+    return found;
 }
 
 bool writeLastRemoval(const std::vector<platform::TrashedFile>& files, const std::string& path) {

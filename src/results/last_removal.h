@@ -21,6 +21,9 @@ std::string lastRemovalPath();
 std::string lastRemovalLine(const platform::TrashedFile& file);
 // The entries of the list; lines that do not read are passed over.
 std::vector<platform::TrashedFile> readLastRemoval(const std::string& path = lastRemovalPath());
+// Whether the list holds an entry that reads; stops at the first one (the
+// undo offer asks after every removal, and a list can hold 100,000 lines).
+bool hasLastRemoval(const std::string& path = lastRemovalPath());
 // Rewrites the list with `files` (none: the file is deleted).
 bool writeLastRemoval(const std::vector<platform::TrashedFile>& files, const std::string& path = lastRemovalPath());
 

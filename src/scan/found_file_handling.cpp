@@ -83,10 +83,11 @@ std::string NextObjectsFoundText(const std::string& stored, long long foundThisS
 
 void RecordScanEnd(long long foundThisScan) {
     namespace s = settings;
-    const std::string found = NextObjectsFoundText(s::read(s::ObjectsFound), foundThisScan);
-    s::write(s::TotalScan, std::to_string(NextScanCount(s::read(s::TotalScan))));
-    s::write(s::ObjectsFound, found);
-    s::write(s::LastScan, LastScanTextNow());
+    // One save of the store: each save is flushed to disk, and this runs on
+    // the window's thread as the scan ends.
+    s::write({{s::TotalScan, std::to_string(NextScanCount(s::read(s::TotalScan)))},
+              {s::ObjectsFound, NextObjectsFoundText(s::read(s::ObjectsFound), foundThisScan)},
+              {s::LastScan, LastScanTextNow()}});
 }
 
 }  // namespace vv::scan

@@ -128,7 +128,9 @@ void ReadAhead::readerLoop() {
         node->state = Node::State::Ready;
         ++heldListings_;
         heldBytes_ += node->bytes;
-        ++listedByReaders_;
+        // Only a folder opened counts as listed: an unreadable one is tried
+        // again by the walk when it gets there.
+        if (node->listing.isOpen()) ++listedByReaders_;
         addChildren(node, std::move(folders));
         changed_.notify_all();
     }
@@ -144,7 +146,7 @@ std::vector<std::string> ReadAhead::list(Node& node, int parentFd, std::uint64_t
     std::vector<std::string> folders;
     if (entry && !entry->otherFileSystem) {
         listing = DirectoryListing::openChildAt(parentFd, node.name.c_str());
-        if (listing.isOpen()) listing.readAhead(budget_.folderBytes, folders);
+        if (listing.isOpen()) listing.readAhead(budget_.folderBytes, folders, budget_.sizeWanted);
     }
     lock.lock();
     node.entry = entry;
@@ -230,7 +232,7 @@ ReadAhead::Taken ReadAhead::take(const std::shared_ptr<Node>& parent, int parent
     node->state = Node::State::Listing;
     node->cursor = 0;
     std::vector<std::string> folders = list(*node, parentFd, parentDevice, lock);
-    ++listedByWalk_;
+    if (node->listing.isOpen()) ++listedByWalk_;
     node->state = Node::State::Taken;
     addChildren(node, std::move(folders));
     Taken taken{node->entry, std::move(node->listing), node};

@@ -23,11 +23,13 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -40,6 +42,9 @@ public:
         std::size_t listings = 128;           // held and not taken yet, each with its descriptor
         std::size_t bytes = 16u << 20;        // of entries held and not taken yet
         std::size_t folderBytes = 256u << 10; // read ahead of one folder; the walk reads the rest
+        // Files and links whose sizes are read with their folder: the walk's
+        // findings, whose sizes it would otherwise ask for one by one.
+        std::function<bool(std::string_view)> sizeWanted;
     };
 
     struct Node;

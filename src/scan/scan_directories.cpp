@@ -163,6 +163,13 @@ void cScanDirectories::Walk::startReaders(Level& root) {
     ReadAhead::Budget budget;
     budget.readers = s_.readers_;
     budget.listings = kListingsHeldAhead;
+    // A copy: a handler may set another filter while the readers run.
+    if (!s_.filterActive_)
+        budget.sizeWanted = [](std::string_view) { return true; };
+    else
+        budget.sizeWanted = [matcher = std::make_shared<const FilterMatcher>(s_.matcher_)](std::string_view name) {
+            return matcher->matches(name);
+        };
     std::vector<std::string> folders;
     root.listing.readAhead(budget.folderBytes, folders);
     ahead_ = std::make_unique<ReadAhead>(budget, s_.scanDeep_ > 0 ? s_.scanDeep_ : -1);

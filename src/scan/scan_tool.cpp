@@ -231,8 +231,11 @@ int runScanTool(const std::vector<std::string>& args, int outFd, int errFd) {
     std::int64_t foundCount = 0;
     scanner.CurrentFile = [&](const std::string& file, const std::string& folder, bool&) {
         if (!IsFinding(folder, file, excludes) || packages.protects(folder, file)) return;
-        // The stat behind size and time is made only now, for a name that matched.
-        const platform::FileTime changed = scanner.CurrentFileLastWrite();
+        // The time costs a stat of its own, made only for a name that matched
+        // and only when the age filter or the CSV needs it; the size mostly
+        // comes with the folder's listing.
+        const platform::FileTime changed =
+            olderThanDays > 0 || csv ? scanner.CurrentFileLastWrite() : platform::FileTime{};
         if (olderThanDays > 0 && (!changed.valid || changed.seconds > cutoff)) return;
         FoundFile f{file, scanner.CurrentFileSize(), folder};
         ++foundCount;

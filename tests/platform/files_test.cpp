@@ -53,6 +53,42 @@ TEST(DirectoryListing, ReadAheadThenGoesOnWhereTheReadsStopped) {
     }
 }
 
+// The sizes of the names a walk wants are read with the folder; the others
+// are asked for when the walk gets there. Growing every file after the read
+// ahead tells the two apart.
+TEST(DirectoryListing, SizesOfWantedNamesAreReadAheadWithTheFolder) {
+    TempDir dir;
+    const auto entry = [&dir](int i) { return dir / ("entry-" + std::to_string(i) + (i % 3 ? ".dat" : ".tmp")); };
+    for (int i = 0; i < 400; ++i) writeFile(entry(i), std::string(std::size_t(i), 'x'));
+    symlink("entry-1.dat", (dir / "link.tmp").c_str());
+    vv::test::makeDirs(dir / "sub.tmp");
+    const auto wanted = [](std::string_view name) { return name.ends_with(".tmp"); };
+    auto listing = vp::DirectoryListing::open(dir.path());
+    std::vector<std::string> folders;
+    ASSERT_TRUE(listing.readAhead(std::size_t(1) << 20, folders, wanted));
+    EXPECT_EQ(folders, std::vector<std::string>{"sub.tmp"});
+    for (int i = 0; i < 400; ++i) writeFile(entry(i), std::string(std::size_t(i) + 1000, 'y'));
+    int readAhead = 0, link = 0;
+    while (listing.next()) {
+        const std::string name(listing.name());
+        if (name == "link.tmp") {
+            // A link's own size (the length of what it points to), never its target's.
+            EXPECT_EQ(listing.size(), std::string("entry-1.dat").size());
+            ++link;
+        }
+        if (!name.starts_with("entry-")) continue;
+        const std::uint64_t before = std::stoull(name.substr(6));
+        if (wanted(name)) {
+            EXPECT_EQ(listing.size(), before) << name << " was read with the folder";
+            ++readAhead;
+        } else {
+            EXPECT_EQ(listing.size(), before + 1000) << name << " is asked for as the walk gets there";
+        }
+    }
+    EXPECT_EQ(readAhead, 134);
+    EXPECT_EQ(link, 1);
+}
+
 TEST(DirectoryListing, ListsEntriesWithCheapAttributes) {
     TempDir dir;
     writeFile(dir / "file.tmp", "abc");

@@ -162,6 +162,12 @@ TEST(LastRemovalList, EveryByteOfAPathSurvivesTheList) {
     EXPECT_EQ(back[0].changed, 1765843200123456789);
     writeFile(dir / "bad", "relative\t/x\t/y\t1\t2\t3\r\n/a\t/b\t/c\tnot-a-number\t2\t3\r\n/a\t/b\t/c\t1\t2\r\n");
     EXPECT_TRUE(r::readLastRemoval(dir / "bad").empty()) << "lines we never write are not trusted";
+    // The undo offer asks only whether one entry reads.
+    EXPECT_FALSE(r::hasLastRemoval(dir / "bad"));
+    EXPECT_FALSE(r::hasLastRemoval(dir / "missing"));
+    EXPECT_TRUE(r::hasLastRemoval(dir / "list"));
+    writeFile(dir / "bad-then-good", "relative\t/x\t/y\t1\t2\t3\r\n" + r::lastRemovalLine(f));
+    EXPECT_TRUE(r::hasLastRemoval(dir / "bad-then-good"));
 }
 
 }  // namespace

@@ -186,7 +186,10 @@ TEST(ReadAhead, EventsEqualTheOneThreadWalkOnEveryTree) {
         ASSERT_GT(one.events.size(), 2u);
         EXPECT_EQ(many.events, one.events);
         if (!c.script) {
-            EXPECT_EQ(many.listed, std::size_t(many.folders)) << "a folder listed twice or not at all";
+            // Every folder opened once, as by the one-thread walk (which
+            // opens every folder it reports, the unreadable ones excepted).
+            EXPECT_EQ(many.listed, one.listed) << "a folder listed twice or not at all";
+            EXPECT_LE(one.listed, std::size_t(one.folders));
         }
     }
 }

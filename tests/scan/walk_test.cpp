@@ -267,20 +267,32 @@ TEST_F(Walk, FoldersRemovedDuringTheWalkAreReportedAndPassedOver) {
     EXPECT_EQ(rec.count("END"), 1);
 }
 
+// A file gone between its folder's listing and its event is still reported
+// (it was listed), with the size its listing gave: the walk asks for a size
+// when first asked, and a gone file reads as empty; readers that listed the
+// folder ahead read the sizes of its findings with it, so such a file may
+// keep the size it had then. Never another file's size.
 TEST_F(Walk, FilesThatVanishAfterListingReadAsEmpty) {
-    for (int i = 0; i < 20; ++i) writeFile(root + "/sub2/f" + std::to_string(i) + ".tmp", "x");
-    std::vector<std::uint64_t> sizes;
-    scanner.CurrentFile = [&](const std::string& file, const std::string& path, bool&) {
-        if (path != root + "/sub2") return;
-        sizes.push_back(scanner.CurrentFileSize());
-        if (sizes.size() == 1)  // the first one reported removes all the others
-            for (const auto& n : listingOrder(path))
-                if (n != file) ::unlink((path + "/" + n).c_str());
-    };
-    scanner.BeginScanning(root, std::string("*"));
-    ASSERT_EQ(sizes.size(), 21u);  // the entries were listed before they went
-    EXPECT_EQ(sizes[0], 1u);
-    for (std::size_t i = 1; i < sizes.size(); ++i) EXPECT_EQ(sizes[i], 0u);
+    for (int readers : {0, 4}) {
+        SCOPED_TRACE(readers);
+        for (int i = 0; i < 20; ++i) writeFile(root + "/sub2/f" + std::to_string(i) + ".tmp", "x");
+        std::vector<std::uint64_t> sizes;
+        scanner.setReaders(readers);
+        scanner.CurrentFile = [&](const std::string& file, const std::string& path, bool&) {
+            if (path != root + "/sub2") return;
+            sizes.push_back(scanner.CurrentFileSize());
+            if (sizes.size() == 1)  // the first one reported removes all the others
+                for (const auto& n : listingOrder(path))
+                    if (n != file) ::unlink((path + "/" + n).c_str());
+        };
+        scanner.BeginScanning(root, std::string("*"));
+        ASSERT_EQ(sizes.size(), 21u);  // the entries were listed before they went
+        EXPECT_EQ(sizes[0], 1u);
+        for (std::size_t i = 1; i < sizes.size(); ++i) {
+            if (readers == 0) EXPECT_EQ(sizes[i], 0u);
+            else EXPECT_LE(sizes[i], 1u);
+        }
+    }
 }
 
 TEST_F(Walk, UnreadableFoldersAreReportedAndPassedOver) {

@@ -125,7 +125,7 @@ void ResultPage::showEvent(QShowEvent* event) {
 }
 
 void ResultPage::refreshUndoOffer() {
-    undoButton->setVisible(!removing_ && !results::readLastRemoval(undoList()).empty());
+    undoButton->setVisible(!removing_ && results::hasLastRemoval(undoList()));
 }
 
 void ResultPage::undoLastRemoval() {
