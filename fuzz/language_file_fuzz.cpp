@@ -21,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!outcome.opened) std::abort();
     for (int n = 0; n < kEntryCount; ++n) {
         const std::string& entry = table.text(n);
+        if (entry.empty()) continue;  // most of the thousand; nothing to hold against them
         // An entry is one line: no line end survives but the "_" turned
         // into CR, and no "_" is left.
         if (entry.find('\n') != std::string::npos || entry.find('_') != std::string::npos) std::abort();

@@ -22,6 +22,12 @@
 namespace {
 
 std::string folder;
+std::string paths[3];  // the three files, by the first byte of an input
+
+void removeFolder() {
+    for (const std::string& path : paths) ::unlink(path.c_str());
+    ::rmdir(folder.c_str());
+}
 
 void writeBytes(const std::string& path, std::string_view bytes) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -57,6 +63,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (!::mkdtemp(templ.data())) std::abort();
     folder = templ;
     vv::platform::setApplicationFolder(folder);
+    // Where the loaders look, worked out once: the folder does not move
+    // between inputs.
+    using namespace vv::mdlList;
+    paths[0] = listFilePath(kTypeSelectionFile);
+    paths[1] = listFilePath(kCustomTypesFile);
+    paths[2] = listFilePath(kExceptionsFile);
+    std::atexit(removeFolder);
     return 0;
 }
 
@@ -65,21 +78,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     const int which = data[0] % 3;
     const std::string_view content(reinterpret_cast<const char*>(data) + 1, size - 1);
-    const std::string_view files[] = {mdlList::kTypeSelectionFile, mdlList::kCustomTypesFile,
-                                      mdlList::kExceptionsFile};
-    const std::string path = mdlList::listFilePath(files[which]);
+    const std::string& path = paths[which];
     writeBytes(path, content);
 
     const std::vector<std::string> expected = linesOf(content);
     std::vector<std::string> list{"left over"};
     mdlList::LoadListFile(path, list);
     if (list != expected) std::abort();
-    // What is saved reads back unchanged.
-    mdlList::SaveListFile(path, list);
-    std::vector<std::string> again;
-    mdlList::LoadListFile(path, again);
-    if (again != list) std::abort();
-    writeBytes(path, content);
 
     if (which == 0) {
         catalogue::TypeList types;
@@ -116,5 +121,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (scan::IsFinding(dir, name, list) != scan::IsFinding(platform::joinPath(dir, name), list))
                 std::abort();
     }
+
+    // What is saved reads back unchanged (last: it rewrites the file the
+    // loaders above had to read as it came).
+    mdlList::SaveListFile(path, list);
+    std::vector<std::string> again;
+    mdlList::LoadListFile(path, again);
+    if (again != list) std::abort();
     return 0;
 }

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -64,7 +63,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     sources.sysBlock = "/nonexistent/sys/block";
     sources.byLabel = "/nonexistent/by-label";
     const std::vector<LogicalDrive> drives = logicalDrivesFrom(text, sources);
-    std::vector<std::pair<std::string, std::string>> seen;
     for (std::size_t i = 0; i < drives.size(); ++i) {
         const LogicalDrive& d = drives[i];
         if (d.type == DriveType::NoRootDir || d.type == DriveType::Unknown) std::abort();

@@ -36,6 +36,26 @@ command -v ninja >/dev/null && [[ ! -f "$out/Makefile" ]] && generator=(-G Ninja
 cmake -S "$root" -B "$out" "${generator[@]}" "${launcher[@]}" -DCMAKE_CXX_COMPILER="$cxx" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVV_FUZZ=ON -DVV_BUILD_TESTS=OFF -DVV_BUILD_BENCH=OFF >/dev/null
 
+# The longest input worth trying per target (VV_FUZZ_MAX_LEN overrides it).
+# Longer inputs reach nothing new and only slow each execution down.
+max_len_for() {
+  case "$1" in
+    # Patterns are cut at 64 bytes and names at 300: four full patterns and
+    # two names past the filter's 256-byte stack buffer fit.
+    wildcard_fuzz) echo 1024 ;;
+    # Each line is read on its own: a BOM, both decodings and a dozen
+    # entries fit.
+    language_file_fuzz) echo 512 ;;
+    # A "False" on every one of the 55 type rows fits (330 bytes).
+    list_files_fuzz) echo 512 ;;
+    # About ten mountinfo lines; the stored corpus's longest table (661
+    # bytes) reaches an edge that 512 bytes did not.
+    mount_table_fuzz) echo 768 ;;
+    # GIF files need room for a few frames; the settings values are cheap.
+    *) echo 2048 ;;
+  esac
+}
+
 targets=()
 if [[ "$target" == all ]]; then
   for src in "$here"/*_fuzz.cpp; do targets+=("$(basename "$src" .cpp)"); done
@@ -50,13 +70,14 @@ for t in "${targets[@]}"; do
   crashes="$here/crashes/$t"
   work="$out/$t-corpus"
   mkdir -p "$corpus" "$crashes" "$work"
-  echo "== $t: up to $seconds s, $runs runs"
+  max_len="${VV_FUZZ_MAX_LEN:-$(max_len_for "$t")}"
+  echo "== $t: up to $seconds s, $runs runs, inputs up to $max_len bytes"
   ( cd "$out" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 QT_QPA_PLATFORM=offscreen \
-      nice -n 10 "./$t" -max_total_time="$seconds" -runs="$runs" -max_len="${VV_FUZZ_MAX_LEN:-2048}" -timeout=120 \
+      nice -n 10 "./$t" -max_total_time="$seconds" -runs="$runs" -max_len="$max_len" -timeout=120 \
       -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$crashes/" "$work" "$corpus" 2>&1 ) \
     | tee "$out/$t.log" \
     | grep -E "^(stat::number_of_executed_units|stat::average_exec_per_sec|stat::peak_rss_mb|#[0-9]+ *DONE)|ERROR|SUMMARY|crash-|leak-|timeout-|differs" || true
   # Keep only the inputs that add coverage to the stored corpus.
-  ( cd "$out" && nice -n 10 "./$t" -merge=1 -max_len="${VV_FUZZ_MAX_LEN:-2048}" "$corpus" "$work" >/dev/null 2>&1 ) || true
+  ( cd "$out" && nice -n 10 "./$t" -merge=1 -max_len="$max_len" "$corpus" "$work" >/dev/null 2>&1 ) || true
   rmdir "$crashes" 2>/dev/null || true
 done

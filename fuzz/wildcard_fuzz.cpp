@@ -45,18 +45,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     std::vector<vv::fuzz::ReferenceWildcard> references;
+    std::vector<vv::scan::WildcardPattern> compiled;
+    references.reserve(patterns.size());
+    compiled.reserve(patterns.size());
     for (const std::string& p : patterns) {
         references.emplace_back(p);
-        const vv::scan::WildcardPattern compiled(p);
-        if (compiled.wellFormed() != references.back().wellFormed())
-            differs("well-formedness", p, "", compiled.wellFormed(), references.back().wellFormed());
+        compiled.emplace_back(p);
+        if (compiled.back().wellFormed() != references.back().wellFormed())
+            differs("well-formedness", p, "", compiled.back().wellFormed(), references.back().wellFormed());
     }
     const vv::scan::FilterMatcher filter(patterns);
     for (std::string_view name : names) {
         bool any = false;
         for (std::size_t k = 0; k < patterns.size(); ++k) {
             const bool want = references[k].matches(name);
-            const bool got = vv::scan::WildcardPattern(patterns[k]).matches(name);
+            const bool got = compiled[k].matches(name);
             if (got != want) differs("pattern", patterns[k], name, got, want);
             any = any || want;
         }
