@@ -54,6 +54,11 @@ for ((i = 1; i <= RUNS; i++)); do
 done
 
 fresh() { rm -rf "$WORK"; mkdir -p "$WORK"; }
+# As many files to each gio call as one command line takes: 100,000 names
+# are more than one exec allows.
+gio_trash_all() {
+    find "$WORK/files" -type f -print0 | HOME="$WORK/home" XDG_DATA_HOME="$WORK/data" xargs -0 gio trash --
+}
 for ((i = 1; i <= RUNS; i++)); do
     fresh
     out=$("$BUILD/bench/window_removal" "$WORK" "$COUNT" $([ "$i" = 1 ] && echo "$SHOTS") 2>/dev/null) ||
@@ -63,7 +68,7 @@ for ((i = 1; i <= RUNS; i++)); do
     fresh
     mkdir -p "$WORK/files" "$WORK/data" "$WORK/home"
     (cd "$WORK/files" && seq 0 $((COUNT - 1)) | sed 's/.*/junk&.tmp/' | xargs touch)
-    T[gio]+="$(cd "$WORK/files" && HOME="$WORK/home" XDG_DATA_HOME="$WORK/data" seconds gio trash -- "$WORK"/files/*) "
+    T[gio]+="$(seconds gio_trash_all) "
     left=$(find "$WORK/files" -type f | wc -l)
     [ "$left" = 0 ] || { echo "gio left $left files" >&2; exit 1; }
 done

@@ -2,11 +2,16 @@
 // a row of dots with a bright head sweeping across and a fading tail, on a
 // transparent background, sized for the scanning panel.
 //
-//   make-loading-gif <output.gif>
+//   make-loading-gif <output.gif> [SCALE]
+//
+// SCALE 2 draws the same picture at twice the size, for screens with two
+// device pixels to the logical one (data/loading@2x.gif): the dots are drawn
+// anew at that size, not enlarged, so their edges stay round.
 #include "controls/gif_writer.h"
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 
@@ -35,23 +40,24 @@ int shadeOf(int dot, int head) {
     return behind < 4 ? kTail[behind] : 1;
 }
 
-GifWriterFrame drawFrame(int head) {
+GifWriterFrame drawFrame(int head, int scale) {
+    const int width = kWidth * scale, height = kHeight * scale;
     GifWriterFrame frame;
-    frame.width = kWidth;
-    frame.height = kHeight;
-    frame.indices.assign(kWidth * kHeight, 0);
+    frame.width = width;
+    frame.height = height;
+    frame.indices.assign(static_cast<std::size_t>(width) * height, 0);
     frame.transparentIndex = 0;
     frame.disposal = 2;  // each frame redraws every dot on a clean background
     frame.delayCs = 9;
-    const double spacing = static_cast<double>(kWidth) / kDots;
+    const double spacing = static_cast<double>(width) / kDots;
     for (int dot = 0; dot < kDots; ++dot) {
-        const double cx = spacing * (dot + 0.5), cy = kHeight / 2.0;
-        const double radius = dot == head ? 6.5 : 5.0;
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) {
+        const double cx = spacing * (dot + 0.5), cy = height / 2.0;
+        const double radius = (dot == head ? 6.5 : 5.0) * scale;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
                 const double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
                 if (d > radius) continue;
-                frame.indices[y * kWidth + x] = d > radius - 1.2 ? 7 : shadeOf(dot, head);
+                frame.indices[static_cast<std::size_t>(y) * width + x] = d > radius - 1.2 * scale ? 7 : shadeOf(dot, head);
             }
     }
     return frame;
@@ -60,16 +66,17 @@ GifWriterFrame drawFrame(int head) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: make-loading-gif <output.gif>\n";
+    const int scale = argc == 3 ? std::atoi(argv[2]) : 1;
+    if (argc < 2 || argc > 3 || scale < 1 || scale > 4) {
+        std::cerr << "usage: make-loading-gif <output.gif> [SCALE 1-4]\n";
         return 2;
     }
     GifWriterImage image;
-    image.width = kWidth;
-    image.height = kHeight;
+    image.width = kWidth * scale;
+    image.height = kHeight * scale;
     image.globalPalette = palette();
     image.loop = true;
-    for (int head = 0; head < kDots; ++head) image.frames.push_back(drawFrame(head));
+    for (int head = 0; head < kDots; ++head) image.frames.push_back(drawFrame(head, scale));
 
     std::ofstream out(argv[1], std::ios::binary);
     const std::string bytes = vv::controls::WriteGif(image);

@@ -2,6 +2,7 @@
 // the status page's buttons, language texts.
 #include "app/gui/drive_list_page.h"
 #include "app/gui/form1.h"
+#include "app/gui/link_label.h"
 #include "app/gui/status_page.h"
 #include "app/gui/welcome_page.h"
 #include "app/gui/result_page.h"

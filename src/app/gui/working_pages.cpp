@@ -2,6 +2,7 @@
 
 #include "app/build_settings.h"
 #include "app/gui/artwork.h"
+#include "app/gui/link_label.h"
 #include "app/gui/ui_helpers.h"
 #include "controls/gui/skin_button.h"
 
@@ -27,6 +28,15 @@ QLabel* blueBand(QWidget* parent, int y) {
     return band;
 }
 
+LinkLabel* link(QWidget* parent, const QString& text, const QRect& place, QColor color) {
+    auto* l = new LinkLabel(text, parent);
+    l->setGeometry(place);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, color);
+    l->setPalette(p);
+    return l;
+}
+
 }  // namespace
 
 ScanChooserPage::ScanChooserPage(QWidget* parent) : QWidget(parent) {
@@ -41,33 +51,30 @@ ScanChooserPage::ScanChooserPage(QWidget* parent) : QWidget(parent) {
 AboutPage::AboutPage(QWidget* parent) : QWidget(parent) {
     ui::whiteBackground(this);
     Label2 = blueBand(this, 40);
-    Image1 = new QLabel(this);
-    Image1->setGeometry(24, 88, 32, 32);
+    // The program icon leads to the scan chooser, the only way there: a Tab
+    // stop like the links below it.
+    Image1 = new LinkLabel(QString(), this);
+    // The 32 x 32 icon at 24, 88 with room round it for the focus frame.
+    Image1->setGeometry(21, 85, 38, 38);
+    Image1->setAlignment(Qt::AlignCenter);
     Image1->setPixmap(art::icon(art::Icon::Program, 32));
-    Image1->installEventFilter(this);
+    Image1->setAccessibleName(QStringLiteral("Scan choices"));
+    connect(Image1, &LinkLabel::activated, this, &AboutPage::chooserRequested);
     const QColor caption(0, 70, 213);
     ui::label(this, QStringLiteral("Version :"), 72, 88, 80, 17, caption, true);
     ui::label(this, QStringLiteral("3.0,   Build 02012007D"), 160, 88, 300, 17);
     ui::label(this, QStringLiteral("WWW :"), 72, 112, 80, 17, caption, true);
-    Label3 = ui::label(this, QString::fromLatin1(build::kProductWebPage), 160, 112, 300, 17, Qt::blue);
-    Label3->setCursor(Qt::PointingHandCursor);
-    Label3->installEventFilter(this);
+    // The two links are Tab stops of their own and open with Enter or Space.
+    Label3 = link(this, QString::fromLatin1(build::kProductWebPage), {160, 112, 300, 17}, Qt::blue);
+    connect(Label3, &LinkLabel::activated, this, &AboutPage::webPageRequested);
     ui::label(this, QStringLiteral("Email :"), 72, 136, 80, 17, caption, true);
     ui::label(this, QString::fromLatin1(build::kContactEmail), 160, 136, 300, 17);
-    Label11 = ui::label(this, QString::fromLatin1(build::kLegalNotice), 24, 200, 449, 60, QColor(96, 96, 96));
+    Label11 = link(this, QString::fromLatin1(build::kLegalNotice), {24, 200, 449, 60}, QColor(96, 96, 96));
     Label11->setFont(ui::tahoma(6.75));
     Label11->setWordWrap(true);
-    Label11->setCursor(Qt::PointingHandCursor);
-    Label11->installEventFilter(this);
+    connect(Label11, &LinkLabel::activated, this, &AboutPage::legalNoticeRequested);
     blueBand(this, 360);
     SkinButton9 = ui::skinButton(this, 3, QStringLiteral("Ok"), 400, 416, 97, 29);
-}
-
-bool AboutPage::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Image1 && ui::isLeftClick(Image1, event)) emit chooserRequested();
-    if (watched == Label3 && ui::isLeftClick(Label3, event)) emit webPageRequested();
-    if (watched == Label11 && ui::isLeftClick(Label11, event)) emit legalNoticeRequested();
-    return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace vv::app

@@ -11,6 +11,8 @@ class SkinButton;
 
 namespace vv::app {
 
+class LinkLabel;
+
 // Tab 4, "Scan": the scan chooser and the companion launchers.
 class ScanChooserPage : public QWidget {
     Q_OBJECT
@@ -29,18 +31,15 @@ class AboutPage : public QWidget {
 public:
     explicit AboutPage(QWidget* parent);
     QLabel* Label2 = nullptr;
-    QLabel* Image1 = nullptr;
-    QLabel* Label3 = nullptr;  // element 1: the product web page
-    QLabel* Label11 = nullptr;  // the legal notice
+    LinkLabel* Image1 = nullptr;  // the program icon: the scan chooser
+    LinkLabel* Label3 = nullptr;   // element 1: the product web page
+    LinkLabel* Label11 = nullptr;  // the legal notice
     controls::SkinButton* SkinButton9 = nullptr;  // "Ok"
 
 signals:
     void chooserRequested();
     void webPageRequested();
     void legalNoticeRequested();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 }  // namespace vv::app

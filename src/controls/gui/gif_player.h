@@ -1,6 +1,12 @@
 // GifPlayer: the control that plays an animated GIF. The frames, the display
 // surface and the timer step live in GifPlayback; this widget runs the real
 // timer, paints the display and reports mouse releases.
+//
+// A file may come with a twin drawn at twice the size beside it ("name@2x.gif",
+// the same frames and timing): on a screen with two or more device pixels to
+// the logical one the twin is painted instead of doubled pixels. It plays in
+// step with the file (every call is made on both); the file alone decides
+// the control's size, timing and state.
 #pragma once
 
 #include "controls/gif_playback.h"
@@ -9,6 +15,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class QColor;
@@ -42,6 +49,8 @@ public:
     int GifTotalFrames() const { return playback_.GifTotalFrames(); }
 
     const GifPlayback& playback() const { return playback_; }
+    // The twin at twice the size, when one was loaded with the file.
+    const GifPlayback* densePlayback() const { return dense_ ? &*dense_ : nullptr; }
     // The display surface as it is painted.
     QImage displayImage() const;
 
@@ -58,7 +67,15 @@ private:
     // Makes the real timer and the widget follow the playback's state.
     void sync();
 
+    // Does `step` on the file's playback and on its twin.
+    template <typename Step>
+    void both(Step step) {
+        step(playback_);
+        if (dense_) step(*dense_);
+    }
+
     GifPlayback playback_;
+    std::optional<GifPlayback> dense_;
     QTimer timer_;
 };
 

@@ -1,6 +1,7 @@
 #include "results/gui/found_files_view.h"
 
 #include "language/added_texts.h"
+#include "results/gui/found_files_accessible.h"
 #include "platform/files.h"
 #include "platform/shell.h"
 #include "scan/jstring.h"
@@ -31,6 +32,7 @@ QString qtext(const language::AddedText& t) { return QString::fromStdString(lang
 FoundFilesView::FoundFilesView(FoundFilesModel::Layout layout, QWidget* parent)
     : QAbstractItemView(parent), rows_(new FoundFilesModel(layout, this)),
       header_(new QHeaderView(Qt::Horizontal, this)) {
+    installFoundFilesAccessibility();
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -254,6 +256,24 @@ void FoundFilesView::rowsInserted(const QModelIndex& parent, int first, int last
     // Rows come in batches: following once per batch costs the same at any
     // length of the list.
     if (!parent.isValid()) followNewest(last);
+}
+
+void FoundFilesView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QAbstractItemView::currentChanged(current, previous);
+    announceCurrentCell(this, current);
+}
+
+void FoundFilesView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
+    QAbstractItemView::selectionChanged(selected, deselected);
+    if (!selected.isEmpty()) announceSelection(this, selected.first().topLeft());
+}
+
+void FoundFilesView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
+    QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+    // One tick changed: a screen reader says so. (Ticking every row at once
+    // is announced by the totals, not row by row.)
+    if (topLeft == bottomRight && (roles.isEmpty() || roles.contains(Qt::CheckStateRole)))
+        announceCheckState(this, topLeft);
 }
 
 void FoundFilesView::rowsChanged() {

@@ -73,6 +73,11 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     void changeEvent(QEvent* event) override;
     void rowsInserted(const QModelIndex& parent, int first, int last) override;
+    // Assistive tools hear of the current cell, the selection and the ticks.
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles = QList<int>()) override;
 
     void contextMenuEvent(QContextMenuEvent* event) override;
 
