@@ -422,24 +422,27 @@ void installFoundFilesAccessibility() {
     std::call_once(once, [] { QAccessible::installFactory(makeInterface); });
 }
 
-void announceCurrentCell(FoundFilesView* view, const QModelIndex& current) {
+namespace {
+
+// Focus and selection are news only to someone working in the list: the
+// lists select the newest row as a scan goes.
+void announceCellOfFocusedList(FoundFilesView* view, const QModelIndex& index, QAccessible::Event type) {
     if (!QAccessible::isActive() || !view->hasFocus()) return;
-    const int child = childIndexOf(view, current);
+    const int child = childIndexOf(view, index);
     if (child < 0) return;
-    QAccessibleEvent event(view, QAccessible::Focus);
+    QAccessibleEvent event(view, type);
     event.setChild(child);
     QAccessible::updateAccessibility(&event);
 }
 
+}  // namespace
+
+void announceCurrentCell(FoundFilesView* view, const QModelIndex& current) {
+    announceCellOfFocusedList(view, current, QAccessible::Focus);
+}
+
 void announceSelection(FoundFilesView* view, const QModelIndex& selected) {
-    // The lists select the newest row as a scan goes: that is news only to
-    // someone working in the list.
-    if (!QAccessible::isActive() || !view->hasFocus()) return;
-    const int child = childIndexOf(view, selected);
-    if (child < 0) return;
-    QAccessibleEvent event(view, QAccessible::Selection);
-    event.setChild(child);
-    QAccessible::updateAccessibility(&event);
+    announceCellOfFocusedList(view, selected, QAccessible::Selection);
 }
 
 void announceCheckState(FoundFilesView* view, const QModelIndex& index) {
