@@ -77,6 +77,12 @@ public:
     // findings only, and reading them here keeps that off the walk's thread).
     bool readAhead(std::size_t maxBytes, std::vector<std::string>& folders,
                    const std::function<bool(std::string_view)>& sizeWanted = {});
+    // For a file or link read ahead with a `sizeWanted`: whether that
+    // accepted the current entry's name (Yes/No), so that a caller judging
+    // names the same way need not judge them again. Unknown for everything
+    // else: entries next() read itself, or read ahead without one.
+    enum class Wanted : signed char { Unknown = -1, No = 0, Yes = 1 };
+    Wanted wantedAhead() const { return wanted_; }
     // Bytes of entries held ahead and not yet reached by next().
     std::size_t bytesAhead() const;
 
@@ -124,6 +130,7 @@ private:
     std::optional<FileInfo> info_;
     bool sizeFetched_ = false;
     std::uint64_t size_ = 0;
+    Wanted wanted_ = Wanted::Unknown;
 };
 
 // A sub-folder entry as it looks before it is opened.

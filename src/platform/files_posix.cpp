@@ -92,8 +92,16 @@ constexpr std::size_t kReadSize = 32768;
 struct Chunk {
     std::unique_ptr<char[]> data;
     std::size_t length = 0;
-    // Sizes read with the chunk: where the entry starts in it, and its size.
-    std::vector<std::pair<std::uint32_t, std::uint64_t>> sizes;
+    // Read ahead with a `sizeWanted`, which judged every file and link in it.
+    bool judged = false;
+    // The entries it accepted, in order: where each starts in the chunk, and
+    // its size when that could be read.
+    struct Wanted {
+        std::uint32_t at;
+        bool sizeKnown;
+        std::uint64_t size;
+    };
+    std::vector<Wanted> wanted;
 };
 struct ListingState {
     int fd;
@@ -104,7 +112,7 @@ struct ListingState {
     const char* data = nullptr;  // entries next() walks through
     std::size_t length = 0;
     std::size_t position = 0;
-    std::size_t nextSize = 0;  // the first of held.sizes not reached yet
+    std::size_t nextSize = 0;  // the first of held.wanted not reached yet
     std::unique_ptr<char[]> buffer;  // for reads made by next() itself
 };
 ListingState* state(void* p) { return static_cast<ListingState*>(p); }
@@ -198,7 +206,7 @@ bool DirectoryListing::readAhead(std::size_t maxBytes, std::vector<std::string>&
             st->ended = true;
             break;
         }
-        Chunk chunk{std::unique_ptr<char[]>(new char[std::size_t(n)]), std::size_t(n), {}};
+        Chunk chunk{std::unique_ptr<char[]>(new char[std::size_t(n)]), std::size_t(n), bool(sizeWanted), {}};
         std::memcpy(chunk.data.get(), scratch.get(), chunk.length);
         for (std::size_t at = 0; at < chunk.length;) {
             auto* entry = reinterpret_cast<RawDirent64*>(chunk.data.get() + at);
@@ -213,10 +221,11 @@ bool DirectoryListing::readAhead(std::size_t maxBytes, std::vector<std::string>&
                 folders.emplace_back(entry->d_name);
             } else if ((entry->d_type == DT_REG || entry->d_type == DT_LNK) && sizeWanted && sizeWanted(entry->d_name)) {
                 struct statx sx {};
-                if (statx(st->fd, entry->d_name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC,
+                const bool known =
+                    statx(st->fd, entry->d_name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC,
                           STATX_SIZE, &sx) == 0 &&
-                    (sx.stx_mask & STATX_SIZE))
-                    chunk.sizes.emplace_back(std::uint32_t(at - entry->d_reclen), sx.stx_size);
+                    (sx.stx_mask & STATX_SIZE);
+                chunk.wanted.push_back({std::uint32_t(at - entry->d_reclen), known, known ? sx.stx_size : 0});
             }
         }
         st->aheadBytes += chunk.length;
@@ -233,6 +242,7 @@ bool DirectoryListing::next() {
     infoFetched_ = false;
     info_.reset();
     sizeFetched_ = false;
+    wanted_ = Wanted::Unknown;
     if (st->position >= st->length) {
         st->position = 0;
         st->length = 0;
@@ -261,10 +271,14 @@ bool DirectoryListing::next() {
         }
     }
     const auto* entry = reinterpret_cast<const RawDirent64*>(st->data + st->position);
-    const auto& sizes = st->held.sizes;
-    if (st->nextSize < sizes.size() && sizes[st->nextSize].first == st->position) {
-        sizeFetched_ = true;
-        size_ = sizes[st->nextSize++].second;
+    const auto& wanted = st->held.wanted;
+    if (st->nextSize < wanted.size() && wanted[st->nextSize].at == st->position) {
+        wanted_ = Wanted::Yes;
+        sizeFetched_ = wanted[st->nextSize].sizeKnown;
+        size_ = wanted[st->nextSize].size;
+        ++st->nextSize;
+    } else if (st->held.judged && (entry->d_type == DT_REG || entry->d_type == DT_LNK)) {
+        wanted_ = Wanted::No;
     }
     st->position += entry->d_reclen;
     name_ = std::string_view(entry->d_name);

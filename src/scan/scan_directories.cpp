@@ -10,6 +10,7 @@
 #include <deque>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -103,6 +104,9 @@ private:
     std::size_t firstOpen_ = 0;
     std::unique_ptr<ReadAhead> ahead_;
     std::size_t listedHere_ = 0;
+    // The filter the readers judge names by (their copy's generation): while
+    // it is the walk's own, their verdict on a name read ahead stands.
+    std::optional<std::uint64_t> readersFilter_;
 };
 
 void cScanDirectories::Walk::run() {
@@ -308,7 +312,13 @@ void cScanDirectories::Walk::examineFile(Level& level) {
         if (bits == 0) return;
     }
     const std::string_view name = level.listing.name();
-    if (s_.filterActive_ && !s_.matcher_.matches(name)) return;
+    if (s_.filterActive_) {
+        const auto wanted =
+            readersFilter_ == s_.filterGeneration_ ? level.listing.wantedAhead() : DirectoryListing::Wanted::Unknown;
+        if (wanted == DirectoryListing::Wanted::Unknown ? !s_.matcher_.matches(name)
+                                                        : wanted == DirectoryListing::Wanted::No)
+            return;
+    }
     ++s_.totalFiles_;
     bool remove = false;
     raise(s_.CurrentFile, std::string(name), std::as_const(path_), remove);
@@ -359,6 +369,7 @@ void cScanDirectories::setFilter(const std::string& value) {
         start = bar + 1;
     }
     matcher_ = FilterMatcher(patterns);
+    ++filterGeneration_;
 }
 
 void cScanDirectories::setScanDrives(bool value, std::vector<std::string> drives) {

@@ -226,6 +226,7 @@ private:
     std::string filter_ = "*";
     bool filterActive_ = false;
     FilterMatcher matcher_;
+    std::uint64_t filterGeneration_ = 0;  // counts the filters set
     bool paused_ = false;
     std::int16_t scanDeep_ = 0;
     bool scanDrives_ = false;

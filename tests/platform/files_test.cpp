@@ -42,7 +42,9 @@ TEST(DirectoryListing, ReadAheadThenGoesOnWhereTheReadsStopped) {
         const bool whole = listing.readAhead(maxBytes, folders);
         EXPECT_EQ(whole, maxBytes > 1000000) << maxBytes;
         EXPECT_GT(listing.bytesAhead(), 0u);
-        if (whole) EXPECT_EQ(folders.size(), 6u);
+        if (whole) {
+            EXPECT_EQ(folders.size(), 6u);
+        }
         for (const auto& f : folders) EXPECT_EQ(expected.at(f), vp::attr::Directory) << f;
         std::multiset<std::string> names;
         while (listing.next())
@@ -69,8 +71,12 @@ TEST(DirectoryListing, SizesOfWantedNamesAreReadAheadWithTheFolder) {
     EXPECT_EQ(folders, std::vector<std::string>{"sub.tmp"});
     for (int i = 0; i < 400; ++i) writeFile(entry(i), std::string(std::size_t(i) + 1000, 'y'));
     int readAhead = 0, link = 0;
+    using Wanted = vp::DirectoryListing::Wanted;
     while (listing.next()) {
         const std::string name(listing.name());
+        // The verdict given with the folder, for files and links alone.
+        const bool judged = name != "." && name != ".." && name != "sub.tmp";
+        EXPECT_EQ(listing.wantedAhead(), !judged ? Wanted::Unknown : wanted(name) ? Wanted::Yes : Wanted::No) << name;
         if (name == "link.tmp") {
             // A link's own size (the length of what it points to), never its target's.
             EXPECT_EQ(listing.size(), std::string("entry-1.dat").size());
@@ -87,6 +93,28 @@ TEST(DirectoryListing, SizesOfWantedNamesAreReadAheadWithTheFolder) {
     }
     EXPECT_EQ(readAhead, 134);
     EXPECT_EQ(link, 1);
+
+    // Past what was read ahead, and in a listing read ahead without a
+    // judge, nothing is known.
+    TempDir big;
+    for (int i = 0; i < 3000; ++i) writeFile(big / ("file-" + std::to_string(i) + ".tmp"), "");
+    for (const bool withJudge : {true, false}) {
+        SCOPED_TRACE(withJudge);
+        auto partly = vp::DirectoryListing::open(big.path());
+        folders.clear();
+        ASSERT_FALSE(partly.readAhead(1, folders, withJudge ? wanted : std::function<bool(std::string_view)>{}));
+        std::map<Wanted, int> verdicts;
+        while (partly.next())
+            if (partly.name().starts_with("file-")) ++verdicts[partly.wantedAhead()];
+        EXPECT_EQ(verdicts[Wanted::Unknown] + verdicts[Wanted::Yes], 3000);
+        EXPECT_EQ(verdicts[Wanted::No], 0);
+        if (withJudge) {
+            EXPECT_GT(verdicts[Wanted::Yes], 0);
+            EXPECT_GT(verdicts[Wanted::Unknown], 0);
+        } else {
+            EXPECT_EQ(verdicts[Wanted::Yes], 0);
+        }
+    }
 }
 
 TEST(DirectoryListing, ListsEntriesWithCheapAttributes) {

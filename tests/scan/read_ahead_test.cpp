@@ -142,6 +142,17 @@ TEST(ReadAhead, EventsEqualTheOneThreadWalkOnEveryTree) {
                            },
                            nullptr};
          }},
+        {"filter set by a handler after the readers judged names by the old one",
+         [](const std::string& r) { fanOut(r, 3); },
+         [](const std::string& r) {
+             return Script{[=](cScanDirectories& scanner, std::size_t, const std::string& path) {
+                               if (path != r + "/s0") return;
+                               std::this_thread::sleep_for(std::chrono::milliseconds(30));
+                               scanner.setFilter("*.TXT");
+                           },
+                           nullptr};
+         },
+         "*.tmp"},
         {"folders replaced and changed ahead of the walk",
          [](const std::string& r) { fanOut(r, 3); },
          [](const std::string& r) {
