@@ -17,6 +17,7 @@ fi
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$BUILD" -j1 --target vv-scan gentree >/dev/null
 cc -O2 -o "$BUILD/bench/barewalk" "$HERE/barewalk.c"
+cc -O2 -pthread -o "$BUILD/bench/splitwalk" "$HERE/splitwalk.c"
 
 if [ ! -e "$TREE.done-$ENTRIES" ]; then
     rm -rf "$TREE" "$TREE".done-*
@@ -26,12 +27,16 @@ fi
 
 source "$HERE/walk_tools.sh"
 run_bare()  { "$BUILD/bench/barewalk" "$TREE" >/dev/null; }
+# The same walk shared out over one thread a core with no hand-overs, each
+# folder looked at before it is opened and once more after (as the scanner
+# does with readers): what this machine lets any parallel walk of ours reach.
+run_split() { LOOKS=2 "$BUILD/bench/splitwalk" "$TREE" "$(nproc)" >/dev/null; }
 run_vv()    { "$BUILD/bin/vv-scan" "${VV_READERS_ARGS[@]}" -0 "$TREE" >/dev/null; }
 run_vv1()   { "$BUILD/bin/vv-scan" --readers 0 -0 "$TREE" >/dev/null; }
 run_vvw()   { "$BUILD/bin/vv-scan" "${VV_READERS_ARGS[@]}" --no-package-protection -0 "$TREE" >/dev/null; }
 run_fd()    { fdfind -u -i --one-file-system -t f -t l -0 "$REGEX" "$TREE" >/dev/null; }
 run_find()  { LC_ALL=C.UTF-8 find "$TREE" -xdev \( -type f -o -type l \) \( "${FIND_ARGS[@]}" \) -print0 >/dev/null; }
-TOOLS=(bare vv vvw vv1 fd find)
+TOOLS=(bare split vv vvw vv1 fd find)
 
 # Wall-clock and CPU (user + system) seconds of each run; on a shared
 # machine the CPU figures are the steadier ones.
@@ -50,7 +55,8 @@ done
 
 echo "tree: $TREE ($("$BUILD/bench/barewalk" "$TREE") entries), $RUNS alternating runs each, medians in seconds," \
     "vv = vv-scan ${READERS:+--readers $READERS}(default readers unless given), vvw = the same with" \
-    "--no-package-protection, vv1 = vv-scan --readers 0"
+    "--no-package-protection, vv1 = vv-scan --readers 0, split = the bare walk shared out over $(nproc) threads" \
+    "with the scanner's two looks a folder (bench/splitwalk.c)"
 load_note
 BARE_WALL=$(echo "${WALL[bare]}" | median)
 BARE_CPU=$(echo "${CPU[bare]}" | median)
