@@ -8,25 +8,16 @@
  *   splitwalk TREE [THREADS]       (LOOKS=0|1|2 in the environment)
  * Compiled with cc -O2 -pthread. */
 #define _GNU_SOURCE
+#include "raw_folder.h"
+
 #include <fcntl.h>
 #include <pthread.h>
-#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
-struct dirent64_raw {
-    uint64_t d_ino;
-    int64_t d_off;
-    unsigned short d_reclen;
-    unsigned char d_type;
-    char d_name[];
-};
-
-enum { kBuffer = 32768, kEnough = 256 };
+enum { kEnough = 256 };
 
 static int looks;
 static char** items;  /* folders handed out, relative to the root */
@@ -34,8 +25,6 @@ static size_t itemCount, itemRoom;
 static int rootFd;
 static size_t nextItem;
 static long rootLevelEntries;  /* entries above the shared-out folders */
-
-static int isDots(const char* n) { return n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)); }
 
 static int openFolder(int parent, const char* name) {
     struct statx sx;
@@ -47,27 +36,24 @@ static int openFolder(int parent, const char* name) {
     return fd;
 }
 
+static long walk(int fd, char* buf);
+
+static void seenInWalk(int fd, const struct dirent64_raw* d, void* entries) {
+    ++*(long*)entries;
+    if (d->d_type == 4 /* DT_DIR */) {
+        char* inner = malloc(kFolderBuffer);
+        int child = openFolder(fd, d->d_name);
+        if (child >= 0) {
+            *(long*)entries += walk(child, inner);
+            close(child);
+        }
+        free(inner);
+    }
+}
+
 static long walk(int fd, char* buf) {
     long entries = 0;
-    for (;;) {
-        long n = syscall(SYS_getdents64, fd, buf, kBuffer);
-        if (n <= 0) break;
-        for (long off = 0; off < n;) {
-            struct dirent64_raw* d = (struct dirent64_raw*)(buf + off);
-            off += d->d_reclen;
-            if (isDots(d->d_name)) continue;
-            ++entries;
-            if (d->d_type == 4 /* DT_DIR */) {
-                char* inner = malloc(kBuffer);
-                int child = openFolder(fd, d->d_name);
-                if (child >= 0) {
-                    entries += walk(child, inner);
-                    close(child);
-                }
-                free(inner);
-            }
-        }
-    }
+    eachEntry(fd, buf, seenInWalk, &entries);
     return entries;
 }
 
@@ -79,31 +65,27 @@ static void addItem(const char* path) {
     items[itemCount++] = strdup(path);
 }
 
+static void seenOnTheWay(int fd, const struct dirent64_raw* d, void* path) {
+    (void)fd;
+    ++rootLevelEntries;
+    if (d->d_type == 4) {
+        char child[4096];
+        snprintf(child, sizeof child, "%s/%s", (const char*)path, d->d_name);
+        addItem(child);
+    }
+}
+
 /* Breadth first from the root until there are enough folders to share out;
  * the entries passed on the way are counted here. */
 static void shareOut(void) {
     addItem(".");
     size_t first = 0;
-    char* buf = malloc(kBuffer);
+    char* buf = malloc(kFolderBuffer);
     while (first < itemCount && itemCount - first < kEnough) {
         char* path = items[first++];
         int fd = strcmp(path, ".") == 0 ? dup(rootFd) : openFolder(rootFd, path);
         if (fd < 0) continue;
-        for (;;) {
-            long n = syscall(SYS_getdents64, fd, buf, kBuffer);
-            if (n <= 0) break;
-            for (long off = 0; off < n;) {
-                struct dirent64_raw* d = (struct dirent64_raw*)(buf + off);
-                off += d->d_reclen;
-                if (isDots(d->d_name)) continue;
-                ++rootLevelEntries;
-                if (d->d_type == 4) {
-                    char child[4096];
-                    snprintf(child, sizeof child, "%s/%s", path, d->d_name);
-                    addItem(child);
-                }
-            }
-        }
+        eachEntry(fd, buf, seenOnTheWay, path);
         close(fd);
     }
     free(buf);
@@ -114,7 +96,7 @@ static void shareOut(void) {
 static void* worker(void* unused) {
     (void)unused;
     long entries = 0;
-    char* buf = malloc(kBuffer);
+    char* buf = malloc(kFolderBuffer);
     for (;;) {
         size_t i = __atomic_fetch_add(&nextItem, 1, __ATOMIC_RELAXED);
         if (i >= itemCount) break;
