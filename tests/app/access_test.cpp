@@ -16,6 +16,7 @@
 #include "platform/files.h"
 #include "platform/toolkit.h"
 #include "results/gui/found_files_view.h"
+#include "support/ready_window.h"
 #include "support/scoped_services.h"
 #include "support/test_env.h"
 
@@ -309,11 +310,7 @@ protected:
         vv::test::writeFile(root / "c/a.old", "aaaa");
         vv::test::writeFile(root / "c/sub/b.chk", "bb");
         vv::test::writeFile(root / "c/keep.txt", "keep");
-        window.endProgram = [] {};
-        window.Form_Load();
-        window.Frame3->hide();
-        window.Frame4->hide();
-        window.List3 = {root / "c"};
+        vv::test::loadReadyToScan(window, {root / "c"});
         window.show();
         // Under a bare X server (no window manager) the window is given the
         // focus by asking for it once it is on screen.

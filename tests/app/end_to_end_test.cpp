@@ -17,6 +17,7 @@
 #include "results/gui/found_files_view.h"
 #include "results/removal.h"
 #include "results/removal_log.h"
+#include "support/ready_window.h"
 #include "support/scoped_services.h"
 #include "support/test_env.h"
 
@@ -68,11 +69,7 @@ protected:
         writeFile(root / "c/sub/b.chk", "bb");
         writeFile(root / "c/keep.txt", "keep");
         writeFile(root / "d/c.old", "c");
-        window.endProgram = [] {};
-        window.Form_Load();
-        window.Frame3->hide();
-        window.Frame4->hide();
-        window.List3 = {root / "c", root / "d"};
+        vv::test::loadReadyToScan(window, {root / "c", root / "d"});
     }
     vv::results::FoundFilesModel& results() { return *window.resultPage->ListView1->rows(); }
     void scanAndOpenResults() {

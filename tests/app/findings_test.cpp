@@ -14,6 +14,7 @@
 #include "platform/files.h"
 #include "platform/toolkit.h"
 #include "results/gui/found_files_view.h"
+#include "support/ready_window.h"
 #include "support/scoped_services.h"
 #include "support/test_env.h"
 
@@ -54,11 +55,7 @@ protected:
         file("c/sub/b.chk", "bb", 2);
         file("c/sub/c.old", "c", 400);
         file("c/keep.txt", "keep", 400);
-        window.endProgram = [] {};
-        window.Form_Load();
-        window.Frame3->hide();
-        window.Frame4->hide();
-        window.List3 = {root / "c"};
+        vv::test::loadReadyToScan(window, {root / "c"});
         window.show();
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));

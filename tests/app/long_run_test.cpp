@@ -13,6 +13,7 @@
 #include "platform/toolkit.h"
 #include "results/gui/found_files_model.h"
 #include "results/gui/found_files_view.h"
+#include "support/ready_window.h"
 #include "support/scoped_services.h"
 #include "support/test_env.h"
 
@@ -50,10 +51,7 @@ TEST(LongRun, AHundredScansFromTheWindowDoNotGrowTheHeap) {
     boxes.fallback = vp::MsgResult::Yes;
     vv::test::ScopedServices services{app.path(), &boxes, &pump};
     vv::app::Form1 window;
-    window.endProgram = [] {};
-    window.Form_Load();
-    window.Frame3->hide();
-    window.Frame4->hide();
+    vv::test::loadReadyToScan(window);
     window.show();
 
     vv::results::FoundFilesModel& results = *window.resultPage->ListView1->rows();

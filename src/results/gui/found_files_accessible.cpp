@@ -21,12 +21,10 @@ class TableAccessible;
 
 TableAccessible* tableOf(FoundFilesView* view);
 
-// One column header.
-class HeaderCellAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
+// What a header and a cell have in common: a leaf of the table, without an
+// object of its own, whose text is read only.
+class LeafInView : public QAccessibleInterface {
 public:
-    HeaderCellAccessible(FoundFilesView* view, int column) : view_(view), column_(column) {}
-
-    bool isValid() const override { return view_ && view_->model() && column_ < view_->model()->columnCount(); }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return view_ ? view_->window()->windowHandle() : nullptr; }
     QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(view_.data()); }
@@ -34,12 +32,25 @@ public:
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    void setText(QAccessible::Text, const QString&) override {}
+
+protected:
+    explicit LeafInView(FoundFilesView* view) : view_(view) {}
+
+    QPointer<FoundFilesView> view_;
+};
+
+// One column header.
+class HeaderCellAccessible final : public LeafInView, public QAccessibleActionInterface {
+public:
+    HeaderCellAccessible(FoundFilesView* view, int column) : LeafInView(view), column_(column) {}
+
+    bool isValid() const override { return view_ && view_->model() && column_ < view_->model()->columnCount(); }
 
     QString text(QAccessible::Text t) const override {
         if (!isValid() || t != QAccessible::Name) return {};
         return view_->model()->headerData(column_, Qt::Horizontal).toString();
     }
-    void setText(QAccessible::Text, const QString&) override {}
     QAccessible::Role role() const override { return QAccessible::ColumnHeader; }
     QAccessible::State state() const override {
         QAccessible::State s;
@@ -70,17 +81,16 @@ public:
     int column() const { return column_; }
 
 private:
-    QPointer<FoundFilesView> view_;
     int column_;
 };
 
 // One cell: a column of the row that shows one finding.
-class CellAccessible final : public QAccessibleInterface,
+class CellAccessible final : public LeafInView,
                              public QAccessibleTableCellInterface,
                              public QAccessibleActionInterface {
 public:
     CellAccessible(FoundFilesView* view, FoundFilesModel::RowId id, int column)
-        : view_(view), id_(id), column_(column) {}
+        : LeafInView(view), id_(id), column_(column) {}
 
     // The view index that shows this cell now (invalid once its row is gone).
     QModelIndex index() const {
@@ -94,13 +104,6 @@ public:
     }
 
     bool isValid() const override { return index().isValid(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return view_ ? view_->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(view_.data()); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
 
     QString text(QAccessible::Text t) const override {
         const QModelIndex i = index();
@@ -114,7 +117,6 @@ public:
         default: return {};
         }
     }
-    void setText(QAccessible::Text, const QString&) override {}
     QAccessible::Role role() const override { return QAccessible::Cell; }
     QAccessible::State state() const override {
         QAccessible::State s;
@@ -194,7 +196,6 @@ public:
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
-    QPointer<FoundFilesView> view_;
     FoundFilesModel::RowId id_;
     int column_;
 };
