@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <memory>
 #include <dirent.h>
 #include <fcntl.h>
@@ -105,7 +104,10 @@ struct Chunk {
 };
 struct ListingState {
     int fd;
-    std::deque<Chunk> ahead;  // read ahead, not reached yet
+    // Read ahead, from `ahead[aheadNext]` on not reached yet. Most folders
+    // fit one chunk: a vector costs one allocation where a deque took two.
+    std::vector<Chunk> ahead;
+    std::size_t aheadNext = 0;
     std::size_t aheadBytes = 0;
     bool ended = false;       // the folder held nothing more after `ahead`
     Chunk held;               // the chunk next() walks through, when read ahead
@@ -248,9 +250,12 @@ bool DirectoryListing::next() {
         st->length = 0;
         st->held = Chunk{};
         st->nextSize = 0;
-        if (!st->ahead.empty()) {
-            st->held = std::move(st->ahead.front());
-            st->ahead.pop_front();
+        if (st->aheadNext < st->ahead.size()) {
+            st->held = std::move(st->ahead[st->aheadNext++]);
+            if (st->aheadNext == st->ahead.size()) {
+                st->ahead.clear();
+                st->aheadNext = 0;
+            }
             st->aheadBytes -= st->held.length;
             st->data = st->held.data.get();
             st->length = st->held.length;

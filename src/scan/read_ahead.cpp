@@ -67,7 +67,7 @@ std::shared_ptr<ReadAhead::Node> ReadAhead::adoptRoot(DirectoryListing& listing,
     node->fd = listing.fd();
     node->device = device;
     ++listedByWalk_;
-    addChildren(node, std::move(folders));
+    addChildren(node, makeChildren(node, std::move(folders)));
     return node;
 }
 
@@ -78,18 +78,33 @@ std::shared_ptr<ReadAhead::Node> ReadAhead::adoptRoot(DirectoryListing& listing,
 // seldom go past a few dozen levels, where read-ahead pays.
 constexpr std::size_t kReadAheadLevels = 64;
 
-void ReadAhead::addChildren(const std::shared_ptr<Node>& node, std::vector<std::string> folders) {
-    if (deepestLevel_ >= 0 && std::int64_t(node->level) + 1 > deepestLevel_) return;
-    if (node->level + 1 > kReadAheadLevels) return;
-    node->children.reserve(folders.size());
+// The nodes of `node`'s sub-folders, made before the lock is taken: they are
+// the readers' only allocations a folder besides the listing itself.
+std::vector<std::shared_ptr<ReadAhead::Node>> ReadAhead::makeChildren(const std::shared_ptr<Node>& node,
+                                                                       std::vector<std::string> folders) const {
+    std::vector<std::shared_ptr<Node>> children;
+    if (deepestLevel_ >= 0 && std::int64_t(node->level) + 1 > deepestLevel_) return children;
+    if (node->level + 1 > kReadAheadLevels) return children;
+    children.reserve(folders.size());
     for (auto& name : folders) {
         auto child = std::make_shared<Node>();
         child->parent = node.get();
         child->name = std::move(name);
         child->level = node->level + 1;
-        child->index = std::uint64_t(2 * node->children.size() + 1) << 32;
-        node->children.push_back(child);
-        pending_.insert(pending_.end(), std::move(child));
+        child->index = std::uint64_t(2 * children.size() + 1) << 32;
+        children.push_back(std::move(child));
+    }
+    return children;
+}
+
+void ReadAhead::addChildren(const std::shared_ptr<Node>& node, std::vector<std::shared_ptr<Node>> children) {
+    node->children = std::move(children);
+    // Nothing is pending below a folder just listed, so its sub-folders follow
+    // one another in the walk's order: each goes in right after the one
+    // before, with two comparisons instead of a search from the top.
+    auto at = pending_.end();
+    for (const auto& child : node->children) {
+        at = at == pending_.end() ? pending_.insert(child).first : pending_.insert(std::next(at), child);
     }
     for (std::size_t i = 0; i < node->children.size() && i < readers_.size(); ++i) work_.notify_one();
 }
@@ -123,7 +138,7 @@ void ReadAhead::readerLoop() {
         if (parent->fd < 0) continue;  // suspended: pending again when resumed
         node->state = Node::State::Listing;
         ++parent->pins;
-        std::vector<std::string> folders = list(*node, parent->fd, parent->device, lock);
+        std::vector<std::shared_ptr<Node>> children = list(node, parent->fd, parent->device, lock);
         --parent->pins;
         node->state = Node::State::Ready;
         ++heldListings_;
@@ -131,15 +146,20 @@ void ReadAhead::readerLoop() {
         // Only a folder opened counts as listed: an unreadable one is tried
         // again by the walk when it gets there.
         if (node->listing.isOpen()) ++listedByReaders_;
-        addChildren(node, std::move(folders));
-        changed_.notify_all();
+        addChildren(node, std::move(children));
+        // Only the walk waits on `changed_`, and only for one folder at a
+        // time: waking it for every listing made cost a futex call and a
+        // switch of threads a folder.
+        if (awaited_ == node.get() || awaited_ == parent) changed_.notify_one();
     }
 }
 
 // Looks at, opens and reads ahead `node`'s folder with the lock released;
 // the parent's descriptor stays open meanwhile (pinned, or the walk's own).
-std::vector<std::string> ReadAhead::list(Node& node, int parentFd, std::uint64_t parentDevice,
-                                        std::unique_lock<std::mutex>& lock) {
+std::vector<std::shared_ptr<ReadAhead::Node>> ReadAhead::list(const std::shared_ptr<Node>& at, int parentFd,
+                                                               std::uint64_t parentDevice,
+                                                               std::unique_lock<std::mutex>& lock) {
+    Node& node = *at;
     lock.unlock();
     std::optional<platform::FolderEntry> entry = platform::lookAtFolderEntry(parentFd, node.name.c_str(), parentDevice);
     DirectoryListing listing;
@@ -148,17 +168,21 @@ std::vector<std::string> ReadAhead::list(Node& node, int parentFd, std::uint64_t
         listing = DirectoryListing::openChildAt(parentFd, node.name.c_str());
         if (listing.isOpen()) listing.readAhead(budget_.folderBytes, folders, budget_.sizeWanted);
     }
+    std::vector<std::shared_ptr<Node>> children = makeChildren(at, std::move(folders));
     lock.lock();
     node.entry = entry;
     node.fd = listing.fd();
     node.device = entry ? entry->device : 0;
     node.bytes = listing.bytesAhead();
     node.listing = std::move(listing);
-    return folders;
+    return children;
 }
 
 void ReadAhead::waitUnpinned(Node& node, std::unique_lock<std::mutex>& lock) {
+    if (node.pins == 0) return;
+    awaited_ = &node;
     changed_.wait(lock, [&node] { return node.pins == 0; });
+    awaited_ = nullptr;
 }
 
 // Drops what was read ahead below `node`: its descriptor is about to close.
@@ -201,7 +225,11 @@ ReadAhead::Taken ReadAhead::take(const std::shared_ptr<Node>& parent, int parent
         if (node && node->state == Node::State::Pending) pending_.erase(node);
     }
     if (node) {
-        changed_.wait(lock, [&node] { return node->state != Node::State::Listing; });
+        if (node->state == Node::State::Listing) {
+            awaited_ = node.get();
+            changed_.wait(lock, [&node] { return node->state != Node::State::Listing; });
+            awaited_ = nullptr;
+        }
         if (node->state == Node::State::Ready) {
             noteTaken(*node);
             node->state = Node::State::Taken;
@@ -231,10 +259,10 @@ ReadAhead::Taken ReadAhead::take(const std::shared_ptr<Node>& parent, int parent
     // Listed here: no reader has started on it, or what one read is stale.
     node->state = Node::State::Listing;
     node->cursor = 0;
-    std::vector<std::string> folders = list(*node, parentFd, parentDevice, lock);
+    std::vector<std::shared_ptr<Node>> children = list(node, parentFd, parentDevice, lock);
     if (node->listing.isOpen()) ++listedByWalk_;
     node->state = Node::State::Taken;
-    addChildren(node, std::move(folders));
+    addChildren(node, std::move(children));
     Taken taken{node->entry, std::move(node->listing), node};
     return taken;
 }

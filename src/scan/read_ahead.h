@@ -93,9 +93,11 @@ private:
     void readerLoop();
     bool mayStart() const;
     void noteTaken(const Node& node);
-    std::vector<std::string> list(Node& node, int parentFd, std::uint64_t parentDevice,
-                                  std::unique_lock<std::mutex>& lock);
-    void addChildren(const std::shared_ptr<Node>& node, std::vector<std::string> folders);
+    std::vector<std::shared_ptr<Node>> list(const std::shared_ptr<Node>& node, int parentFd,
+                                            std::uint64_t parentDevice, std::unique_lock<std::mutex>& lock);
+    std::vector<std::shared_ptr<Node>> makeChildren(const std::shared_ptr<Node>& node,
+                                                    std::vector<std::string> folders) const;
+    void addChildren(const std::shared_ptr<Node>& node, std::vector<std::shared_ptr<Node>> children);
     void dropChildren(Node& node, std::unique_lock<std::mutex>& lock);
     void waitUnpinned(Node& node, std::unique_lock<std::mutex>& lock);
 
@@ -104,6 +106,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable work_;     // readers wait for something to list
     std::condition_variable changed_;  // a listing is ready, a descriptor free
+    const Node* awaited_ = nullptr;    // what the walk waits for on `changed_`
     struct WalkOrder {
         bool operator()(const std::shared_ptr<Node>& a, const std::shared_ptr<Node>& b) const;
     };
