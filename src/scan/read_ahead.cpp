@@ -67,7 +67,7 @@ std::shared_ptr<ReadAhead::Node> ReadAhead::adoptRoot(DirectoryListing& listing,
     node->fd = listing.fd();
     node->device = device;
     ++listedByWalk_;
-    addChildren(node, makeChildren(node, std::move(folders)));
+    addChildren(node, makeChildren(*node, std::move(folders)));
     return node;
 }
 
@@ -80,17 +80,17 @@ constexpr std::size_t kReadAheadLevels = 64;
 
 // The nodes of `node`'s sub-folders, made before the lock is taken: they are
 // the readers' only allocations a folder besides the listing itself.
-std::vector<std::shared_ptr<ReadAhead::Node>> ReadAhead::makeChildren(const std::shared_ptr<Node>& node,
+std::vector<std::shared_ptr<ReadAhead::Node>> ReadAhead::makeChildren(Node& node,
                                                                        std::vector<std::string> folders) const {
     std::vector<std::shared_ptr<Node>> children;
-    if (deepestLevel_ >= 0 && std::int64_t(node->level) + 1 > deepestLevel_) return children;
-    if (node->level + 1 > kReadAheadLevels) return children;
+    if (deepestLevel_ >= 0 && std::int64_t(node.level) + 1 > deepestLevel_) return children;
+    if (node.level + 1 > kReadAheadLevels) return children;
     children.reserve(folders.size());
     for (auto& name : folders) {
         auto child = std::make_shared<Node>();
-        child->parent = node.get();
+        child->parent = &node;
         child->name = std::move(name);
-        child->level = node->level + 1;
+        child->level = node.level + 1;
         child->index = std::uint64_t(2 * children.size() + 1) << 32;
         children.push_back(std::move(child));
     }
@@ -138,7 +138,7 @@ void ReadAhead::readerLoop() {
         if (parent->fd < 0) continue;  // suspended: pending again when resumed
         node->state = Node::State::Listing;
         ++parent->pins;
-        std::vector<std::shared_ptr<Node>> children = list(node, parent->fd, parent->device, lock);
+        std::vector<std::shared_ptr<Node>> children = list(*node, parent->fd, parent->device, lock);
         --parent->pins;
         node->state = Node::State::Ready;
         ++heldListings_;
@@ -156,10 +156,8 @@ void ReadAhead::readerLoop() {
 
 // Looks at, opens and reads ahead `node`'s folder with the lock released;
 // the parent's descriptor stays open meanwhile (pinned, or the walk's own).
-std::vector<std::shared_ptr<ReadAhead::Node>> ReadAhead::list(const std::shared_ptr<Node>& at, int parentFd,
-                                                               std::uint64_t parentDevice,
+std::vector<std::shared_ptr<ReadAhead::Node>> ReadAhead::list(Node& node, int parentFd, std::uint64_t parentDevice,
                                                                std::unique_lock<std::mutex>& lock) {
-    Node& node = *at;
     lock.unlock();
     std::optional<platform::FolderEntry> entry = platform::lookAtFolderEntry(parentFd, node.name.c_str(), parentDevice);
     DirectoryListing listing;
@@ -168,7 +166,7 @@ std::vector<std::shared_ptr<ReadAhead::Node>> ReadAhead::list(const std::shared_
         listing = DirectoryListing::openChildAt(parentFd, node.name.c_str());
         if (listing.isOpen()) listing.readAhead(budget_.folderBytes, folders, budget_.sizeWanted);
     }
-    std::vector<std::shared_ptr<Node>> children = makeChildren(at, std::move(folders));
+    std::vector<std::shared_ptr<Node>> children = makeChildren(node, std::move(folders));
     lock.lock();
     node.entry = entry;
     node.fd = listing.fd();
@@ -178,11 +176,18 @@ std::vector<std::shared_ptr<ReadAhead::Node>> ReadAhead::list(const std::shared_
     return children;
 }
 
-void ReadAhead::waitUnpinned(Node& node, std::unique_lock<std::mutex>& lock) {
-    if (node.pins == 0) return;
+// The walk waits for a reader to be done with `node`; readers wake it only
+// when that is the folder they were on.
+template <class Done>
+void ReadAhead::awaitReader(const Node& node, std::unique_lock<std::mutex>& lock, Done done) {
+    if (done()) return;
     awaited_ = &node;
-    changed_.wait(lock, [&node] { return node.pins == 0; });
+    changed_.wait(lock, done);
     awaited_ = nullptr;
+}
+
+void ReadAhead::waitUnpinned(Node& node, std::unique_lock<std::mutex>& lock) {
+    awaitReader(node, lock, [&node] { return node.pins == 0; });
 }
 
 // Drops what was read ahead below `node`: its descriptor is about to close.
@@ -225,11 +230,7 @@ ReadAhead::Taken ReadAhead::take(const std::shared_ptr<Node>& parent, int parent
         if (node && node->state == Node::State::Pending) pending_.erase(node);
     }
     if (node) {
-        if (node->state == Node::State::Listing) {
-            awaited_ = node.get();
-            changed_.wait(lock, [&node] { return node->state != Node::State::Listing; });
-            awaited_ = nullptr;
-        }
+        awaitReader(*node, lock, [&node] { return node->state != Node::State::Listing; });
         if (node->state == Node::State::Ready) {
             noteTaken(*node);
             node->state = Node::State::Taken;
@@ -259,7 +260,7 @@ ReadAhead::Taken ReadAhead::take(const std::shared_ptr<Node>& parent, int parent
     // Listed here: no reader has started on it, or what one read is stale.
     node->state = Node::State::Listing;
     node->cursor = 0;
-    std::vector<std::shared_ptr<Node>> children = list(node, parentFd, parentDevice, lock);
+    std::vector<std::shared_ptr<Node>> children = list(*node, parentFd, parentDevice, lock);
     if (node->listing.isOpen()) ++listedByWalk_;
     node->state = Node::State::Taken;
     addChildren(node, std::move(children));

@@ -93,13 +93,14 @@ private:
     void readerLoop();
     bool mayStart() const;
     void noteTaken(const Node& node);
-    std::vector<std::shared_ptr<Node>> list(const std::shared_ptr<Node>& node, int parentFd,
-                                            std::uint64_t parentDevice, std::unique_lock<std::mutex>& lock);
-    std::vector<std::shared_ptr<Node>> makeChildren(const std::shared_ptr<Node>& node,
-                                                    std::vector<std::string> folders) const;
+    std::vector<std::shared_ptr<Node>> list(Node& node, int parentFd, std::uint64_t parentDevice,
+                                            std::unique_lock<std::mutex>& lock);
+    std::vector<std::shared_ptr<Node>> makeChildren(Node& node, std::vector<std::string> folders) const;
     void addChildren(const std::shared_ptr<Node>& node, std::vector<std::shared_ptr<Node>> children);
     void dropChildren(Node& node, std::unique_lock<std::mutex>& lock);
     void waitUnpinned(Node& node, std::unique_lock<std::mutex>& lock);
+    template <class Done>
+    void awaitReader(const Node& node, std::unique_lock<std::mutex>& lock, Done done);
 
     const Budget budget_;
     const std::int64_t deepestLevel_;
