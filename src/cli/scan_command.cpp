@@ -1,4 +1,4 @@
-#include "scan/scan_tool.h"
+#include "cli/scan_command.h"
 
 #include "app/drive_list.h"
 #include "catalogue/catalogue.h"
@@ -23,7 +23,13 @@
 #include <ctime>
 #include <unistd.h>
 
-namespace vv::scan {
+namespace vv::cli {
+
+using scan::cScanDirectories;
+using scan::FoundFile;
+using scan::IsFinding;
+using scan::PackageProtection;
+using scan::ScanError;
 
 namespace {
 
@@ -329,4 +335,4 @@ int runScanTool(const std::vector<std::string>& args, int outFd, int errFd) {
     return notRemoved == 0 ? 0 : 1;
 }
 
-}  // namespace vv::scan
+}  // namespace vv::cli

@@ -19,17 +19,17 @@
 // With --trash, --delete or --dry-run a summary (files, bytes, not removed)
 // goes to standard error, where a progress line also shows while standard
 // error is a terminal.
-// Lives in the core so that tests drive it without a process.
+// A library of its own so that tests drive it without a process.
 #pragma once
 
 #include <string>
 #include <vector>
 
-namespace vv::scan {
+namespace vv::cli {
 
 // Exit status: 0; 1 when some finding could not be removed; 2 after a
 // one-line message on `errFd` for a bad argument or a start folder that does
 // not exist.
 int runScanTool(const std::vector<std::string>& args, int outFd, int errFd);
 
-}  // namespace vv::scan
+}  // namespace vv::cli
