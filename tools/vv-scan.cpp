@@ -1,5 +1,5 @@
 // vv-scan: the directory scanner from the command line, for scripts and
-// benchmarks. See src/cli/scan_command.h for the arguments.
+// benchmarks. See src/cli/options.h for the arguments.
 #include "cli/scan_command.h"
 
 #include <unistd.h>

@@ -77,10 +77,6 @@ void writeLine(int fd, const std::string& text) {
     [[maybe_unused]] ssize_t n = ::write(fd, line.data(), line.size());
 }
 
-constexpr const char* kUsage =
-    "usage: vv-scan [--filter PATTERNS] [--exclude TEXT]... [--older-than DAYS] [--csv | -0] [--stats] [--readers N]"
-    " [--no-package-protection] [--trash | --delete] [--dry-run] [--] PATH... | vv-scan --drives";
-
 int usageError(int errFd, const std::string& message) {
     writeLine(errFd, "vv-scan: " + message + " (" + kUsage + ")");
     return 2;
@@ -123,216 +119,190 @@ private:
     std::chrono::steady_clock::time_point last_ {};
 };
 
-bool parseDays(const std::string& text, long long& days) {
-    if (text.empty() || text.size() > 9) return false;
-    for (char c : text)
-        if (c < '0' || c > '9') return false;
-    days = std::stoll(text);
-    return true;
-}
-
 std::string sizeText(std::uint64_t bytes) {
     return std::to_string(bytes) + " bytes (" + platform::dataSizeText(bytes, QLocale::c()) + ")";
 }
 
-enum class Removal { None, Trash, Delete };
+// The findings of one walk over the start folders, printed as they are
+// found and kept for a removal, which starts after the walk.
+struct Walked {
+    std::vector<FoundFile> found;  // kept only when removing
+    std::int64_t foundCount = 0;
+    std::uint64_t foundBytes = 0;
+    std::int64_t folders = 0;
+    std::int64_t files = 0;
+    int passedOver = 0;
+};
 
-}  // namespace
+struct Removed {
+    int notRemoved = 0;
+    int inUse = 0;
+    std::uint64_t freed = 0;
+};
 
-int runScanTool(const std::vector<std::string>& args, int outFd, int errFd) {
-    std::string filter = catalogue::defaultSelectionFilter();
-    bool nulEnds = false;
-    bool stats = false;
-    bool protection = true;
-    bool drives = false;
-    bool csv = false;
-    bool dryRun = false;
-    long long olderThanDays = 0;
-    Removal removal = Removal::None;
-    std::vector<std::string> excludes;
-    int readers = cScanDirectories::DefaultReaders();
-    std::vector<std::string> paths;
-    bool optionsOver = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](const char* option, std::string& out) {
-            const std::string prefix = std::string(option) + "=";
-            if (a.rfind(prefix, 0) == 0) {
-                out = a.substr(prefix.size());
-                return true;
-            }
-            if (i + 1 >= args.size()) return false;
-            out = args[++i];
-            return true;
-        };
-        const auto is = [&](const char* option) { return a == option || a.rfind(std::string(option) + "=", 0) == 0; };
-        std::string v;
-        if (optionsOver || a.empty() || a[0] != '-' || a == "-") {
-            paths.push_back(a);
-        } else if (a == "--") {
-            optionsOver = true;
-        } else if (is("--filter")) {
-            if (!value("--filter", v)) return usageError(errFd, "--filter needs a value");
-            filter = v;
-        } else if (is("--exclude")) {
-            if (!value("--exclude", v)) return usageError(errFd, "--exclude needs a value");
-            excludes.push_back(v);
-        } else if (is("--older-than")) {
-            if (!value("--older-than", v) || !parseDays(v, olderThanDays))
-                return usageError(errFd, "--older-than needs a number of days");
-        } else if (is("--readers")) {
-            if (!value("--readers", v)) return usageError(errFd, "--readers needs a value");
-            char* end = nullptr;
-            const long n = std::strtol(v.c_str(), &end, 10);
-            if (v.empty() || *end != '\0' || n < 0 || n > cScanDirectories::kMostReaders)
-                return usageError(errFd, "--readers takes a number from 0 to " +
-                                             std::to_string(cScanDirectories::kMostReaders));
-            readers = int(n);
-        } else if (a == "-0") {
-            nulEnds = true;
-        } else if (a == "--csv") {
-            csv = true;
-        } else if (a == "--stats") {
-            stats = true;
-        } else if (a == "--no-package-protection") {
-            protection = false;
-        } else if (a == "--drives") {
-            drives = true;
-        } else if (a == "--trash" || a == "--delete") {
-            const Removal wanted = a == "--trash" ? Removal::Trash : Removal::Delete;
-            if (removal != Removal::None && removal != wanted)
-                return usageError(errFd, "--trash and --delete exclude each other");
-            removal = wanted;
-        } else if (a == "--dry-run") {
-            dryRun = true;
-        } else {
-            return usageError(errFd, "unknown option " + a);
-        }
-    }
-    if (drives) return paths.empty() ? printDrives(outFd) : usageError(errFd, "--drives takes no PATH");
-    if (paths.empty()) return usageError(errFd, "no PATH given");
-    if (csv && nulEnds) return usageError(errFd, "--csv and -0 exclude each other");
-    for (const auto& p : paths)
-        if (!platform::folderExists(p)) return usageError(errFd, "no such folder: " + p);
+class ScanCommand {
+public:
+    ScanCommand(const Options& o, int outFd, int errFd)
+        : o_(o), errFd_(errFd), out_(outFd), progress_(errFd),
+          filter_(o.filter ? *o.filter : catalogue::defaultSelectionFilter()) {}
 
-    Output out(outFd);
-    ProgressLine progress(errFd);
-    const char end = nulEnds ? '\0' : '\n';
-    const bool removing = removal != Removal::None && !dryRun;
-    const bool summary = removal != Removal::None || dryRun;
-    const catalogue::FindingReasons reasons = csv ? catalogue::FindingReasons(filter) : catalogue::FindingReasons();
-    if (csv) out.add(results::csvHeader());
+    int run();
+
+private:
+    bool removing() const { return o_.removal != RemovalMode::None && !o_.dryRun; }
+    // Walks every start folder; false (after the message) when one is gone.
+    bool walk();
+    void removeFindings();
+    void printStats(double seconds) const;
+    void printSummary() const;
+
+    const Options& o_;
+    const int errFd_;
+    Output out_;
+    ProgressLine progress_;
+    const std::string filter_;
+    std::chrono::steady_clock::time_point walkStart_;
+    Walked walked_;
+    Removed removed_;
+};
+
+int ScanCommand::run() {
+    for (const auto& p : o_.paths)
+        if (!platform::folderExists(p)) return usageError(errFd_, "no such folder: " + p);
+    if (!walk()) return 2;
+    if (removing()) removeFindings();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - walkStart_).count();
+    if (o_.stats) printStats(seconds);
+    if (o_.removal != RemovalMode::None || o_.dryRun) printSummary();
+    return removed_.notRemoved == 0 ? 0 : 1;
+}
+
+bool ScanCommand::walk() {
+    const char end = o_.nulEnds ? '\0' : '\n';
+    const catalogue::FindingReasons reasons = o_.csv ? catalogue::FindingReasons(filter_) : catalogue::FindingReasons();
+    if (o_.csv) out_.add(results::csvHeader());
     const std::int64_t cutoff =
-        olderThanDays > 0 ? std::int64_t(std::time(nullptr)) - olderThanDays * 86400 : INT64_MIN;
+        o_.olderThanDays > 0 ? std::int64_t(std::time(nullptr)) - o_.olderThanDays * 86400 : INT64_MIN;
 
     PackageProtection packages;
-    packages.setEnabled(protection);
+    packages.setEnabled(o_.packageProtection);
     packages.prepare();
     cScanDirectories scanner;
-    scanner.setFilter(filter);
+    scanner.setFilter(filter_);
     scanner.setErrorOnFail(true);
-    scanner.setReaders(readers);
-    std::vector<FoundFile> found;  // kept only for a removal, which starts after the walk
-    std::uint64_t foundBytes = 0;
-    std::int64_t foundCount = 0;
+    scanner.setReaders(o_.readers);
     scanner.CurrentFile = [&](const std::string& file, const std::string& folder, bool&) {
-        if (!IsFinding(folder, file, excludes) || packages.protects(folder, file)) return;
+        if (!IsFinding(folder, file, o_.excludes) || packages.protects(folder, file)) return;
         // The time costs a stat of its own, made only for a name that matched
         // and only when the age filter or the CSV needs it; the size mostly
         // comes with the folder's listing.
         const platform::FileTime changed =
-            olderThanDays > 0 || csv ? scanner.CurrentFileLastWrite() : platform::FileTime{};
-        if (olderThanDays > 0 && (!changed.valid || changed.seconds > cutoff)) return;
+            o_.olderThanDays > 0 || o_.csv ? scanner.CurrentFileLastWrite() : platform::FileTime{};
+        if (o_.olderThanDays > 0 && (!changed.valid || changed.seconds > cutoff)) return;
         FoundFile f{file, scanner.CurrentFileSize(), folder};
-        ++foundCount;
-        foundBytes += f.size;
-        if (csv) {
-            out.add(results::csvLine(f, changed.valid ? std::optional<std::int64_t>(changed.seconds) : std::nullopt,
-                                       reasons.reasonFor(f.name)));
+        ++walked_.foundCount;
+        walked_.foundBytes += f.size;
+        if (o_.csv) {
+            out_.add(results::csvLine(f, changed.valid ? std::optional<std::int64_t>(changed.seconds) : std::nullopt,
+                                        reasons.reasonFor(f.name)));
         } else {
-            out.put(folder, file, end);
+            out_.put(folder, file, end);
         }
-        if (removing) found.push_back(std::move(f));
-        progress.show("scanning: " + std::to_string(foundCount) + " found in " +
-                      std::to_string(scanner.TotalFolders()) + " folders");
+        if (removing()) walked_.found.push_back(std::move(f));
+        progress_.show("scanning: " + std::to_string(walked_.foundCount) + " found in " +
+                       std::to_string(scanner.TotalFolders()) + " folders");
     };
-    std::int64_t folders = 0, files = 0;
-    const auto start = std::chrono::steady_clock::now();
-    for (const auto& p : paths) {
+    walkStart_ = std::chrono::steady_clock::now();
+    for (const auto& p : o_.paths) {
         try {
             scanner.BeginScanning(p);
         } catch (const ScanError&) {
-            out.flush();
-            return usageError(errFd, "no such folder: " + p);
+            out_.flush();
+            usageError(errFd_, "no such folder: " + p);
+            return false;
         }
-        folders += scanner.TotalFolders();
-        files += scanner.TotalFiles();
+        walked_.folders += scanner.TotalFolders();
+        walked_.files += scanner.TotalFiles();
     }
-    out.flush();
-    progress.clear();
+    walked_.passedOver = packages.passedOver();
+    out_.flush();
+    progress_.clear();
+    return true;
+}
 
-    int notRemoved = 0, inUse = 0;
-    std::uint64_t freed = 0;
-    if (removing) {
-        // The same steps as the window's removal: one header, then per file
-        // its entry (written before the delete), files that running programs
-        // hold left in place, links removed rather than followed.
-        results::RemovalLog log;
-        log.open();
-        log.writeHeader();
-        const platform::FilesInUse held = platform::FilesInUse::snapshot();
-        for (std::size_t i = 0; i < found.size(); ++i) {
-            const FoundFile& f = found[i];
-            const std::string path = platform::joinPath(f.folder, f.name);
-            progress.show("removing " + std::to_string(i + 1) + " of " + std::to_string(found.size()));
-            const bool busy = held.holds(path);
-            // A file leaves only with its entry in the log; one whose line
-            // cannot be written (log folder full or read-only) stays.
-            const bool logged = log.writeEntry(f.name, f.folder, busy ? results::kInUseNote : std::string_view());
-            int rc = 0;
-            if (busy) {
-                ++inUse;
-                rc = EBUSY;
-            } else if (logged) {
-                rc = platform::deleteFile(path, removal == Removal::Trash);
-            }
-            if (rc == 0 && logged) {
-                freed += f.size;
-                continue;
-            }
-            ++notRemoved;
-            progress.clear();
-            const std::string why = busy      ? std::string("in use by a running program")
-                                    : !logged ? std::string("its log line could not be written")
-                                              : std::string(std::strerror(rc));
-            writeLine(errFd, "vv-scan: not removed: " + path + ": " + why);
+// The same steps as the window's removal: one header, then per file its
+// entry (written before the delete), files that running programs hold left
+// in place, links removed rather than followed.
+void ScanCommand::removeFindings() {
+    results::RemovalLog log;
+    log.open();
+    log.writeHeader();
+    const platform::FilesInUse held = platform::FilesInUse::snapshot();
+    const std::vector<FoundFile>& found = walked_.found;
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        const FoundFile& f = found[i];
+        const std::string path = platform::joinPath(f.folder, f.name);
+        progress_.show("removing " + std::to_string(i + 1) + " of " + std::to_string(found.size()));
+        const bool busy = held.holds(path);
+        // A file leaves only with its entry in the log; one whose line
+        // cannot be written (log folder full or read-only) stays.
+        const bool logged = log.writeEntry(f.name, f.folder, busy ? results::kInUseNote : std::string_view());
+        int rc = 0;
+        if (busy) {
+            ++removed_.inUse;
+            rc = EBUSY;
+        } else if (logged) {
+            rc = platform::deleteFile(path, o_.removal == RemovalMode::Trash);
         }
-        log.close();
-        platform::forgetOpenFolders();
-        progress.clear();
-    }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (stats) {
-        char line[200];
-        std::snprintf(line, sizeof line, "folders %lld files %lld seconds %.3f passed-over %d readers %d",
-                      static_cast<long long>(folders), static_cast<long long>(files), seconds, packages.passedOver(),
-                      readers);
-        writeLine(errFd, line);
-    }
-    if (summary) {
-        std::string text;
-        if (!removing) {
-            text = (dryRun && removal != Removal::None ? "would remove " : "found ") + std::to_string(foundCount) +
-                   " files, " + sizeText(foundBytes);
-        } else {
-            text = std::string(removal == Removal::Trash ? "moved to the Trash " : "deleted ") +
-                   std::to_string(foundCount - notRemoved) + " files, " + sizeText(freed) + "; not removed " +
-                   std::to_string(notRemoved);
-            if (inUse) text += " (" + std::to_string(inUse) + " in use)";
+        if (rc == 0 && logged) {
+            removed_.freed += f.size;
+            continue;
         }
-        writeLine(errFd, "vv-scan: " + text);
+        ++removed_.notRemoved;
+        progress_.clear();
+        const std::string why = busy      ? std::string("in use by a running program")
+                                : !logged ? std::string("its log line could not be written")
+                                          : std::string(std::strerror(rc));
+        writeLine(errFd_, "vv-scan: not removed: " + path + ": " + why);
     }
-    return notRemoved == 0 ? 0 : 1;
+    log.close();
+    platform::forgetOpenFolders();
+    progress_.clear();
+}
+
+void ScanCommand::printStats(double seconds) const {
+    char line[200];
+    std::snprintf(line, sizeof line, "folders %lld files %lld seconds %.3f passed-over %d readers %d",
+                  static_cast<long long>(walked_.folders), static_cast<long long>(walked_.files), seconds,
+                  walked_.passedOver, o_.readers);
+    writeLine(errFd_, line);
+}
+
+void ScanCommand::printSummary() const {
+    std::string text;
+    if (!removing()) {
+        text = (o_.dryRun && o_.removal != RemovalMode::None ? "would remove " : "found ") +
+               std::to_string(walked_.foundCount) + " files, " + sizeText(walked_.foundBytes);
+    } else {
+        text = std::string(o_.removal == RemovalMode::Trash ? "moved to the Trash " : "deleted ") +
+               std::to_string(walked_.foundCount - removed_.notRemoved) + " files, " + sizeText(removed_.freed) +
+               "; not removed " + std::to_string(removed_.notRemoved);
+        if (removed_.inUse) text += " (" + std::to_string(removed_.inUse) + " in use)";
+    }
+    writeLine(errFd_, "vv-scan: " + text);
+}
+
+}  // namespace
+
+int run(const Options& options, int outFd, int errFd) {
+    if (options.drives) return printDrives(outFd);
+    return ScanCommand(options, outFd, errFd).run();
+}
+
+int runScanTool(const std::vector<std::string>& args, int outFd, int errFd) {
+    const ParsedArguments parsed = parse(args);
+    if (!parsed.options) return usageError(errFd, parsed.error);
+    return run(*parsed.options, outFd, errFd);
 }
 
 }  // namespace vv::cli
