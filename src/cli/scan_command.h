@@ -1,6 +1,5 @@
-// The command-line front of the scanner (the vv-scan tool):
-//   vv-scan [--filter PATTERNS] [-0] [--stats] [--readers N] [--no-package-protection] [--] PATH...
-// prints the full path of every reported file, one per line (NUL-terminated
+// The command-line front of the scanner (the vv-scan tool; its arguments in
+// cli/options.h) prints the full path of every reported file, one per line (NUL-terminated
 // with -0); --stats prints folders, files, seconds, the files of installed
 // packages passed over and the readers used to standard error. --readers sets
 // the reader threads that list folders ahead (0 or 1: none). Files that installed packages
@@ -19,17 +18,23 @@
 // With --trash, --delete or --dry-run a summary (files, bytes, not removed)
 // goes to standard error, where a progress line also shows while standard
 // error is a terminal.
-// Lives in the core so that tests drive it without a process.
+// A library of its own so that tests drive it without a process.
 #pragma once
+
+#include "cli/options.h"
 
 #include <string>
 #include <vector>
 
-namespace vv::scan {
+namespace vv::cli {
 
-// Exit status: 0; 1 when some finding could not be removed; 2 after a
-// one-line message on `errFd` for a bad argument or a start folder that does
-// not exist.
+// Runs what `options` ask for, writing to the descriptors. Exit status: 0;
+// 1 when some finding could not be removed; 2 after a one-line message on
+// `errFd` for a start folder that does not exist.
+int run(const Options& options, int outFd, int errFd);
+
+// parse(), then run(); arguments parse() refuses give 2 after a one-line
+// message with the usage on `errFd`.
 int runScanTool(const std::vector<std::string>& args, int outFd, int errFd);
 
-}  // namespace vv::scan
+}  // namespace vv::cli

@@ -1,5 +1,5 @@
 #include "app/drive_list.h"
-#include "scan/scan_tool.h"
+#include "cli/scan_command.h"
 #include "results/csv_export.h"
 #include "results/removal_log.h"
 #include "support/held_file.h"
@@ -16,7 +16,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-using vv::scan::runScanTool;
+using vv::cli::runScanTool;
 using vv::test::makeDirs;
 using vv::test::readFile;
 using vv::test::TempDir;
