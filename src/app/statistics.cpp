@@ -1,6 +1,6 @@
 #include "app/statistics.h"
 
-#include "app/settings.h"
+#include "platform/settings.h"
 #include "platform/regional.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "cli/scan_command.h"
 
-#include "app/drive_list.h"
+#include "scan/drive_list.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/finding_reasons.h"
 #include "platform/files.h"
@@ -84,7 +84,7 @@ int usageError(int errFd, const std::string& message) {
 
 int printDrives(int outFd) {
     std::string text;
-    for (const auto& row : app::FillDriveList())
+    for (const auto& row : scan::FillDriveList())
         text += row.drive + '\t' + row.volumeName + '\t' + row.typeName + '\t' + row.fileSystemName + '\n';
     Output out(outFd);
     out.write(text);

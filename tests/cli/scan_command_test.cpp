@@ -1,4 +1,4 @@
-#include "app/drive_list.h"
+#include "scan/drive_list.h"
 #include "cli/scan_command.h"
 #include "results/csv_export.h"
 #include "results/removal_log.h"
@@ -122,7 +122,7 @@ TEST(ScanTool, DrivesPrintsTheDriveListPage) {
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(r.err.empty());
     std::vector<std::string> expected;
-    for (const auto& row : vv::app::FillDriveList())
+    for (const auto& row : vv::scan::FillDriveList())
         expected.push_back(row.drive + "\t" + row.volumeName + "\t" + row.typeName + "\t" + row.fileSystemName);
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(lines(r.out, '\n'), expected);
