@@ -236,7 +236,8 @@ void ScanCommand::reportWhatWasMissed() {
 
 bool ScanCommand::walk() {
     const char end = o_.nulEnds ? '\0' : '\n';
-    const catalogue::FindingReasons reasons = o_.csv ? catalogue::FindingReasons(choices_.filter) : catalogue::FindingReasons();
+    const catalogue::FindingReasons reasons =
+        o_.csv ? catalogue::FindingReasons(choices_.filter) : catalogue::FindingReasons();
     if (o_.csv) out_.add(results::csvHeader());
     const std::int64_t cutoff =
         o_.olderThanDays > 0 ? std::int64_t(std::time(nullptr)) - o_.olderThanDays * 86400 : INT64_MIN;

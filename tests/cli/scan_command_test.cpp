@@ -398,7 +398,8 @@ TEST_F(ScanToolCleaning, AnExcludeThatKeptNoFileIsNamedBeforeARemoval) {
 // read from where the window reads them.
 TEST_F(ScanToolCleaning, AppliesTheListsTheUserStoredInTheWindow) {
     std::string selection;  // the default selection with *.old (row 16) cleared
-    for (int row = 1; row <= 55; ++row) selection += row == 5 || row == 16 || row == 17 || row == 44 ? "False\r\n" : "True\r\n";
+    for (int row = 1; row <= 55; ++row)
+        selection += row == 5 || row == 16 || row == 17 || row == 44 ? "False\r\n" : "True\r\n";
     writeFile(appFolder / "deftype.ini", selection);
     writeFile(appFolder / "usertype.ini", "*.bak\r\n");
     writeFile(appFolder / "exp.ini", "kEEp\r\n");
