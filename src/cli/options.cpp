@@ -8,7 +8,8 @@ namespace vv::cli {
 
 const char* const kUsage =
     "usage: vv-scan [--filter PATTERNS] [--exclude TEXT]... [--older-than DAYS] [--csv | -0] [--stats] [--readers N]"
-    " [--no-package-protection] [--trash | --delete] [--dry-run] [--] PATH... | vv-scan --drives";
+    " [--no-package-protection] [--no-user-lists] [--trash | --delete] [--yes-all-files] [--dry-run] [--] PATH..."
+    " | vv-scan --drives";
 
 namespace {
 
@@ -19,6 +20,11 @@ bool parseDays(const std::string& text, long long& days) {
     days = std::stoll(text);
     return true;
 }
+
+bool looksLikeOption(const std::string& a) { return a.rfind("--", 0) == 0 || a == "-0"; }
+
+// Whether some "|"-separated pattern holds more than blanks.
+bool holdsAPattern(const std::string& filter) { return filter.find_first_not_of("| \t\r\n") != std::string::npos; }
 
 bool parseReaders(const std::string& text, int& readers) {
     char* end = nullptr;
@@ -43,14 +49,17 @@ public:
         const std::string& a = current();
         return a == option || a.rfind(option + "=", 0) == 0;
     }
-    // The value of the current option; false when there is none.
+    // The value of the current option; false when there is none. The next
+    // argument is no value when it is an option itself: "--filter $EMPTY
+    // --delete" lost its value, it did not ask for a filter "--delete" (a
+    // value like that can still be given after "=").
     bool value(const std::string& option, std::string& out) {
         const std::string& a = current();
         if (a.size() > option.size() && a[option.size()] == '=') {
             out = a.substr(option.size() + 1);
             return true;
         }
-        if (i_ + 1 >= args_.size()) return false;
+        if (i_ + 1 >= args_.size() || looksLikeOption(args_[i_ + 1])) return false;
         out = args_[++i_];
         return true;
     }
@@ -84,9 +93,11 @@ ParsedArguments parse(const std::vector<std::string>& arguments) {
             optionsOver = true;
         } else if (r.is("--filter")) {
             if (!r.value("--filter", v)) return refuse("--filter needs a value");
+            if (!holdsAPattern(v)) return refuse("--filter needs at least one pattern, not \"" + v + "\"");
             o.filter = v;
         } else if (r.is("--exclude")) {
-            if (!r.value("--exclude", v)) return refuse("--exclude needs a value");
+            // An empty exception keeps every file: surely a variable that was not set.
+            if (!r.value("--exclude", v) || v.empty()) return refuse("--exclude needs a value");
             o.excludes.push_back(v);
         } else if (r.is("--older-than")) {
             if (!r.value("--older-than", v) || !parseDays(v, o.olderThanDays))
@@ -104,6 +115,10 @@ ParsedArguments parse(const std::vector<std::string>& arguments) {
             o.stats = true;
         } else if (a == "--no-package-protection") {
             o.packageProtection = false;
+        } else if (a == "--no-user-lists") {
+            o.userLists = false;
+        } else if (a == "--yes-all-files") {
+            o.yesAllFiles = true;
         } else if (a == "--drives") {
             o.drives = true;
         } else if (a == "--trash" || a == "--delete") {

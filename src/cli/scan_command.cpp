@@ -1,6 +1,7 @@
 #include "cli/scan_command.h"
 
-#include "scan/drive_list.h"
+#include "cli/excludes.h"
+#include "cli/user_choices.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/finding_reasons.h"
 #include "platform/files.h"
@@ -9,10 +10,12 @@
 #include "platform/shell.h"
 #include "results/csv_export.h"
 #include "results/removal_log.h"
+#include "scan/drive_list.h"
 #include "scan/found_file.h"
 #include "scan/found_file_handling.h"
 #include "scan/package_protection.h"
 #include "scan/scan_directories.h"
+#include "scan/wildcard.h"
 
 #include <cerrno>
 #include <chrono>
@@ -132,6 +135,7 @@ struct Walked {
     std::int64_t folders = 0;
     std::int64_t files = 0;
     int passedOver = 0;
+    int unreadFolders = 0;
 };
 
 struct Removed {
@@ -143,15 +147,19 @@ struct Removed {
 class ScanCommand {
 public:
     ScanCommand(const Options& o, int outFd, int errFd)
-        : o_(o), errFd_(errFd), out_(outFd), progress_(errFd),
-          filter_(o.filter ? *o.filter : catalogue::defaultSelectionFilter()) {}
+        : o_(o), errFd_(errFd), out_(outFd), progress_(errFd), excludes_(o.excludes) {}
 
     int run();
 
 private:
     bool removing() const { return o_.removal != RemovalMode::None && !o_.dryRun; }
+    // The filter and exceptions to use; false (after the message) when the
+    // run must not start.
+    bool choose();
     // Walks every start folder; false (after the message) when one is gone.
     bool walk();
+    void noteUnreadFolder(const std::string& path);
+    void reportWhatWasMissed();
     void removeFindings();
     void printStats(double seconds) const;
     void printSummary() const;
@@ -160,7 +168,8 @@ private:
     const int errFd_;
     Output out_;
     ProgressLine progress_;
-    const std::string filter_;
+    Excludes excludes_;
+    ScanChoices choices_;
     std::chrono::steady_clock::time_point walkStart_;
     Walked walked_;
     Removed removed_;
@@ -169,17 +178,66 @@ private:
 int ScanCommand::run() {
     for (const auto& p : o_.paths)
         if (!platform::folderExists(p)) return usageError(errFd_, "no such folder: " + p);
+    if (!choose()) return 2;
     if (!walk()) return 2;
+    reportWhatWasMissed();
     if (removing()) removeFindings();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - walkStart_).count();
     if (o_.stats) printStats(seconds);
     if (o_.removal != RemovalMode::None || o_.dryRun) printSummary();
-    return removed_.notRemoved == 0 ? 0 : 1;
+    return removed_.notRemoved == 0 && walked_.unreadFolders == 0 ? 0 : 1;
+}
+
+bool ScanCommand::choose() {
+    choices_ = choicesFor(o_);
+    if (!choices_.listsRead.empty()) {
+        std::string line = "vv-scan: read the window's lists: ";
+        for (std::size_t i = 0; i < choices_.listsRead.size(); ++i)
+            line += (i ? ", " : "") + choices_.listsRead[i];
+        writeLine(errFd_, line);
+    }
+    if (!choices_.error.empty()) {
+        writeLine(errFd_, "vv-scan: " + choices_.error);
+        return false;
+    }
+    // What an unset variable in "--filter \"$PATTERN*\"" turns into: a
+    // removal of every file, which only a second, explicit yes may start.
+    if (o_.removal != RemovalMode::None && !o_.dryRun && !o_.yesAllFiles &&
+        scan::FilterMatchesEveryName(choices_.filter)) {
+        writeLine(errFd_, "vv-scan: the filter of " + choices_.filterSource + " (\"" + choices_.filter +
+                              "\") matches every file; removing every file needs --yes-all-files");
+        return false;
+    }
+    return true;
+}
+
+// The first few are named as the walk meets them; a cron mail must not
+// drown in a thousand lines for one closed tree, so the rest are counted.
+void ScanCommand::noteUnreadFolder(const std::string& path) {
+    constexpr int kNamed = 5;
+    const int error = platform::folderOpenError(path);
+    // Gone or replaced while the walk went by: nothing there was left unread.
+    if (error == ENOENT || error == ENOTDIR || error == ELOOP) return;
+    if (++walked_.unreadFolders > kNamed) return;
+    progress_.clear();
+    writeLine(errFd_, "vv-scan: cannot read folder " + path + ": " +
+                          (error ? std::strerror(error) : "it could not be opened"));
+}
+
+void ScanCommand::reportWhatWasMissed() {
+    if (walked_.unreadFolders > 0)
+        writeLine(errFd_, "vv-scan: " + std::to_string(walked_.unreadFolders) +
+                              (walked_.unreadFolders == 1 ? " folder could not be read and was passed over"
+                                                          : " folders could not be read and were passed over"));
+    if (o_.removal == RemovalMode::None) return;
+    for (const std::string& text : excludes_.keptNothing())
+        writeLine(errFd_, "vv-scan: --exclude " + text + " kept no file");
 }
 
 bool ScanCommand::walk() {
     const char end = o_.nulEnds ? '\0' : '\n';
-    const catalogue::FindingReasons reasons = o_.csv ? catalogue::FindingReasons(filter_) : catalogue::FindingReasons();
+    const catalogue::FindingReasons reasons =
+        o_.csv ? catalogue::FindingReasons(choices_.filter) : catalogue::FindingReasons();
     if (o_.csv) out_.add(results::csvHeader());
     const std::int64_t cutoff =
         o_.olderThanDays > 0 ? std::int64_t(std::time(nullptr)) - o_.olderThanDays * 86400 : INT64_MIN;
@@ -188,11 +246,13 @@ bool ScanCommand::walk() {
     packages.setEnabled(o_.packageProtection);
     packages.prepare();
     cScanDirectories scanner;
-    scanner.setFilter(filter_);
+    scanner.setFilter(choices_.filter);
     scanner.setErrorOnFail(true);
     scanner.setReaders(o_.readers);
     scanner.CurrentFile = [&](const std::string& file, const std::string& folder, bool&) {
-        if (!IsFinding(folder, file, o_.excludes) || packages.protects(folder, file)) return;
+        if (!IsFinding(folder, file, choices_.exceptions) || excludes_.keeps(folder, file) ||
+            packages.protects(folder, file))
+            return;
         // The time costs a stat of its own, made only for a name that matched
         // and only when the age filter or the CSV needs it; the size mostly
         // comes with the folder's listing.
@@ -212,6 +272,7 @@ bool ScanCommand::walk() {
         progress_.show("scanning: " + std::to_string(walked_.foundCount) + " found in " +
                        std::to_string(scanner.TotalFolders()) + " folders");
     };
+    scanner.FolderNotListed = [this](const std::string& path) { noteUnreadFolder(path); };
     walkStart_ = std::chrono::steady_clock::now();
     for (const auto& p : o_.paths) {
         try {
