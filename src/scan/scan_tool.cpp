@@ -230,7 +230,7 @@ int runScanTool(const std::vector<std::string>& args, int outFd, int errFd) {
     std::uint64_t foundBytes = 0;
     std::int64_t foundCount = 0;
     scanner.CurrentFile = [&](const std::string& file, const std::string& folder, bool&) {
-        if (!IsFinding(folder, file, excludes) || packages.protects(folder, file)) return;
+        if (!IsFinding(folder, file, excludes, ExceptionSyntax::Text) || packages.protects(folder, file)) return;
         // The time costs a stat of its own, made only for a name that matched
         // and only when the age filter or the CSV needs it; the size mostly
         // comes with the folder's listing.

@@ -184,6 +184,11 @@ TEST_F(ScanToolCleaning, DryRunSaysWhatWouldGoAndTouchesNothing) {
     EXPECT_EQ(r.err, "vv-scan: would remove 1 files, 7 bytes (7 bytes)\n");
     EXPECT_TRUE(vv::test::exists(root + "/old.old"));
     EXPECT_TRUE(log().empty()) << "a dry run writes no log";
+
+    // --exclude is a text, whatever its form: the exceptions list's folder
+    // entry "/folder/*" means nothing special here.
+    r = run(tmp, {"--dry-run", "--older-than", "30", "--exclude", root + "/keep/*", root});
+    EXPECT_EQ(lines(r.out, '\n'), (std::vector<std::string>{root + "/keep/old.chk", root + "/old.old"}));
 }
 
 TEST_F(ScanToolCleaning, TrashAndDeleteRemoveLogAndSummarise) {

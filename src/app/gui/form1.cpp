@@ -400,6 +400,14 @@ void Form1::setText(const language::CaptionTarget& target, const std::string& te
         if (auto* list = qobject_cast<QAbstractItemView*>(object); list && list->model())
             list->model()->setHeaderData(target.index - 1, Qt::Horizontal, value);
         break;
+    case language::Property::ToolTip:
+        if (auto* w = qobject_cast<QWidget*>(object)) {
+            const QString plain = controls::stripMnemonic(value);
+            // Marked up as rich text so that a translation is shown as written.
+            w->setToolTip(QStringLiteral("<p>%1</p>").arg(plain.toHtmlEscaped()));
+            w->setAccessibleName(plain);
+        }
+        break;
     }
 }
 
