@@ -21,11 +21,6 @@ struct AddedText {
 };
 
 inline constexpr AddedText kUndoButtonText{51, "Undo Last Removal"};
-inline constexpr AddedText kUndoQuestionText{52, "Put back the %1 files the last removal moved to the Trash?"};
-inline constexpr AddedText kUndoRestoredText{53, "%1 files put back."};
-inline constexpr AddedText kUndoPlaceTakenText{54, "%1 files stay in the Trash: their place is taken again:"};
-inline constexpr AddedText kUndoGoneText{55, "%1 files are no longer in the Trash (restored or emptied elsewhere):"};
-inline constexpr AddedText kUndoFailedText{56, "%1 files could not be put back:"};
 inline constexpr AddedText kReasonHeaderText{59, "Listed because"};
 inline constexpr AddedText kOpenFolderText{60, "Open Containing Folder"};
 inline constexpr AddedText kCopyPathText{61, "Copy Full Path"};
@@ -53,6 +48,12 @@ inline constexpr AddedText kToTrashQuestionText{108, "%1 (%2) will be moved to t
 inline constexpr AddedText kDeleteQuestionText{109, "%1 (%2) will be deleted for good, not moved to the Trash."};
 inline constexpr AddedText kTickAllText{110, "Tick all"};
 inline constexpr AddedText kUntickAllText{111, "Untick all"};
+// The undo's question and report; %1 a number of files ("1 file").
+inline constexpr AddedText kUndoQuestionText{112, "Put back what the last removal moved to the Trash (%1)?"};
+inline constexpr AddedText kUndoRestoredText{113, "Put back: %1."};
+inline constexpr AddedText kUndoPlaceTakenText{114, "Left in the Trash, their place is taken again (%1):"};
+inline constexpr AddedText kUndoGoneText{115, "No longer in the Trash, restored or emptied elsewhere (%1):"};
+inline constexpr AddedText kUndoFailedText{116, "Could not be put back (%1):"};
 
 // Every added text, for the check that each shipped language defines them.
 inline constexpr AddedText kAddedTexts[] = {

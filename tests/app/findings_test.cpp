@@ -627,6 +627,11 @@ TEST_F(Findings, RendersTheResultPageInEveryLanguage) {
         // Put the removed files back for the next language.
         writeFile(root / "c/home/anna/Documents/Letters 2026/offer.doc.old", std::string(45900, 'd'));
     }
+    // A language chosen while the page shows findings reaches the totals.
+    ASSERT_EQ(vv::language::LoadLanguage(folder + "/Deutsch.lng"), 0);
+    EXPECT_EQ(window.resultPage->foundTotal->text().left(20), "Gefunden: 3 Dateien,");
+    EXPECT_EQ(window.resultPage->tickedTotal->text().left(18), "Markiert: 1 Datei,");
+    EXPECT_EQ(window.scanPage->foundTotal->text().left(20), "Gefunden: 5 Dateien,");
     vv::language::modLanguage().setTargets(nullptr);
     ASSERT_EQ(vv::language::LoadLanguage(folder + "/English.lng"), 0);
 }

@@ -382,6 +382,10 @@ void Form1::openRemovalLog() {
 void Form1::openHelp() { platform::openDocument(platform::dataFolder() + "/Help.html"); }
 
 void Form1::setText(const language::CaptionTarget& target, const std::string& text) {
+    // The totals are made of language texts too: they follow a new language
+    // with the captions (the table is loaded before any caption is set).
+    if (resultPage) resultPage->refreshTotals();
+    if (scanController) scanController->showFoundTotal();
     const QString name = objectNameFor(target.control, target.element);
     QObject* object = findChild<QObject*>(name);
     if (!object) return;

@@ -160,7 +160,7 @@ void ResultPage::undoLastRemoval() {
         refreshUndoOffer();
         return;
     }
-    if (platform::messageBox(fillIn(textOf(kUndoQuestionText), std::to_string(files)), platform::MsgIcon::Question,
+    if (platform::messageBox(fillIn(textOf(kUndoQuestionText), filesText(std::int64_t(files))), platform::MsgIcon::Question,
                              platform::MsgButtons::YesNo, LangText(42)) != platform::MsgResult::Yes)
         return;
     const results::UndoOutcome outcome =
@@ -171,12 +171,12 @@ void ResultPage::undoLastRemoval() {
         lastRemoval_.reset();
         refreshTotals();
     }
-    std::string report = fillIn(textOf(kUndoRestoredText), std::to_string(outcome.restored.size()));
+    std::string report = fillIn(textOf(kUndoRestoredText), filesText(std::int64_t(outcome.restored.size())));
     // A long list would make a box taller than the screen: the first few
     // name the problem, the log and the Trash hold the rest.
     auto list = [&report](const AddedText& text, const std::vector<std::string>& paths) {
         if (paths.empty()) return;
-        report += "\n\n" + fillIn(textOf(text), std::to_string(paths.size()));
+        report += "\n\n" + fillIn(textOf(text), filesText(std::int64_t(paths.size())));
         for (std::size_t i = 0; i < paths.size() && i < 10; ++i) report += "\n" + paths[i];
         if (paths.size() > 10) report += "\n...";
     };

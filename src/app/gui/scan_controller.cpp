@@ -422,11 +422,15 @@ void ScanController::onDoneScanning() {
 void ScanController::setFoundFilesCounter() {
     filesDisplayDue_ = false;
     const int rows = w_.scanPage->ListView2->rows()->count();
+    showFoundTotal();
+    w_.scanPage->NUMFILES->setText(QString::number(rows));
+    w_.Scan_Files->setText(w_.scanPage->Label28->text() + QStringLiteral(" :  ") + QString::number(rows));
+}
+
+void ScanController::showFoundTotal() {
     const auto& totals = w_.scanPage->ListView2->rows()->totals();
     w_.scanPage->foundTotal->setText(QString::fromStdString(language::fillIn(
         language::textOf(language::kFoundTotalText), language::filesText(totals.files), language::sizeText(totals.bytes))));
-    w_.scanPage->NUMFILES->setText(QString::number(rows));
-    w_.Scan_Files->setText(w_.scanPage->Label28->text() + QStringLiteral(" :  ") + QString::number(rows));
 }
 
 void ScanController::setScannedFoldersCounter(int value) {
@@ -445,8 +449,7 @@ void ScanController::clearResultLists() {
     packages_.resetCount();
     setScannedFoldersCounter(0);
     // The totals line says what the lists hold, also before the next scan.
-    w_.scanPage->foundTotal->setText(QString::fromStdString(language::fillIn(
-        language::textOf(language::kFoundTotalText), language::filesText(0), language::sizeText(0))));
+    showFoundTotal();
 }
 
 void ScanController::setCaptions(const QString& caption) {
