@@ -14,7 +14,8 @@
 // files a running program holds open are left in place. --dry-run removes
 // nothing and says what would go. --older-than DAYS lists only files not
 // changed for that many days; --exclude TEXT (repeatable) passes over every
-// path that contains TEXT (any case), as the exceptions list does. --csv
+// path that contains TEXT (any case), as a typed exception does (a folder
+// entry "/folder/*" of the exceptions list is a text here too). --csv
 // prints name, folder, size, last change and reason as CSV instead of paths.
 // With --trash, --delete or --dry-run a summary (files, bytes, not removed)
 // goes to standard error, where a progress line also shows while standard
