@@ -22,14 +22,22 @@ std::string typeNameOf(std::string_view pattern) {
 
 }  // namespace
 
-FindingReasons::FindingReasons(const std::string& filter) {
+FindingReasons::FindingReasons(const std::string& filter) { add(filter, false); }
+
+FindingReasons::FindingReasons(const std::string& builtIn, const std::string& custom) {
+    add(builtIn, false);
+    add(custom, true);
+}
+
+void FindingReasons::add(const std::string& filter, bool custom) {
     size_t start = 0;
     for (;;) {
         const size_t bar = filter.find('|', start);
         const std::string pattern = filter.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
         if (!pattern.empty()) {
+            const std::string type = custom ? language::textOf(language::kCustomTypeText) : typeNameOf(pattern);
             // "\u2014" is the em dash.
-            rules_.push_back({scan::WildcardPattern(pattern), pattern + " \u2014 " + typeNameOf(pattern)});
+            rules_.push_back({scan::WildcardPattern(pattern), pattern + " \u2014 " + type});
         }
         if (bar == std::string::npos) break;
         start = bar + 1;

@@ -14,14 +14,21 @@ namespace vv::catalogue {
 class FindingReasons {
 public:
     FindingReasons() = default;
-    // `filter`: the patterns the scan ran with, joined with "|".
+    // `filter`: the patterns the scan ran with, joined with "|"; each is
+    // named by the catalogue type that has it, else as a custom type.
     explicit FindingReasons(const std::string& filter);
+    // A scan filter made of the ticked catalogue patterns `builtIn` and the
+    // user's `custom` ones (in that order): a custom pattern is named as a
+    // custom type even when a catalogue type has the same pattern, since
+    // that type was not ticked when only the custom one matched.
+    FindingReasons(const std::string& builtIn, const std::string& custom);
 
     // Empty when no pattern matches (a filter that was changed since).
     std::string reasonFor(std::string_view name) const;
     bool empty() const { return rules_.empty(); }
 
 private:
+    void add(const std::string& filter, bool custom);
     struct Rule {
         scan::WildcardPattern pattern;
         std::string text;

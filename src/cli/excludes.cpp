@@ -25,7 +25,12 @@ bool Excludes::keeps(const std::string& folder, const std::string& name) {
     // Every text is asked, not just the first that keeps: each one's answer
     // is remembered.
     for (Entry& e : entries_) {
-        if (scan::IsFinding(path, e.forms)) continue;
+        // An --exclude is a text wherever it is found in the path, whatever
+        // its form ("/folder/*" means a folder only in the exceptions list).
+        bool covers = false;
+        for (const std::string& form : e.forms)
+            covers = covers || scan::ExceptionCovers(form, path, scan::ExceptionSyntax::Text);
+        if (!covers) continue;
         e.keptSome = true;
         kept = true;
     }

@@ -1,10 +1,14 @@
 // Texts of the features added on top of the original windows: totals, the
 // reason column, the row menu, the age filter, the export and the undo.
-// Their entries follow the original ones; when no language file defines an
-// entry, the English text here is shown.
+// Their entries follow the original ones (0-49, 997-999); when a language
+// file does not define one, the English text here is shown: a translation
+// made to the original list of entries still fills every control.
 #pragma once
 
 #include "language/mod_language.h"
+#include "platform/regional.h"
+
+#include <cstdint>
 
 #include <string>
 #include <string_view>
@@ -16,15 +20,7 @@ struct AddedText {
     std::string_view english;
 };
 
-inline constexpr AddedText kFreedText{50, "Freed: %1"};
 inline constexpr AddedText kUndoButtonText{51, "Undo Last Removal"};
-inline constexpr AddedText kUndoQuestionText{52, "Put back the %1 files the last removal moved to the Trash?"};
-inline constexpr AddedText kUndoRestoredText{53, "%1 files put back."};
-inline constexpr AddedText kUndoPlaceTakenText{54, "%1 files stay in the Trash: their place is taken again:"};
-inline constexpr AddedText kUndoGoneText{55, "%1 files are no longer in the Trash (restored or emptied elsewhere):"};
-inline constexpr AddedText kUndoFailedText{56, "%1 files could not be put back:"};
-inline constexpr AddedText kFoundTotalText{57, "Found: %1 files, %2"};
-inline constexpr AddedText kTickedTotalText{58, "Ticked: %1 files, %2"};
 inline constexpr AddedText kReasonHeaderText{59, "Listed because"};
 inline constexpr AddedText kOpenFolderText{60, "Open Containing Folder"};
 inline constexpr AddedText kCopyPathText{61, "Copy Full Path"};
@@ -37,14 +33,36 @@ inline constexpr AddedText kExportText{67, "Export list..."};
 inline constexpr AddedText kExportFailedText{68, "The list could not be written to %1."};
 inline constexpr AddedText kFindingsFrameText{69, "Findings"};
 inline constexpr AddedText kCustomTypeText{70, "Custom Types"};
+// Counts and sizes: the singular for exactly one.
+inline constexpr AddedText kOneFileText{100, "1 file"};
+inline constexpr AddedText kFilesText{101, "%1 files"};
+inline constexpr AddedText kOneByteText{102, "1 byte"};
+inline constexpr AddedText kBytesText{103, "%1 bytes"};
+// %1 a number of files ("2 files"), %2 their size.
+inline constexpr AddedText kFoundTotalText{104, "Found: %1, %2"};
+inline constexpr AddedText kTickedTotalText{105, "Ticked: %1, %2"};
+inline constexpr AddedText kTrashedTotalText{
+    106, "Moved to the Trash: %1, %2 (space comes back when the Trash is emptied)"};
+inline constexpr AddedText kDeletedTotalText{107, "Deleted for good: %1, %2"};
+inline constexpr AddedText kToTrashQuestionText{108, "%1 (%2) will be moved to the Trash."};
+inline constexpr AddedText kDeleteQuestionText{109, "%1 (%2) will be deleted for good, not moved to the Trash."};
+inline constexpr AddedText kTickAllText{110, "Tick all"};
+inline constexpr AddedText kUntickAllText{111, "Untick all"};
+// The undo's question and report; %1 a number of files ("1 file").
+inline constexpr AddedText kUndoQuestionText{112, "Put back what the last removal moved to the Trash (%1)?"};
+inline constexpr AddedText kUndoRestoredText{113, "Put back: %1."};
+inline constexpr AddedText kUndoPlaceTakenText{114, "Left in the Trash, their place is taken again (%1):"};
+inline constexpr AddedText kUndoGoneText{115, "No longer in the Trash, restored or emptied elsewhere (%1):"};
+inline constexpr AddedText kUndoFailedText{116, "Could not be put back (%1):"};
 
 // Every added text, for the check that each shipped language defines them.
 inline constexpr AddedText kAddedTexts[] = {
-    kFreedText,        kUndoButtonText,    kUndoQuestionText, kUndoRestoredText, kUndoPlaceTakenText,
-    kUndoGoneText,     kUndoFailedText,    kFoundTotalText,   kTickedTotalText,  kReasonHeaderText,
-    kOpenFolderText,   kCopyPathText,      kUntickFolderText, kExcludeFileText,  kExcludeFolderText,
-    kAgeFilterText,    kAgeDaysText,       kExportText,       kExportFailedText, kFindingsFrameText,
-    kCustomTypeText,
+    kUndoButtonText,   kUndoQuestionText,  kUndoRestoredText,    kUndoPlaceTakenText, kUndoGoneText,
+    kUndoFailedText,   kReasonHeaderText,  kOpenFolderText,      kCopyPathText,       kUntickFolderText,
+    kExcludeFileText,  kExcludeFolderText, kAgeFilterText,       kAgeDaysText,        kExportText,
+    kExportFailedText, kFindingsFrameText, kCustomTypeText,      kOneFileText,        kFilesText,
+    kOneByteText,      kBytesText,         kFoundTotalText,      kTickedTotalText,    kTrashedTotalText,
+    kDeletedTotalText, kToTrashQuestionText, kDeleteQuestionText, kTickAllText,       kUntickAllText,
 };
 
 // The loaded text of the entry, or its English text when none is loaded.
@@ -60,6 +78,19 @@ inline std::string fillIn(std::string text, std::string_view first, std::string_
         if (at != std::string::npos) text.replace(at, mark.size(), value);
     }
     return text;
+}
+
+// "1 file" or "n files".
+inline std::string filesText(std::int64_t count) {
+    return count == 1 ? textOf(kOneFileText) : fillIn(textOf(kFilesText), std::to_string(count));
+}
+
+// "1 byte", "n bytes" under a kilobyte, then the size in the system's units
+// ("45.9 MB").
+inline std::string sizeText(std::uint64_t bytes) {
+    if (bytes == 1) return textOf(kOneByteText);
+    if (bytes < 1000) return fillIn(textOf(kBytesText), std::to_string(bytes));
+    return platform::dataSizeText(bytes);
 }
 
 }  // namespace vv::language

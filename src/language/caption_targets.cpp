@@ -6,7 +6,13 @@ void ApplyLanguage(const LanguageTable& table, LanguageTargets& targets) {
     for (const CaptionTarget& target : kCaptionTargets) {
         // Asked per target, not once up front: the window is created at the
         // moment its first caption is set, as the start-up order requires.
-        if (CaptionSink* sink = targets.window(target.window)) sink->setText(target, table.text(target.entry));
+        CaptionSink* sink = targets.window(target.window);
+        if (!sink) continue;
+        const std::string& text = table.text(target.entry);
+        // A translation made to the original entries lacks the ones the
+        // program added: their controls keep their English text rather
+        // than go blank.
+        sink->setText(target, text.empty() && isAddedEntry(target.entry) ? std::string(target.designText) : text);
     }
 }
 

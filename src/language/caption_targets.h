@@ -17,6 +17,7 @@ enum class Property {
     Caption,       // the control's caption (a skinnable button's Caption)
     TabCaption,    // the caption of tab `index` of a tab control, counted from 0
     ColumnHeader,  // the text of column header `index` of a list, counted from 1
+    ToolTip,       // the control's tooltip, which is also its name for assistive tools
 };
 
 inline constexpr int kNoElement = -1;
@@ -34,7 +35,7 @@ struct CaptionTarget {
 // The application order: entries shared by several controls appear once per
 // control. The first row is on the main window, which the windows rely on
 // (see LanguageTargets).
-inline constexpr std::array<CaptionTarget, 62> kCaptionTargets{{
+inline constexpr std::array<CaptionTarget, 66> kCaptionTargets{{
     {1, Window::Form1, "SkinButton3", kNoElement, Property::Caption, 0, "Exit"},
     {2, Window::Form1, "SkinButton4", kNoElement, Property::Caption, 0, "Next"},
     {3, Window::Form1, "Label19", 0, Property::Caption, 0, "Scanned Folders"},
@@ -95,14 +96,23 @@ inline constexpr std::array<CaptionTarget, 62> kCaptionTargets{{
     {69, Window::Form1, "Frame10", kNoElement, Property::Caption, 0, "Findings"},
     {65, Window::Form1, "Label60", kNoElement, Property::Caption, 0, "Only files not changed for"},
     {66, Window::Form1, "Label61", kNoElement, Property::Caption, 0, "days (0 = off)"},
+    {110, Window::Form1, "SkinButton6", kNoElement, Property::ToolTip, 0, "Tick all"},
+    {111, Window::Form1, "SkinButton7", kNoElement, Property::ToolTip, 0, "Untick all"},
+    {110, Window::Form1, "SkinButton28", kNoElement, Property::ToolTip, 0, "Tick all"},
+    {111, Window::Form1, "SkinButton29", kNoElement, Property::ToolTip, 0, "Untick all"},
     {998, Window::Form5, "Label1", kNoElement, Property::Caption, 0, "Please Select Your language."},
     {999, Window::Form5, "Label2", kNoElement, Property::Caption, 0, "BY"},
     {997, Window::Form5, "Command1", kNoElement, Property::Caption, 0, "&Save this  language as sefualt language."},
 }};
 
+// Entries 50-996 are the program's additions to the original entries (0-49
+// and 997-999), which are all a translator is asked for.
+inline constexpr bool isAddedEntry(int entry) { return entry >= 50 && entry < 997; }
+
 // One window's receiver of texts. The text is the table entry as stored
 // (UTF-8; a line break is a lone '\r'; captions keep their "&" mnemonics).
-// An entry no file has defined arrives as an empty text and is set as such.
+// An original entry no file has defined arrives as an empty text and is set
+// as such; an added one arrives as its English design text.
 class CaptionSink {
 public:
     virtual ~CaptionSink() = default;

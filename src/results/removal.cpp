@@ -12,8 +12,23 @@
 
 namespace vv::results {
 
-std::string freedText(std::uint64_t bytes) {
-    return "\n" + language::fillIn(language::textOf(language::kFreedText), platform::dataSizeText(bytes));
+std::string removedText(const RemovalOutcome& outcome) {
+    using namespace language;
+    std::string text;
+    if (outcome.trashed > 0)
+        text = fillIn(textOf(kTrashedTotalText), filesText(outcome.trashed), sizeText(outcome.trashedBytes));
+    if (outcome.deleted > 0) {
+        if (!text.empty()) text += "  ";
+        text += fillIn(textOf(kDeletedTotalText), filesText(outcome.deleted), sizeText(outcome.deletedBytes));
+    }
+    return text;
+}
+
+std::string removalQuestion(std::int64_t files, std::uint64_t bytes, bool recycle) {
+    using namespace language;
+    const std::string what =
+        fillIn(textOf(recycle ? kToTrashQuestionText : kDeleteQuestionText), filesText(files), sizeText(bytes));
+    return LangText(43).empty() ? what : LangText(43) + "\n\n" + what;
 }
 
 Removal::Removal(RemovalRows& rows, RemovalDisplay& display, DeletingOptions options, std::string logPath,
@@ -36,40 +51,51 @@ RemovalOutcome Removal::run() {
     // were never seen by the user's Yes.
     const std::vector<RemovalRows::RowId> ids = rows_.rowIds();
     if (!ids.empty()) {
+        // The question says what is at stake: how many files, how much, and
+        // whether they can be had back from the Trash.
+        std::int64_t tickedFiles = 0;
+        std::uint64_t tickedBytes = 0;
+        for (RemovalRows::RowId id : ids)
+            if (std::optional<scan::FoundFile> file = rows_.checkedFile(id)) {
+                ++tickedFiles;
+                tickedBytes += file->size;
+            }
+        maximum_ = tickedFiles > INT_MAX ? INT_MAX : int(tickedFiles);
         const platform::MsgResult answer =
-            platform::messageBox(language::LangText(43), platform::MsgIcon::Question, platform::MsgButtons::YesNo,
-                                 language::LangText(42));
+            platform::messageBox(removalQuestion(tickedFiles, tickedBytes, options_.recycle),
+                                 platform::MsgIcon::Question, platform::MsgButtons::YesNo, language::LangText(42));
         outcome.confirmed = answer == platform::MsgResult::Yes;
     }
     if (outcome.confirmed) {
-        maximum_ = ids.size() > size_t(INT_MAX) ? INT_MAX : int(ids.size());
+        // The bar counts the ticked files: unticked rows are no work.
         value_ = 0;
         display_.setProgressMaximum(maximum_);
         display_.setProgressValue(0);
         // Read once: looking through every process for each file would cost
         // more than the removal itself.
         inUse_ = platform::FilesInUse::snapshot();
-        // Any confirmed press replaces the undo list: an undo offered after a
-        // permanent removal would put back files of an older press.
-        if (!undoListPath_.empty()) {
-            undoList_.emplace(undoListPath_);
-            undoList_->start();
-        }
+        if (!undoListPath_.empty()) undoList_.emplace(undoListPath_);
         for (RemovalRows::RowId id : ids) {
             // Asked now, not at the question: a row unticked or removed while
             // earlier files were deleted is left alone.
             if (std::optional<scan::FoundFile> file = rows_.checkedFile(id))
                 handleRow(id, *file, log, outcome);
         }
+        if (outcome.handled > 0) finishDisplay(outcome);
     }
 
-    if (outcome.notRemoved != 0)
-        platform::messageBox("[" + std::to_string(outcome.notRemoved) + kNotRemovedTail + freedText(outcome.freedBytes),
-                             platform::MsgIcon::Information);
+    if (outcome.notRemoved != 0) {
+        std::string message = "[" + std::to_string(outcome.notRemoved) + kNotRemovedTail;
+        if (outcome.removedAny()) message += "\n" + removedText(outcome);
+        platform::messageBox(message, platform::MsgIcon::Information);
+    }
     log.close();
+    // The undo list was replaced by the first file that went (see
+    // handleRow); a press that removed nothing leaves the last removal's
+    // list, and its undo offer, as they were.
     if (undoList_) {
         undoList_->close();
-        if (outcome.trashed == 0) writeLastRemoval({}, undoListPath_);
+        if (undoStarted_ && outcome.trashed == 0) writeLastRemoval({}, undoListPath_);
     }
     platform::forgetOpenFolders();
     return outcome;
@@ -115,19 +141,35 @@ void Removal::handleRow(RemovalRows::RowId id, const scan::FoundFile& file, Remo
             ++outcome.notRemoved;
         } else {
             outcome.freedBytes += file.size;
+            // The first file that goes makes this press the last removal:
+            // an undo offered after a permanent removal would put back files
+            // of an older press.
+            if (undoList_ && !undoStarted_) {
+                undoList_->start();
+                undoStarted_ = true;
+            }
             if (options_.recycle && !trashed.inTrash.empty()) {
                 ++outcome.trashed;
+                outcome.trashedBytes += file.size;
                 if (undoList_) undoList_->add(trashed);
+            } else {
+                ++outcome.deleted;
+                outcome.deletedBytes += file.size;
             }
         }
     }
 
-    display_.setProgressValue(++value_);
-    if (value_ >= maximum_) {
-        display_.setStatusLine(kAllRemovedStatus);
-        display_.setCurrentFileLine({});
-    }
+    if (value_ < maximum_) display_.setProgressValue(++value_);
     rows_.removeRow(id);
+}
+
+void Removal::finishDisplay(const RemovalOutcome& outcome) {
+    // The walk is over: the bar is full and the lines say how it ended,
+    // whatever rows were unticked or taken out under it.
+    display_.setProgressValue(maximum_);
+    if (outcome.notRemoved == 0) display_.setStatusLine(kAllRemovedStatus);
+    else display_.setStatusLine("[" + std::to_string(outcome.notRemoved) + kNotRemovedTail);
+    display_.setCurrentFileLine({});
 }
 
 bool Removal::stillTicked(RemovalRows::RowId id, const scan::FoundFile& file) const {

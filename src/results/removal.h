@@ -66,13 +66,23 @@ struct RemovalOutcome {
     bool confirmed = false;  // the user answered Yes to the question
     int handled = 0;         // ticked rows logged and passed to ShellDelete (withdrawn ones included)
     int notRemoved = 0;
-    int inUse = 0;                // left in place: a running program holds them (counted in notRemoved too)
-    std::uint64_t freedBytes = 0; // sizes of the files that went
-    int trashed = 0;              // files that went into the Trash (and can be put back)
+    int inUse = 0;                 // left in place: a running program holds them (counted in notRemoved too)
+    std::uint64_t freedBytes = 0;  // sizes of the files that went, either way
+    int trashed = 0;               // files that went into the Trash (and can be put back)
+    std::uint64_t trashedBytes = 0;
+    int deleted = 0;               // files deleted for good
+    std::uint64_t deletedBytes = 0;
+
+    bool removedAny() const { return trashed + deleted > 0; }
 };
 
-// The closing message's line on what a removal freed (a line break first).
-std::string freedText(std::uint64_t bytes);
+// What a removal did with the files that went: moved to the Trash (whose
+// space comes back only when the Trash is emptied) and/or deleted for good;
+// empty when none went. Both parts are on one line.
+std::string removedText(const RemovalOutcome& outcome);
+// The question before a removal: entry 43, then how many files, their size
+// and where they go.
+std::string removalQuestion(std::int64_t files, std::uint64_t bytes, bool recycle);
 
 class Removal {
 public:
@@ -86,6 +96,7 @@ public:
 private:
     void handleRow(RemovalRows::RowId id, const scan::FoundFile& file, RemovalLog& log, RemovalOutcome& outcome);
     bool stillTicked(RemovalRows::RowId id, const scan::FoundFile& file) const;
+    void finishDisplay(const RemovalOutcome& outcome);
 
     RemovalRows& rows_;
     RemovalDisplay& display_;
@@ -97,6 +108,7 @@ private:
     int maximum_ = 0;
     int value_ = 0;
     bool logFailureShown_ = false;
+    bool undoStarted_ = false;
 };
 
 }  // namespace vv::results

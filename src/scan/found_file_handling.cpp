@@ -38,18 +38,37 @@ std::string shortestNumber(double value) {
 
 }  // namespace
 
-bool IsFinding(std::string_view fullPath, const std::vector<std::string>& exceptions) {
+bool ExceptionCovers(std::string_view exception, std::string_view fullPath, ExceptionSyntax syntax) {
+    // A folder entry is what "Exclude this folder" writes. A text typed on
+    // the Exceptions tab keeps its meaning unless it has this very form,
+    // which as plain text would only match a path holding a literal "/*".
+    if (syntax == ExceptionSyntax::List && exception.size() >= 2 && exception.front() == '/' &&
+        exception.substr(exception.size() - 2) == "/*") {
+        const std::string_view folder = exception.substr(0, exception.size() - 1);  // with its "/"
+        return fullPath.substr(0, folder.size()) == folder;
+    }
+    return JString::ContainsText(exception, fullPath, 0);
+}
+
+std::string FolderException(std::string_view folder) {
+    std::string entry(folder);
+    if (entry.empty() || entry.back() != '/') entry += '/';
+    return entry + '*';
+}
+
+bool IsFinding(std::string_view fullPath, const std::vector<std::string>& exceptions, ExceptionSyntax syntax) {
     if (endsWithPfAnyCase(fullPath) && !JString::ContainsText("Prefetch", fullPath, 0)) return false;
     for (const std::string& item : exceptions)
-        if (JString::ContainsText(item, fullPath, 0)) return false;
+        if (ExceptionCovers(item, fullPath, syntax)) return false;
     return true;
 }
 
-bool IsFinding(std::string_view folder, std::string_view name, const std::vector<std::string>& exceptions) {
+bool IsFinding(std::string_view folder, std::string_view name, const std::vector<std::string>& exceptions,
+               ExceptionSyntax syntax) {
     // The last three characters of the full path are those of the name: a
     // shorter name leaves the "/" among them, and then they are no ".pf".
     if (exceptions.empty() && !endsWithPfAnyCase(name)) return true;
-    return IsFinding(platform::joinPath(folder, name), exceptions);
+    return IsFinding(platform::joinPath(folder, name), exceptions, syntax);
 }
 
 std::string ComposeFilter(const std::string& tt, const std::string& ttt, const std::string& previous) {

@@ -3,6 +3,7 @@
 // removed into the real Trash, logged and counted.
 #include "app/gui/drive_list_page.h"
 #include "app/gui/form1.h"
+#include "language/added_texts.h"
 #include "app/gui/result_page.h"
 #include "app/gui/scan_page.h"
 #include "app/gui/settings_page.h"
@@ -157,8 +158,8 @@ TEST_F(EndToEnd, PermanentRemovalWithADeclinedConfirmationAndAFileGoneMeanwhile)
     const std::string trash = std::string(std::getenv("XDG_DATA_HOME")) + "/Trash";
     EXPECT_FALSE(exists(trash + "/files/a.old")) << "permanent, not into the Trash";
     ASSERT_FALSE(boxes.shown.empty());
-    EXPECT_EQ(boxes.shown.back().text, "[2] Files not Removed may be in use..." + vv::results::freedText(4))
-        << "a.old's four bytes were freed";
+    EXPECT_EQ(boxes.shown.back().text, "[2] Files not Removed may be in use...\nDeleted for good: 1 file, 4 bytes")
+        << "a.old's four bytes went for good";
 }
 
 // "Finish" pressed while files are being deleted would clear the list and
@@ -199,7 +200,9 @@ TEST_F(EndToEnd, FinishWaitsForTheRemovalSoItsCountShowsOnTheResultPage) {
     ASSERT_FALSE(finishEnabled.empty());
     EXPECT_EQ(std::count(finishEnabled.begin(), finishEnabled.end(), true), 0);
     ASSERT_EQ(boxes.shown.size(), 3u) << "the question, the error for c.old, the count";
-    EXPECT_EQ(boxes.shown[2].text, "[1] Files not Removed may be in use..." + vv::results::freedText(goes));
+    EXPECT_EQ(boxes.shown[2].text, "[1] Files not Removed may be in use...\nMoved to the Trash: 2 files, " +
+                                       vv::language::sizeText(goes) +
+                                       " (space comes back when the Trash is emptied)");
     EXPECT_EQ(recorder.pages, (std::vector<int>{2, 2, 2})) << "every box over the \"Result\" page";
     EXPECT_FALSE(exists(root / "c/a.old"));
     EXPECT_FALSE(exists(root / "c/sub/b.chk"));

@@ -7,18 +7,27 @@
 #include "app/gui/scan_page.h"
 #include "app/gui/settings_page.h"
 #include "app/gui/welcome_page.h"
+#include "app/gui/working_pages.h"
 #include "app/gui/drive_list_page.h"
 #include "catalogue/catalogue_options.h"
 #include "catalogue/gui/other_options_tab.h"
+#include "catalogue/gui/type_list_view.h"
+#include "catalogue/type_list.h"
+#include "catalogue/user_lists.h"
 #include "controls/gui/skin_button.h"
+#include "language/gui/form5.h"
+#include "language/language_chooser.h"
+#include "language/mod_language.h"
 #include "platform/files.h"
 #include "platform/toolkit.h"
 #include "results/gui/found_files_view.h"
+#include "support/main_windows.h"
 #include "support/ready_window.h"
 #include "support/scoped_services.h"
 #include "support/test_env.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QHeaderView>
@@ -29,6 +38,11 @@
 #include <QTabWidget>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolTip>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTreeWidget>
+#include <QRadioButton>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -47,6 +61,9 @@ namespace vp = vv::platform;
 
 class Findings : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() {
+        ASSERT_EQ(vv::language::LoadLanguage(std::string(VV_SOURCE_DIR) + "/data/Lang/English.lng"), 0);
+    }
     void SetUp() override {
         pump.setInterval(std::chrono::microseconds(0));
         vv::test::makeDirs(root / "c/sub");
@@ -122,6 +139,48 @@ protected:
         QApplication::processEvents();
     }
 
+    // A mouse click in the middle of a cell (not on the check box).
+    void clickCell(int row, int column) {
+        const QModelIndex index = view().model()->index(row, column);
+        ASSERT_TRUE(index.isValid());
+        QTest::mouseClick(view().viewport(), Qt::LeftButton, {}, view().visualRect(index).center());
+        ASSERT_TRUE(view().hasFocus());
+    }
+    // The Menu key on the focused widget: the key itself, then the menu
+    // event the window system makes of it, which the toolkit hands to the
+    // widget with the keyboard focus.
+    void pressMenuKey() {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Menu);
+        QContextMenuEvent fromKey(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+        QApplication::sendEvent(window.windowHandle(), &fromKey);
+    }
+    // A right click through the window, as the window system delivers it.
+    void rightClick(int row, int column) {
+        const QPoint at = view().visualRect(view().model()->index(row, column)).center();
+        QTest::mouseClick(window.windowHandle(), Qt::RightButton, {}, view().viewport()->mapTo(&window, at));
+    }
+    // Picks `action` with the mouse from the row menu that is open.
+    void pickFromOpenMenu(const QString& action) {
+        QMenu* menu = view().rowMenu();
+        ASSERT_NE(menu, nullptr) << "no row menu opened";
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        QAction* chosen = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->text() == action) chosen = a;
+        ASSERT_NE(chosen, nullptr) << action.toStdString();
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+        QApplication::processEvents();
+    }
+    std::string pathOfShownRow(int row) {
+        const vv::scan::FoundFile f = rows().file(view().rowAt(view().model()->index(row, 0)));
+        return vp::joinPath(f.folder, f.name);
+    }
+    std::string copiedPath() { return QApplication::clipboard()->text().toStdString(); }
+    QString waitedText(QLabel* label, const QString& wanted) {
+        (void)QTest::qWaitFor([&] { return label->text() == wanted; });
+        return label->text();
+    }
+
     struct Pump : vp::EventPump {
         void pumpOnce() override {}
     } pump;
@@ -192,7 +251,7 @@ TEST_F(Findings, RowMenuCopiesUnticksAndExcludesAsTheExceptionsTabDoes) {
     pickFromRowMenu("a.old", "Exclude this file");
     EXPECT_EQ(rows().count(), 0);
 
-    const std::string folder = root / "c/sub/", file = root / "c/a.old";
+    const std::string folder = root / "c/sub/*", file = root / "c/a.old";
     EXPECT_EQ(window.settingsPage->catalogue().userLists().List2(), (std::vector<std::string>{folder, file}));
     EXPECT_EQ(readFile(app / "exp.ini"), folder + "\r\n" + file + "\r\n");
     ASSERT_EQ(window.settingsPage->List2->count(), 2) << "the Exceptions tab shows them";
@@ -245,6 +304,246 @@ TEST_F(Findings, ExportWritesTheFindingsAsCsv) {
     EXPECT_EQ(readFile(app / "list.csv"), expected);
 }
 
+TEST_F(Findings, TheRowMenuActsOnTheRowItIsOpenedFor) {
+    scan();
+    ASSERT_EQ(view().model()->rowCount(), 3);
+    // From the keyboard, on every row, the first one included: the menu is
+    // for the current row, which stays current.
+    clickCell(0, 2);
+    pressMenuKey();
+    pickFromOpenMenu("Copy Full Path");
+    EXPECT_EQ(copiedPath(), pathOfShownRow(0));
+    EXPECT_EQ(view().currentIndex().row(), 0);
+    for (int row : {1, 2}) {
+        QTest::keyClick(&view(), Qt::Key_Down);
+        pressMenuKey();
+        pickFromOpenMenu("Copy Full Path");
+        EXPECT_EQ(copiedPath(), pathOfShownRow(row)) << "row " << row;
+        EXPECT_EQ(view().currentIndex().row(), row);
+    }
+    QTest::keyClick(&view(), Qt::Key_Home);
+    QTest::keyClick(&view(), Qt::Key_F10, Qt::ShiftModifier);
+    pickFromOpenMenu("Copy Full Path");
+    EXPECT_EQ(copiedPath(), pathOfShownRow(0)) << "Shift+F10";
+
+    // From the mouse: the row under the pointer, which becomes current.
+    for (int row : {2, 0, 1}) {
+        rightClick(row, 1);
+        pickFromOpenMenu("Copy Full Path");
+        EXPECT_EQ(copiedPath(), pathOfShownRow(row)) << "row " << row;
+        EXPECT_EQ(view().currentIndex().row(), row);
+    }
+
+    // What the menu writes for good is about that row as well.
+    clickCell(1, 3);
+    pressMenuKey();
+    pickFromOpenMenu("Exclude this file");
+    const std::string excluded = window.settingsPage->catalogue().userLists().List2().at(0);
+    const std::vector<std::string> left = foundNames();
+    EXPECT_EQ(left.size(), 2u);
+    EXPECT_EQ(std::count(left.begin(), left.end(), excluded.substr(excluded.rfind('/') + 1)), 0) << excluded;
+}
+
+TEST_F(Findings, SpaceTicksTheCurrentRowWhicheverCellIsCurrent) {
+    scan();
+    for (int column : {0, 1, 2, 3}) {
+        SCOPED_TRACE(column);
+        window.resultPage->SelectNone();
+        clickCell(1, column);
+        const int row = view().rowAt(view().currentIndex());
+        QTest::keyClick(&view(), Qt::Key_Space);
+        EXPECT_EQ(rows().totals().checkedFiles, 1);
+        EXPECT_TRUE(rows().isChecked(row));
+        QTest::keyClick(&view(), Qt::Key_Space);
+        EXPECT_FALSE(rows().isChecked(row)) << "a second Space unticks";
+        QTest::keyClick(&view(), Qt::Key_Down);
+        QTest::keyClick(&view(), Qt::Key_Space);
+        EXPECT_TRUE(rows().isChecked(view().rowAt(view().currentIndex())));
+        EXPECT_EQ(rows().totals().checkedFiles, 1);
+    }
+}
+
+TEST_F(Findings, ThePathIsReadableAndTheColumnsCanBeResized) {
+    scan();
+    QHeaderView* header = view().header();
+    // The folder has the widest column of the page.
+    for (int column : {0, 1, 3}) EXPECT_GT(header->sectionSize(2), header->sectionSize(column)) << column;
+
+    // Resting the pointer on a path shows the file's full path.
+    const QPoint at = view().visualRect(view().model()->index(0, 2)).center();
+    QTest::mouseMove(view().viewport(), at);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 3000)) << "no tooltip";
+    EXPECT_TRUE(QToolTip::text().contains(QString::fromStdString(pathOfShownRow(0)))) << QToolTip::text().toStdString();
+
+    // A border between two headers is dragged with the mouse.
+    const int before = header->sectionSize(2);
+    const QPoint border(header->sectionViewportPosition(2) + before - 1, header->height() / 2);
+    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, border);
+    QTest::mouseMove(header->viewport(), border + QPoint(30, 0));
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, border + QPoint(30, 0));
+    EXPECT_EQ(header->sectionSize(2), before + 30);
+}
+
+TEST_F(Findings, ExcludingAFolderHidesThatFolderAndWhatIsBelowItOnly) {
+    // Folders of the same name elsewhere, and one below the excluded one.
+    vv::test::makeDirs(root / "c/tmp/deep");
+    vv::test::makeDirs(root / "c/var/tmp");
+    file("c/tmp/x.old", "x", 1);
+    file("c/tmp/deep/y.old", "y", 1);
+    file("c/var/tmp/z.old", "z", 1);
+    file("c/tmpfile.old", "t", 1);
+    scan();
+    const int x = view().viewIndexOf(rowOf("x.old")).row();
+    rightClick(x, 2);
+    pickFromOpenMenu("Exclude this folder");
+    std::vector<std::string> left = sortedNames();
+    EXPECT_EQ(left, (std::vector<std::string>{"a.old", "b.chk", "c.old", "tmpfile.old", "z.old"}));
+
+    // Stored as a readable entry, in the file and on the Exceptions tab.
+    const std::string entry = root / "c/tmp/*";
+    EXPECT_EQ(readFile(app / "exp.ini"), entry + "\r\n");
+    ASSERT_EQ(window.settingsPage->List2->count(), 1);
+    EXPECT_EQ(window.settingsPage->List2->item(0)->text().toStdString(), entry);
+
+    // Later scans keep to it.
+    scan();
+    EXPECT_EQ(sortedNames(), left);
+
+    // A text typed on the Exceptions tab still excludes wherever it occurs,
+    // in any case.
+    window.ShowPage(3);
+    window.settingsPage->SSTab2->setCurrentIndex(2);
+    window.settingsPage->Text2->setFocus();
+    QTest::keyClicks(window.settingsPage->Text2, "VAR/TMP");
+    QTest::mouseClick(window.settingsPage->SkinButton34, Qt::LeftButton, {}, QPoint(5, 5));
+    scan();
+    EXPECT_EQ(sortedNames(), (std::vector<std::string>{"a.old", "b.chk", "c.old", "tmpfile.old"}));
+}
+
+TEST_F(Findings, ACustomPatternOfAnUntickedTypeIsListedAsACustomType) {
+    // "*.old" is also the custom type of the user, and "Backup Files" is
+    // unticked with the keyboard on the File Type tab.
+    window.ShowPage(3);
+    window.settingsPage->SSTab2->setCurrentIndex(1);
+    window.settingsPage->Text1->setFocus();
+    QTest::keyClicks(window.settingsPage->Text1, "*.old");
+    QTest::mouseClick(window.settingsPage->SkinButton26, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_EQ(window.settingsPage->catalogue().userLists().ttt(), "*.old");
+    window.settingsPage->SSTab2->setCurrentIndex(0);
+    auto* types = window.settingsPage->lstvew;
+    types->setFocus();
+    types->setCurrentItem(types->topLevelItem(15));
+    ASSERT_EQ(types->currentItem()->text(0).toStdString().find("*.old") != std::string::npos ||
+                  types->currentItem()->text(1).toStdString().find("*.old") != std::string::npos,
+              true);
+    QTest::keyClick(types, Qt::Key_Space);
+    ASSERT_FALSE(window.settingsPage->catalogue().typeList().isChecked(16));
+
+    scan();
+    EXPECT_EQ(rows().text(rowOf("a.old"), 3), QString::fromUtf8("*.old \u2014 Custom Types"));
+    EXPECT_EQ(rows().text(rowOf("b.chk"), 3), QString::fromUtf8("*.chk \u2014 Error Data From Scandisk"));
+
+    // Ticked again, the catalogue type is the reason.
+    window.ShowPage(3);
+    types->setFocus();
+    QTest::keyClick(types, Qt::Key_Space);
+    scan();
+    EXPECT_EQ(rows().text(rowOf("a.old"), 3), QString::fromUtf8("*.old \u2014 Backup Files"));
+}
+
+TEST_F(Findings, TheTwoAllButtonsLookDifferentAndDoWhatTheySay) {
+    scan();
+    auto* tickAll = window.resultPage->SkinButton6;
+    auto* untickAll = window.resultPage->SkinButton7;
+    EXPECT_EQ(tickAll->caption(), untickAll->caption());
+    EXPECT_NE(tickAll->grab().toImage(), untickAll->grab().toImage()) << "told apart at a glance";
+    EXPECT_EQ(tickAll->toolTip(), "Tick all");
+    EXPECT_EQ(untickAll->toolTip(), "Untick all");
+    QTest::mouseClick(tickAll, Qt::LeftButton, {}, QPoint(40, 14));
+    EXPECT_EQ(rows().totals().checkedFiles, 3);
+    QTest::mouseClick(untickAll, Qt::LeftButton, {}, QPoint(40, 14));
+    EXPECT_EQ(rows().totals().checkedFiles, 0);
+}
+
+TEST_F(Findings, TheTotalsSayWhatTheListsShowAndWhatARemovalDid) {
+    auto* page = window.resultPage;
+    scan();
+    EXPECT_EQ(waitedText(page->foundTotal, "Found: 3 files, 7 bytes"), "Found: 3 files, 7 bytes");
+    clickCheckBox("c.old");
+    EXPECT_EQ(waitedText(page->tickedTotal, "Ticked: 1 file, 1 byte"), "Ticked: 1 file, 1 byte");
+
+    // Into the Trash: the question says how many, how much and where to.
+    boxes.answers.push_back(vp::MsgResult::Yes);
+    QTest::mouseClick(page->SkinButton8, Qt::LeftButton, {}, QPoint(20, 14));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "Do you really want to remove the selected files?\n\n"
+                                   "1 file (1 byte) will be moved to the Trash.");
+    EXPECT_FALSE(vv::test::exists(root / "c/sub/c.old"));
+    EXPECT_EQ(waitedText(page->foundTotal, "Found: 2 files, 6 bytes"), "Found: 2 files, 6 bytes");
+    EXPECT_EQ(page->removedTotal->text(),
+              "Moved to the Trash: 1 file, 1 byte (space comes back when the Trash is emptied)");
+    EXPECT_FALSE(page->undoButton->isHidden());
+
+    // Yes with nothing ticked removes nothing: the last removal and its undo
+    // stay on offer.
+    boxes.answers.push_back(vp::MsgResult::Yes);
+    QTest::mouseClick(page->SkinButton8, Qt::LeftButton, {}, QPoint(20, 14));
+    EXPECT_EQ(boxes.shown.back().text, "Do you really want to remove the selected files?\n\n"
+                                       "0 files (0 bytes) will be moved to the Trash.");
+    EXPECT_FALSE(page->undoButton->isHidden());
+    EXPECT_FALSE(page->removedTotal->text().isEmpty());
+
+    // The undo puts the file back: the line on the removal goes.
+    boxes.answers.push_back(vp::MsgResult::Yes);
+    QTest::mouseClick(page->undoButton, Qt::LeftButton, {}, QPoint(20, 14));
+    EXPECT_TRUE(vv::test::exists(root / "c/sub/c.old"));
+    EXPECT_TRUE(page->removedTotal->text().isEmpty());
+    EXPECT_TRUE(page->undoButton->isHidden());
+
+    // For good: said so before and after; an older undo is not offered.
+    window.ShowPage(3);
+    window.settingsPage->SSTab2->setCurrentIndex(3);
+    QTest::mouseClick(window.settingsPage->XPOption2, Qt::LeftButton, {}, QPoint(8, 8));
+    window.ShowPage(2);
+    clickCheckBox("a.old");
+    clickCheckBox("b.chk");
+    boxes.answers.push_back(vp::MsgResult::Yes);
+    QTest::mouseClick(page->SkinButton8, Qt::LeftButton, {}, QPoint(20, 14));
+    EXPECT_EQ(boxes.shown.back().text, "Do you really want to remove the selected files?\n\n"
+                                       "2 files (6 bytes) will be deleted for good, not moved to the Trash.");
+    EXPECT_EQ(page->removedTotal->text(), "Deleted for good: 2 files, 6 bytes");
+    EXPECT_TRUE(page->undoButton->isHidden());
+    EXPECT_EQ(waitedText(page->foundTotal, "Found: 0 files, 0 bytes"), "Found: 0 files, 0 bytes");
+
+    // An entry point that empties the lists empties the totals with them.
+    scan();
+    ASSERT_EQ(rows().count(), 1);  // c.old, put back
+    window.ShowPage(4);
+    QTest::mouseClick(window.chooserPage->SkinButton17, Qt::LeftButton, {}, QPoint(20, 10));
+    EXPECT_EQ(rows().count(), 0);
+    EXPECT_EQ(window.scanPage->foundTotal->text(), "Found: 0 files, 0 bytes");
+    EXPECT_EQ(waitedText(page->foundTotal, "Found: 0 files, 0 bytes"), "Found: 0 files, 0 bytes");
+    EXPECT_TRUE(page->removedTotal->text().isEmpty());
+}
+
+TEST_F(Findings, ProgressAndCountersTellTheTruthWhenTheWorkEnds) {
+    scan();
+    // The scan's folder count stays on both counters on the "Result" page.
+    const QString folders = window.scanPage->Label51->text();
+    EXPECT_EQ(folders.toInt(), 2) << "c and c/sub";
+    EXPECT_TRUE(window.Scan_Folders->text().endsWith(" " + folders)) << window.Scan_Folders->text().toStdString();
+
+    // Two of three ticked: the bar ends full and the lines say it is over.
+    clickCheckBox("a.old");
+    clickCheckBox("c.old");
+    boxes.answers.push_back(vp::MsgResult::Yes);
+    QTest::mouseClick(window.resultPage->SkinButton8, Qt::LeftButton, {}, QPoint(20, 14));
+    EXPECT_EQ(rows().count(), 1);
+    EXPECT_EQ(window.resultPage->p->value(), window.resultPage->p->maximum());
+    EXPECT_EQ(window.resultPage->Label40->text(), "All Junk Files was Removed");
+    EXPECT_TRUE(window.resultPage->p2->text().isEmpty());
+}
+
 // The pages with what was added, as scripts/screenshots.sh saves them for
 // the README (VV_SHOTS names the folder).
 TEST_F(Findings, RendersTheAdditions) {
@@ -254,14 +553,14 @@ TEST_F(Findings, RendersTheAdditions) {
         if (dir) img.save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
     };
     scan();
-    window.resultPage->ListView1->setColumnWidth(2, 110);
     clickCheckBox("a.old");
     boxes.answers.push_back(vp::MsgResult::Yes);
     window.resultPage->SkinButton8->Click();  // a.old into the Trash
     clickCheckBox("b.chk");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.resultPage->tickedTotal->text().startsWith("Ticked: 1 files, 2 bytes"); }));
+    EXPECT_EQ(waitedText(window.resultPage->tickedTotal, "Ticked: 1 file, 2 bytes"), "Ticked: 1 file, 2 bytes");
     EXPECT_FALSE(window.resultPage->undoButton->isHidden());
-    EXPECT_EQ(window.resultPage->tickedTotal->text(), "Ticked: 1 files, 2 bytes   Freed: 4 bytes");
+    EXPECT_EQ(window.resultPage->removedTotal->text(),
+              "Moved to the Trash: 1 file, 4 bytes (space comes back when the Trash is emptied)");
     save(window.grab().toImage(), "result-totals-undo");
 
     const QPoint at = view().visualRect(view().viewIndexOf(rowOf("c.old"))).center();
@@ -283,6 +582,58 @@ TEST_F(Findings, RendersTheAdditions) {
     window.settingsPage->SSTab2->setCurrentIndex(3);
     window.settingsPage->otherOptionsTab->ageDays->setValue(30);
     save(window.grab().toImage(), "age-filter");
+}
+
+// The "Result" page after a removal into the Trash, in every shipped
+// language, saved as result-after-removal.png (English at the top of
+// $VV_SHOTS, the others in the language's folder): every added text is
+// translated and fits, the path is readable.
+TEST_F(Findings, RendersTheResultPageInEveryLanguage) {
+    const char* dir = std::getenv("VV_SHOTS");
+    vv::test::makeDirs(root / "c/home/anna/.cache/thumbnails/large");
+    vv::test::makeDirs(root / "c/home/anna/Documents/Letters 2026");
+    file("c/home/anna/.cache/thumbnails/large/3f2a9c.old", std::string(2048, 't'), 30);
+    file("c/home/anna/Documents/Letters 2026/offer.doc.old", std::string(45900, 'd'), 30);
+    const std::string folder = std::string(VV_SOURCE_DIR) + "/data/Lang";
+    vv::language::Form5 form5(vv::language::modLanguage());
+    vv::test::MainWindows targets(window, form5);
+    vv::language::modLanguage().setTargets(&targets);
+    for (const std::string& name : vv::language::listLanguageFiles(folder)) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(vv::language::LoadLanguage(folder + "/" + name), 0);
+        writeFile(root / "c/a.old", "aaaa");
+        window.ShowPage(0);
+        scan();
+        clickCheckBox("a.old");
+        clickCheckBox("offer.doc.old");
+        boxes.answers.push_back(vp::MsgResult::Yes);
+        QTest::mouseClick(window.resultPage->SkinButton8, Qt::LeftButton, {}, QPoint(20, 14));
+        ASSERT_FALSE(window.resultPage->removedTotal->text().isEmpty());
+        clickCheckBox("3f2a9c.old");
+        QTest::qWait(80);  // the totals follow within 50 ms
+        view().setCurrentIndex(view().viewIndexOf(rowOf("3f2a9c.old")));
+        const QImage img = window.grab().toImage();
+        EXPECT_EQ(img.size(), QSize(728, 505));
+        // The line on the removal is not cut.
+        QLabel* removed = window.resultPage->removedTotal;
+        EXPECT_LE(QFontMetrics(removed->font()).horizontalAdvance(removed->text()), removed->width())
+            << removed->text().toStdString();
+        if (dir) {
+            QString out = QString::fromLocal8Bit(dir);
+            if (name != "English.lng") out += "/" + QString::fromStdString(name).chopped(4);
+            QDir().mkpath(out);
+            img.save(out + "/result-after-removal.png");
+        }
+        // Put the removed files back for the next language.
+        writeFile(root / "c/home/anna/Documents/Letters 2026/offer.doc.old", std::string(45900, 'd'));
+    }
+    // A language chosen while the page shows findings reaches the totals.
+    ASSERT_EQ(vv::language::LoadLanguage(folder + "/Deutsch.lng"), 0);
+    EXPECT_EQ(window.resultPage->foundTotal->text().left(20), "Gefunden: 3 Dateien,");
+    EXPECT_EQ(window.resultPage->tickedTotal->text().left(18), "Markiert: 1 Datei,");
+    EXPECT_EQ(window.scanPage->foundTotal->text().left(20), "Gefunden: 5 Dateien,");
+    vv::language::modLanguage().setTargets(nullptr);
+    ASSERT_EQ(vv::language::LoadLanguage(folder + "/English.lng"), 0);
 }
 
 }  // namespace

@@ -418,7 +418,8 @@ TEST_F(MainWindow, RendersEveryPageInEveryLanguage) {
         Form1 form1;
         form1.endProgram = [] {};
         form1.Form_Load();
-        vv::language::LanguageModule module;
+        // The program's own module: texts made when shown (the totals) read it.
+        vv::language::LanguageModule& module = vv::language::modLanguage();
         vv::language::Form5 form5(module);
         vv::test::MainWindows targets(form1, form5);
         module.setTargets(&targets);
@@ -449,7 +450,9 @@ TEST_F(MainWindow, RendersEveryPageInEveryLanguage) {
         vv::platform::setApplicationFolder(app.path());
         form5.show();
         save(form5, "language", {374, 224});
+        module.setTargets(nullptr);
     }
+    ASSERT_EQ(vv::language::LoadLanguage(folder + "/English.lng"), 0);
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 #include "app/gui/status_page.h"
 #include "app/gui/welcome_page.h"
 #include "controls/gui/skin_button.h"
+#include "app/gui/result_page.h"
+#include "language/added_texts.h"
 #include "language/caption_targets.h"
+#include "results/gui/found_files_view.h"
 #include "language/language_chooser.h"
 #include "language/gui/form5.h"
 #include "language/mod_language.h"
@@ -20,6 +23,9 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+
+#include <cctype>
+#include <sstream>
 
 namespace {
 
@@ -119,6 +125,54 @@ TEST(Layout, EveryLanguageTargetReachesItsControl) {
     EXPECT_EQ(form1.findChild<QGroupBox*>("Frame2")->title(), "X22");
     EXPECT_EQ(form1.findChild<QAbstractButton*>("Check15")->text(), "X23");
     EXPECT_EQ(form5.Label1->text(), "X998");
+    vv::platform::setApplicationFolder({});
+}
+
+// A translation made to the documented list of entries (0-49, 997-999)
+// lacks every entry the program added: those controls show English, none is
+// left blank.
+TEST(Layout, ATranslationOfTheOriginalEntriesLeavesNoAddedControlBlank) {
+    vv::test::TempDir app;
+    vv::platform::setApplicationFolder(app.path());
+    std::string file;
+    std::istringstream german(vv::test::readFile(std::string(VV_SOURCE_DIR) + "/data/Lang/Deutsch.lng"));
+    for (std::string line; std::getline(german, line);) {
+        const bool numbered = line.size() > 3 && std::isdigit((unsigned char)line[0]);
+        const int entry = numbered ? std::stoi(line.substr(0, 3)) : -1;
+        if ((entry >= 0 && entry < 50) || entry >= 997) file += line + "\n";
+    }
+    vv::test::writeFile(app / "Old.lng", file);
+    Form1 form1;
+    form1.Form_Load();
+    vv::language::LanguageModule module;
+    vv::language::Form5 form5(module);
+    vv::test::MainWindows targets(form1, form5);
+    module.setTargets(&targets);
+    ASSERT_EQ(module.LoadLanguage(app / "Old.lng"), 0);
+    ASSERT_EQ(module.LangText(6), "Ausgewählte Dateien löschen") << "the old entries are German";
+    ASSERT_TRUE(module.LangText(67).empty());
+
+    EXPECT_EQ(form1.resultPage->exportButton->caption(), "Export list...");
+    EXPECT_EQ(form1.resultPage->undoButton->caption(), "Undo Last Removal");
+    EXPECT_EQ(form1.resultPage->ListView1->model()->headerData(3, Qt::Horizontal).toString(), "Listed because");
+    EXPECT_EQ(form1.findChild<QGroupBox*>("Frame10")->title(), "Findings");
+    EXPECT_EQ(form1.findChild<QLabel*>("Label60")->text(), "Only files not changed for");
+    EXPECT_EQ(form1.findChild<QLabel*>("Label61")->text(), "days (0 = off)");
+    EXPECT_TRUE(form1.resultPage->SkinButton6->toolTip().contains("Tick all"));
+    EXPECT_TRUE(form1.resultPage->SkinButton7->toolTip().contains("Untick all"));
+
+    // Every control that shows an added text is among the targets above or
+    // is built with the English text that the fallback gives.
+    for (const auto& t : vv::language::kCaptionTargets) {
+        if (!vv::language::isAddedEntry(t.entry)) continue;
+        bool known = false;
+        for (const auto& added : vv::language::kAddedTexts)
+            if (added.entry == t.entry) {
+                known = true;
+                EXPECT_EQ(t.designText, added.english) << "entry " << t.entry;
+            }
+        EXPECT_TRUE(known) << "entry " << t.entry << " is not an added text";
+    }
     vv::platform::setApplicationFolder({});
 }
 

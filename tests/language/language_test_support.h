@@ -52,6 +52,7 @@ private:
             if (t.element != kNoElement) e += "(" + std::to_string(t.element) + ")";
             if (t.property == Property::TabCaption) e += ".Tab(" + std::to_string(t.index) + ")";
             if (t.property == Property::ColumnHeader) e += ".Column(" + std::to_string(t.index) + ")";
+            if (t.property == Property::ToolTip) e += ".ToolTip";
             owner->events.push_back(e + "=" + text);
         }
     };

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <sstream>
 #include <unistd.h>
 
@@ -63,6 +64,7 @@ TEST_F(LanguageLoad, AppliesEveryTargetInOrderAfterCreatingTheMainWindow) {
         "SkinButton22:40 ListView2.Column(1):46 ListView2.Column(2):47 ListView2.Column(3):48 "
         "Label52:49 Command18:2 Command19:1 SkinButton20:2 Command21:1 "
         "SkinButton40:51 SkinButton41:67 ListView1.Column(4):59 Frame10:69 Label60:65 Label61:66 "
+        "SkinButton6.ToolTip:110 SkinButton7.ToolTip:111 SkinButton28.ToolTip:110 SkinButton29.ToolTip:111 "
         "Form5.Label1:998 Form5.Label2:999 Form5.Command1:997";
     std::ostringstream got;
     for (const auto& e : windows.events) {
@@ -77,6 +79,23 @@ TEST_F(LanguageLoad, AppliesEveryTargetInOrderAfterCreatingTheMainWindow) {
         got << target << ':' << e.substr(e.find("=T") + 2);
     }
     EXPECT_EQ(got.str(), expected);
+}
+
+TEST_F(LanguageLoad, AFileOfTheOriginalEntriesOnlyLeavesTheAddedOnesInEnglish) {
+    std::vector<int> original;
+    for (int n = 1; n < 50; ++n) original.push_back(n);
+    for (int n : {997, 998, 999}) original.push_back(n);
+    ASSERT_EQ(module.LoadLanguage(write("old.lng", fileDefining(original))), kLoadOk);
+    std::vector<std::string> added;
+    for (const std::string& e : windows.events)
+        if (e.rfind("load ", 0) != 0 && !std::isdigit((unsigned char)e[std::min(e.find("=T") + 2, e.size() - 1)]))
+            added.push_back(e);
+    EXPECT_EQ(added, (std::vector<std::string>{
+                         "Form1.SkinButton40=Undo Last Removal", "Form1.SkinButton41=Export list...",
+                         "Form1.ListView1.Column(4)=Listed because", "Form1.Frame10=Findings",
+                         "Form1.Label60=Only files not changed for", "Form1.Label61=days (0 = off)",
+                         "Form1.SkinButton6.ToolTip=Tick all", "Form1.SkinButton7.ToolTip=Untick all",
+                         "Form1.SkinButton28.ToolTip=Tick all", "Form1.SkinButton29.ToolTip=Untick all"}));
 }
 
 TEST_F(LanguageLoad, MainWindowIsCreatedOnceAndOnlyByAGoodLoad) {

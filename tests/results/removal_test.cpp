@@ -114,9 +114,15 @@ public:  // the cases of a table reach in through a reference
         boxes.answers.push_front(answer);
         page.Command12_Click();
     }
-    // The count line, then what the press freed.
+    // The count line, then what the press did with the files that went
+    // (every fixture file is 4 bytes).
     std::string closingMessage(int count, std::uint64_t freed) {
-        return "[" + std::to_string(count) + "] Files not Removed may be in use..." + r::freedText(freed);
+        std::string text = "[" + std::to_string(count) + "] Files not Removed may be in use...";
+        if (freed == 0) return text;
+        r::RemovalOutcome went;
+        (options.recycle ? went.trashed : went.deleted) = int(freed / 4);
+        (options.recycle ? went.trashedBytes : went.deletedBytes) = freed;
+        return text + "\n" + r::removedText(went);
     }
 
     TempDir dir;
@@ -136,7 +142,7 @@ TEST_F(Removal, FirstAndThirdOfThreeGoToTheTrash) {
     press();
 
     ASSERT_EQ(boxes.shown.size(), 1u) << "the question only; no closing message";
-    EXPECT_EQ(boxes.shown[0].text, vv::language::LangText(43));
+    EXPECT_EQ(boxes.shown[0].text, vv::language::LangText(43) + "\n\n2 files (8 bytes) will be moved to the Trash.");
     EXPECT_EQ(boxes.shown[0].title, vv::language::LangText(42));
     EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Question);
     EXPECT_EQ(boxes.shown[0].buttons, MsgButtons::YesNo);
@@ -147,11 +153,13 @@ TEST_F(Removal, FirstAndThirdOfThreeGoToTheTrash) {
     EXPECT_TRUE(inTrash(c));
     EXPECT_FALSE(inTrash(b));
     EXPECT_EQ(rowNames(), std::vector<std::string>{"b.tmp"});
-    EXPECT_EQ(page.p->maximum(), 3);
+    // The bar counts the ticked files and ends full; the lines say the
+    // removal is over.
+    EXPECT_EQ(page.p->maximum(), 2);
     EXPECT_EQ(page.p->value(), 2);
     EXPECT_FALSE(page.p->isHidden());
-    EXPECT_EQ(page.Label40->text(), "[Please wait Removing File] ");
-    EXPECT_EQ(page.p2->text(), "c.tmp");
+    EXPECT_EQ(page.Label40->text(), "All Junk Files was Removed");
+    EXPECT_TRUE(page.p2->text().isEmpty());
     EXPECT_EQ(menuCalls, std::vector<bool>{false}) << "disabled, and left so until Finish";
 
     const std::string text = log();
@@ -207,7 +215,8 @@ TEST_F(Removal, ADeclinedConfirmationKeepsTheFileButNotItsRow) {
     EXPECT_EQ(boxes.shown[1].buttons, MsgButtons::YesNo);
     EXPECT_EQ(boxes.shown[2].text, r::confirmDeleteText(b, true));
     EXPECT_EQ(boxes.shown[3].text, closingMessage(1, 4));
-    EXPECT_EQ(r::freedText(4), "\nFreed: 4 bytes");
+    EXPECT_EQ(boxes.shown[3].text, "[1] Files not Removed may be in use...\n"
+                                   "Moved to the Trash: 1 file, 4 bytes (space comes back when the Trash is emptied)");
     EXPECT_EQ(boxes.shown[3].icon, MsgIcon::Information);
     EXPECT_EQ(boxes.shown[3].title, vv::platform::kApplicationTitle);
 }
@@ -583,9 +592,9 @@ TEST_F(Removal, ChangesToTheListDuringTheWalkNeverDeleteAnUntickedFile) {
         else EXPECT_EQ(std::string(c.what).find("added"), std::string::npos) << "the late row's file was deleted";
         const std::string closing = "[" + std::to_string(c.notRemoved) + "] Files not Removed may be in use...";
         if (c.notRemoved)
-            EXPECT_EQ(boxes.shown.back().text.rfind(closing + "\nFreed: ", 0), 0u) << boxes.shown.back().text;
+            EXPECT_EQ(boxes.shown.back().text.rfind(closing, 0), 0u) << boxes.shown.back().text;
         else
-            EXPECT_EQ(boxes.shown.back().text, vv::language::LangText(43));
+            EXPECT_EQ(boxes.shown.back().text.rfind(vv::language::LangText(43) + "\n\n", 0), 0u);
         EXPECT_EQ(occurrences(log(), "Removal started "), headersBefore + 1) << "a nested press is ignored";
         EXPECT_EQ(::system(("rm -f '" + d.path() + "'/*").c_str()), 0);
     }

@@ -94,10 +94,10 @@ TEST_F(Undo, AfterARestartPutsBackWhatItCanAndReportsTheRest) {
     EXPECT_FALSE(exists(emptied));
 
     ASSERT_EQ(boxes.shown.size(), 3u);  // the removal's question, the undo's, its report
-    EXPECT_EQ(boxes.shown[1].text, "Put back the 3 files the last removal moved to the Trash?");
+    EXPECT_EQ(boxes.shown[1].text, "Put back what the last removal moved to the Trash (3 files)?");
     EXPECT_EQ(boxes.shown[2].text,
-              "1 files put back.\n\n1 files stay in the Trash: their place is taken again:\n" + taken +
-                  "\n\n1 files are no longer in the Trash (restored or emptied elsewhere):\n" + emptied);
+              "Put back: 1 file.\n\nLeft in the Trash, their place is taken again (1 file):\n" + taken +
+                  "\n\nNo longer in the Trash, restored or emptied elsewhere (1 file):\n" + emptied);
 
     const std::string text = log();
     EXPECT_NE(text.find("\r\nUndo started "), std::string::npos) << text;

@@ -34,6 +34,32 @@ TEST(FoundFiles, PrefetchRuleAndExceptions) {
         EXPECT_EQ(IsFinding("/data/a.p", name, {}), IsFinding(std::string("/data/a.p/") + name, {})) << name;
 }
 
+TEST(FoundFiles, AFolderEntryCoversThatFolderAndBelowOnly) {
+    using vv::scan::ExceptionCovers;
+    using vv::scan::ExceptionSyntax;
+    EXPECT_EQ(vv::scan::FolderException("/tmp"), "/tmp/*");
+    EXPECT_EQ(vv::scan::FolderException("/"), "/*");
+    struct Case { const char* entry; const char* path; bool list, text; } cases[] = {
+        {"/tmp/*", "/tmp/a.tmp", true, false},
+        {"/tmp/*", "/tmp/deep/er/a.tmp", true, false},
+        {"/tmp/*", "/var/tmp/a.tmp", false, false},
+        {"/tmp/*", "/tmpfiles/a.tmp", false, false},
+        {"/tmp/*", "/TMP/a.tmp", false, false},  // another folder on Linux
+        {"/tmp/*", "/data/tmp/*/a.tmp", false, true},  // only plain text finds a literal "/*"
+        {"/*", "/any/a.tmp", true, false},
+        {"/tmp/", "/var/tmp/a.tmp", true, true},  // no "*": a text, as typed
+        {"tmp/*x", "/tmp/*x/a.tmp", true, true},   // not a folder entry: a text
+        {"TMP", "/var/tmp/a.tmp", true, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ExceptionCovers(c.entry, c.path, ExceptionSyntax::List), c.list) << c.entry << " " << c.path;
+        EXPECT_EQ(ExceptionCovers(c.entry, c.path, ExceptionSyntax::Text), c.text) << c.entry << " " << c.path;
+    }
+    EXPECT_FALSE(IsFinding("/tmp/deep", "a.tmp", {"/tmp/*"}));
+    EXPECT_TRUE(IsFinding("/var/tmp", "a.tmp", {"/tmp/*"}));
+    EXPECT_TRUE(IsFinding("/tmp/deep", "a.tmp", {"/tmp/*"}, ExceptionSyntax::Text));
+}
+
 TEST(FoundFiles, FilterComposition) {
     using vv::scan::ComposeFilter;
     EXPECT_EQ(ComposeFilter("*.tmp|*.bak", "*.xyz", "old"), "*.tmp|*.bak|*.xyz");

@@ -384,6 +384,10 @@ void Form1::openRemovalLog() {
 void Form1::openHelp() { platform::openDocument(platform::dataFolder() + "/Help.html"); }
 
 void Form1::setText(const language::CaptionTarget& target, const std::string& text) {
+    // The totals are made of language texts too: they follow a new language
+    // with the captions (the table is loaded before any caption is set).
+    if (resultPage) resultPage->refreshTotals();
+    if (scanController) scanController->showFoundTotal();
     const QString name = objectNameFor(target.control, target.element);
     QObject* object = findChild<QObject*>(name);
     if (!object) return;
@@ -401,6 +405,14 @@ void Form1::setText(const language::CaptionTarget& target, const std::string& te
     case language::Property::ColumnHeader:
         if (auto* list = qobject_cast<QAbstractItemView*>(object); list && list->model())
             list->model()->setHeaderData(target.index - 1, Qt::Horizontal, value);
+        break;
+    case language::Property::ToolTip:
+        if (auto* w = qobject_cast<QWidget*>(object)) {
+            const QString plain = controls::stripMnemonic(value);
+            // Marked up as rich text so that a translation is shown as written.
+            w->setToolTip(QStringLiteral("<p>%1</p>").arg(plain.toHtmlEscaped()));
+            w->setAccessibleName(plain);
+        }
         break;
     }
 }

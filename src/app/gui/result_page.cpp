@@ -1,5 +1,6 @@
 #include "app/gui/result_page.h"
 
+#include "catalogue/gui/list_symbols.h"
 #include "controls/gui/ui_helpers.h"
 #include "controls/gui/skin_button.h"
 #include "language/mod_language.h"
@@ -17,6 +18,8 @@
 #include <QSaveFile>
 #include <QTimer>
 
+#include <tuple>
+
 namespace vv::app {
 
 namespace ui = controls::ui;
@@ -25,10 +28,14 @@ ResultPage::ResultPage(QWidget* parent) : QWidget(parent) {
     ui::whiteBackground(this);
     ListView1 = new results::FoundFilesView(results::FoundFilesModel::Layout::Results, this);
     ListView1->setAccessibleName(QStringLiteral("Junk files found"));
-    ListView1->setGeometry(8, 40, 489, 320);
+    ListView1->setGeometry(8, 54, 489, 306);
     ListView1->setFont(ui::tahoma(8));
-    ListView1->setColumnWidth(0, 115);
-    ListView1->setColumnWidth(1, 150);
+    // The folder gets the most room: it says where a file lies before it
+    // is deleted. The reason column takes the rest; every border can be
+    // dragged.
+    ListView1->setColumnWidth(0, 78);
+    ListView1->setColumnWidth(1, 112);
+    ListView1->setColumnWidth(2, 178);
     // The status lines sit between the list and the bar, never under the list.
     Label40 = ui::label(this, QString(), 8, 364, 240, 17);
     p2 = ui::label(this, QString(), 256, 364, 241, 17);
@@ -39,16 +46,27 @@ ResultPage::ResultPage(QWidget* parent) : QWidget(parent) {
     p->setTextVisible(false);
     p->setValue(0);
     p->hide();
+    // Both captions read "All" (one language entry): a ticked and an empty
+    // box in front, and a tooltip, tell them apart.
     SkinButton6 = ui::skinButton(this, 3, QStringLiteral("All"), 8, 416, 73, 29);
     SkinButton7 = ui::skinButton(this, 3, QStringLiteral("All"), 88, 416, 73, 29);
-    // Both captions read "All"; only their pictures tell them apart.
-    SkinButton6->setAccessibleName(QStringLiteral("Tick all"));
-    SkinButton7->setAccessibleName(QStringLiteral("Untick all"));
+    for (auto [button, mark, text] : {std::tuple{SkinButton6, catalogue::gui::checkedSymbol(), language::kTickAllText},
+                                      std::tuple{SkinButton7, catalogue::gui::clearedSymbol(), language::kUntickAllText}}) {
+        button->setMaskColor(catalogue::gui::kSymbolMask);
+        button->setUseMaskColor(true);
+        button->setPictureNormal(mark);
+        const QString name = QString::fromStdString(language::textOf(text));
+        button->setAccessibleName(name);
+        button->setToolTip(name);
+    }
     SkinButton8 = ui::skinButton(this, 3, QStringLiteral("Delete Selected Files"), 216, 416, 177, 29);
     SkinButton5 = ui::skinButton(this, 3, QStringLiteral("Finish"), 400, 416, 97, 29);
 
     foundTotal = ui::label(this, QString(), 8, 6, 250, 15);
     tickedTotal = ui::label(this, QString(), 8, 21, 250, 15);
+    // Under the buttons, across the page: what the last removal did.
+    removedTotal = ui::label(this, QString(), 8, 37, 489, 15);
+    for (QLabel* line : {foundTotal, tickedTotal, removedTotal}) line->setTextFormat(Qt::PlainText);
     exportButton = ui::skinButton(this, 3, QString::fromStdString(language::textOf(language::kExportText)), 262, 6,
                                   110, 29);
     undoButton = ui::skinButton(this, 3, QString::fromStdString(language::textOf(language::kUndoButtonText)), 378,
@@ -62,6 +80,12 @@ ResultPage::ResultPage(QWidget* parent) : QWidget(parent) {
     connect(totalsDue, &QTimer::timeout, this, &ResultPage::refreshTotals);
     connect(ListView1->rows(), &results::FoundFilesModel::totalsChanged, totalsDue,
             [totalsDue] { if (!totalsDue->isActive()) totalsDue->start(); });
+    // A list emptied (a new scan, Finish) no longer shows what a removal
+    // took from it.
+    connect(ListView1->rows(), &QAbstractItemModel::modelReset, this, [this] {
+        lastRemoval_.reset();
+        refreshTotals();
+    });
     refreshTotals();
 
     using controls::SkinButton;
@@ -101,7 +125,9 @@ void ResultPage::Command12_Click() {
     results::Removal removal(rows, *this, options, logPath.empty() ? results::removalLogPath() : logPath,
                              undoList());
     const results::RemovalOutcome outcome = removal.run();
-    if (outcome.confirmed) lastFreed_ = outcome.freedBytes;
+    // A press that removed nothing leaves the last removal's line (and its
+    // undo offer) as they were.
+    if (outcome.removedAny()) lastRemoval_ = outcome;
     SkinButton5->setEnabled(true);
     removing_ = false;
     refreshTotals();
@@ -113,12 +139,10 @@ std::string ResultPage::undoList() const { return undoListPath.empty() ? results
 void ResultPage::refreshTotals() {
     using namespace language;
     const results::FoundFilesModel::Totals& t = ListView1->rows()->totals();
-    foundTotal->setText(QString::fromStdString(
-        fillIn(textOf(kFoundTotalText), std::to_string(t.files), platform::dataSizeText(t.bytes))));
-    std::string ticked = fillIn(textOf(kTickedTotalText), std::to_string(t.checkedFiles),
-                                platform::dataSizeText(t.checkedBytes));
-    if (lastFreed_) ticked += "   " + fillIn(textOf(kFreedText), platform::dataSizeText(*lastFreed_));
-    tickedTotal->setText(QString::fromStdString(ticked));
+    foundTotal->setText(QString::fromStdString(fillIn(textOf(kFoundTotalText), filesText(t.files), sizeText(t.bytes))));
+    tickedTotal->setText(
+        QString::fromStdString(fillIn(textOf(kTickedTotalText), filesText(t.checkedFiles), sizeText(t.checkedBytes))));
+    removedTotal->setText(QString::fromStdString(lastRemoval_ ? results::removedText(*lastRemoval_) : std::string()));
 }
 
 void ResultPage::showEvent(QShowEvent* event) {
@@ -138,17 +162,23 @@ void ResultPage::undoLastRemoval() {
         refreshUndoOffer();
         return;
     }
-    if (platform::messageBox(fillIn(textOf(kUndoQuestionText), std::to_string(files)), platform::MsgIcon::Question,
+    if (platform::messageBox(fillIn(textOf(kUndoQuestionText), filesText(std::int64_t(files))), platform::MsgIcon::Question,
                              platform::MsgButtons::YesNo, LangText(42)) != platform::MsgResult::Yes)
         return;
     const results::UndoOutcome outcome =
         results::undoLastRemoval(undoList(), logPath.empty() ? results::removalLogPath() : logPath);
-    std::string report = fillIn(textOf(kUndoRestoredText), std::to_string(outcome.restored.size()));
+    // The files are back (or the Trash no longer has them): the line on what
+    // the removal did is no longer true.
+    if (!outcome.restored.empty() || !outcome.gone.empty()) {
+        lastRemoval_.reset();
+        refreshTotals();
+    }
+    std::string report = fillIn(textOf(kUndoRestoredText), filesText(std::int64_t(outcome.restored.size())));
     // A long list would make a box taller than the screen: the first few
     // name the problem, the log and the Trash hold the rest.
     auto list = [&report](const AddedText& text, const std::vector<std::string>& paths) {
         if (paths.empty()) return;
-        report += "\n\n" + fillIn(textOf(text), std::to_string(paths.size()));
+        report += "\n\n" + fillIn(textOf(text), filesText(std::int64_t(paths.size())));
         for (std::size_t i = 0; i < paths.size() && i < 10; ++i) report += "\n" + paths[i];
         if (paths.size() > 10) report += "\n...";
     };

@@ -64,7 +64,8 @@ public:
     void refreshTotals();
 
     QLabel* foundTotal = nullptr;    // "Found: n files, size"
-    QLabel* tickedTotal = nullptr;   // "Ticked: n files, size", then what the last removal freed
+    QLabel* tickedTotal = nullptr;   // "Ticked: n files, size"
+    QLabel* removedTotal = nullptr;  // what the last removal did: moved to the Trash or deleted
     controls::SkinButton* exportButton = nullptr;
     controls::SkinButton* undoButton = nullptr;
 
@@ -95,7 +96,7 @@ private:
     void setAllChecked(bool checked);
     std::string undoList() const;
     bool removing_ = false;
-    std::optional<std::uint64_t> lastFreed_;
+    std::optional<results::RemovalOutcome> lastRemoval_;
 };
 
 }  // namespace vv::app

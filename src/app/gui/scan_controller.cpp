@@ -172,12 +172,15 @@ void ScanController::startScan() {
     }
     const std::string startPath = startPathBytes();
     scanner_.setStartPath(startPath);
-    t3_ = ComposeFilter(catalogue_.tt ? catalogue_.tt() : std::string(),
-                        catalogue_.ttt ? catalogue_.ttt() : std::string(), t3_);
+    const std::string tt = catalogue_.tt ? catalogue_.tt() : std::string();
+    const std::string ttt = catalogue_.ttt ? catalogue_.ttt() : std::string();
+    const bool fromLists = !tt.empty() || !ttt.empty();
+    t3_ = ComposeFilter(tt, ttt, t3_);
     scanner_.setFilter(t3_);
     // Why each row is listed is worked out from this scan's filter when a
     // view shows the row, not stored per finding.
-    auto reasons = std::make_shared<catalogue::FindingReasons>(t3_);
+    auto reasons = fromLists ? std::make_shared<catalogue::FindingReasons>(tt, ttt)
+                             : std::make_shared<catalogue::FindingReasons>(t3_);
     w_.resultPage->ListView1->rows()->setReasonSource(
         [reasons](const FoundFile& f) { return reasons->reasonFor(f.name); });
     const int days = ageDays ? ageDays() : 0;
@@ -252,7 +255,10 @@ void ScanController::SkinButton4_Click() {
     auto* page = w_.scanPage;
     Timer1_.stop();
     setFoundFilesCounter();
-    setScannedFoldersCounter(0);
+    // The folder counters keep the finished scan's count: the left panel
+    // stays in view on the "Result" page, and a new scan starts them again
+    // from 0 when it empties the lists.
+    showFolderProgress();
     page->Label41->clear();
     page->SkinButton2->setCaption(QStringLiteral("Scan"));
     // Command10: the "Result" page, the menu enabled.
@@ -416,11 +422,15 @@ void ScanController::onDoneScanning() {
 void ScanController::setFoundFilesCounter() {
     filesDisplayDue_ = false;
     const int rows = w_.scanPage->ListView2->rows()->count();
-    const auto& totals = w_.scanPage->ListView2->rows()->totals();
-    w_.scanPage->foundTotal->setText(QString::fromStdString(language::fillIn(
-        language::textOf(language::kFoundTotalText), std::to_string(totals.files), platform::dataSizeText(totals.bytes))));
+    showFoundTotal();
     w_.scanPage->NUMFILES->setText(QString::number(rows));
     w_.Scan_Files->setText(w_.scanPage->Label28->text() + QStringLiteral(" :  ") + QString::number(rows));
+}
+
+void ScanController::showFoundTotal() {
+    const auto& totals = w_.scanPage->ListView2->rows()->totals();
+    w_.scanPage->foundTotal->setText(QString::fromStdString(language::fillIn(
+        language::textOf(language::kFoundTotalText), language::filesText(totals.files), language::sizeText(totals.bytes))));
 }
 
 void ScanController::setScannedFoldersCounter(int value) {
@@ -437,6 +447,9 @@ void ScanController::clearResultLists() {
     w_.resultPage->ListView1->rows()->clear();
     filesAtLastScanEnd_ = 0;
     packages_.resetCount();
+    setScannedFoldersCounter(0);
+    // The totals line says what the lists hold, also before the next scan.
+    showFoundTotal();
 }
 
 void ScanController::setCaptions(const QString& caption) {

@@ -96,6 +96,8 @@ public:
 
     // Sets the found-files counter (it always shows ListView2's row count).
     void setFoundFilesCounter();
+    // The scanning page's "Found:" line from the live list's totals.
+    void showFoundTotal();
     void setScannedFoldersCounter(int value);
     int scannedFolders() const { return scannedFolders_; }
     // Position of the series in the main window's List3; -1 before the first.

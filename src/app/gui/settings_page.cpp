@@ -6,6 +6,7 @@
 #include "catalogue/gui/type_list_view.h"
 #include "catalogue/gui/user_list_tab.h"
 #include "controls/gui/skin_button.h"
+#include "language/added_texts.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -66,8 +67,11 @@ void SettingsPage::buildFileTypeTab(QWidget* tab) {
     lstvew->setFont(ui::tahoma(8));
     SkinButton28 = allButton(tab, catalogue::gui::checkedSymbol(), 16, 322);
     SkinButton29 = allButton(tab, catalogue::gui::clearedSymbol(), 368, 322);
-    SkinButton28->setAccessibleName(QStringLiteral("Tick all"));
-    SkinButton29->setAccessibleName(QStringLiteral("Untick all"));
+    for (auto [button, text] : {std::pair{SkinButton28, language::kTickAllText}, std::pair{SkinButton29, language::kUntickAllText}}) {
+        const QString name = QString::fromStdString(language::textOf(text));
+        button->setAccessibleName(name);
+        button->setToolTip(name);
+    }
     connect(SkinButton28, &controls::SkinButton::Click, this, [this] { catalogue_.typeList().selectAll(); });
     connect(SkinButton29, &controls::SkinButton::Click, this, [this] { catalogue_.typeList().selectNone(); });
 }

@@ -1,5 +1,7 @@
 #include "results/gui/found_files_model.h"
 
+#include "platform/files.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -206,6 +208,15 @@ QVariant FoundFilesModel::data(const QModelIndex& index, int role) const {
     case Qt::DecorationRole:
         if (layout_ == Layout::Live && index.column() == 0 && !icon_.isNull()) return icon_;
         return {};
+    case Qt::ToolTipRole: {
+        // A name or a folder cut short in its column is read whole here.
+        const Field field = fieldOf(index.column());
+        if (field != Field::Name && field != Field::Folder) return {};
+        const scan::FoundFile f = file(index.row());
+        // A tooltip takes markup for rich text: names are shown as they are.
+        return QStringLiteral("<p style='white-space:pre'>%1</p>")
+            .arg(displayName(platform::joinPath(f.folder, f.name)).toHtmlEscaped());
+    }
     case FileSizeRole: return qulonglong(fileSize(index.row()));
     case RowIdRole: return qulonglong(id(index.row()));
     default: return {};

@@ -15,6 +15,7 @@
 //   Qt::DisplayRole     the cell's text (sizes with the locale's grouping)
 //   Qt::CheckStateRole  Results, column 0: the row's tick (settable)
 //   Qt::DecorationRole  Live, column 0: the file icon
+//   Qt::ToolTipRole     name and path columns: the file's full path
 //   FileSizeRole        any column: the size in bytes (qulonglong)
 //   RowIdRole           any column: the row's id (qulonglong, see RowId)
 //   SortRole            what a header click sorts by: the size as a number,
@@ -61,6 +62,8 @@ public:
     // on every row.
     enum class Layout { Live, Results };
     enum Role { FileSizeRole = Qt::UserRole + 1, RowIdRole, SortRole };
+    // The folder's column, in either layout.
+    static constexpr int kPathColumn = 2;
     // Names one finding for the run: the store's generation and the
     // finding's number, never 0. Both lists give a finding the same id; an
     // id from before a clear never names a row again.

@@ -4,7 +4,7 @@
 #include "results/gui/found_files_accessible.h"
 #include "platform/files.h"
 #include "platform/shell.h"
-#include "scan/jstring.h"
+#include "scan/found_file_handling.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -12,12 +12,14 @@
 #include <QEvent>
 #include <QFile>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSortFilterProxyModel>
 #include <QStyle>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 
@@ -26,6 +28,19 @@ namespace vv::results {
 namespace {
 
 QString qtext(const language::AddedText& t) { return QString::fromStdString(language::textOf(t)); }
+
+// A folder is told apart by its beginning and its end (the drive and the
+// folder the file sits in): a path too long for its column loses its middle.
+class CellDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.column() == FoundFilesModel::kPathColumn) option->textElideMode = Qt::ElideMiddle;
+    }
+};
 
 }  // namespace
 
@@ -41,6 +56,9 @@ FoundFilesView::FoundFilesView(FoundFilesModel::Layout layout, QWidget* parent)
     header_->setStretchLastSection(true);
     header_->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header_->setHighlightSections(false);
+    header_->setSectionResizeMode(QHeaderView::Interactive);
+    header_->setMinimumSectionSize(24);
+    setItemDelegate(new CellDelegate(this));
     connect(header_, &QHeaderView::sectionResized, this, &FoundFilesView::rowsChanged);
     connect(header_, &QHeaderView::sectionMoved, this, &FoundFilesView::rowsChanged);
     connect(header_, &QHeaderView::sectionClicked, this, &FoundFilesView::sortByHeader);
@@ -318,13 +336,36 @@ void FoundFilesView::sortByHeader(int column) {
 }
 
 void FoundFilesView::contextMenuEvent(QContextMenuEvent* event) {
-    const int row = rowAt(indexAt(viewport()->mapFromGlobal(event->globalPos())));
-    if (rows_->layout() != FoundFilesModel::Layout::Results || row < 0) return;
-    setCurrentIndex(viewIndexOf(row));
+    // From the keyboard (Menu key) the menu is for the current row: the
+    // event's position is only a guess made in the view's own coordinates,
+    // which lie a header's height above the rows'. From the mouse it is for
+    // the row under the pointer.
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        if (openRowMenuForCurrent()) event->accept();
+        return;
+    }
+    const QModelIndex at = indexAt(viewport()->mapFromGlobal(event->globalPos()));
+    if (rows_->layout() != FoundFilesModel::Layout::Results || rowAt(at) < 0) return;
+    setCurrentIndex(at);
+    openRowMenu(rowAt(at), event->globalPos());
+    event->accept();
+}
+
+bool FoundFilesView::openRowMenuForCurrent() {
+    const QModelIndex current = currentIndex();
+    if (rows_->layout() != FoundFilesModel::Layout::Results || rowAt(current) < 0) return false;
+    scrollTo(current);
+    const QRect cell = visualRect(current);
+    openRowMenu(rowAt(current), viewport()->mapToGlobal(QPoint(std::max(0, cell.left()) + 8, cell.bottom())));
+    return true;
+}
+
+void FoundFilesView::openRowMenu(int row, const QPoint& globalPos) {
     const scan::FoundFile file = rows_->file(row);
     const std::string path = platform::joinPath(file.folder, file.name);
-    std::string folderText = file.folder;
-    if (folderText.empty() || folderText.back() != '/') folderText += '/';
+    // A folder is excluded by its own entry, which covers it and what lies
+    // below it and no other folder of the same name.
+    const std::string folderText = scan::FolderException(file.folder);
 
     delete menu_;
     menu_ = new QMenu(this);
@@ -344,8 +385,30 @@ void FoundFilesView::contextMenuEvent(QContextMenuEvent* event) {
                      [this, folderText] { emit excludeRequested(QByteArray::fromStdString(folderText)); });
     // Not exec(): a nested loop here would run under a removal's or a scan's
     // own event pumping.
-    menu_->popup(event->globalPos());
-    event->accept();
+    menu_->popup(globalPos);
+}
+
+void FoundFilesView::keyPressEvent(QKeyEvent* event) {
+    // Space ticks the current row wherever the current cell is: a row has
+    // one tick, and which column the cursor last rested in is not the
+    // user's concern.
+    const bool tickKey = (event->key() == Qt::Key_Space || event->key() == Qt::Key_Select) &&
+                         !(event->modifiers() & ~Qt::KeypadModifier);
+    // Shift+F10 is the other key for a menu; not every window system turns
+    // it into a menu event of its own.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier && openRowMenuForCurrent()) {
+        event->accept();
+        return;
+    }
+    if (tickKey && rows_->layout() == FoundFilesModel::Layout::Results) {
+        const int row = rowAt(currentIndex());
+        if (row >= 0) {
+            rows_->setChecked(row, !rows_->isChecked(row));
+            event->accept();
+            return;
+        }
+    }
+    QAbstractItemView::keyPressEvent(event);
 }
 
 void FoundFilesView::untickFolder(const std::string& folder) {
@@ -364,7 +427,8 @@ void removeExcludedRows(FoundFilesModel& rows, const std::string& exception) {
     std::vector<FoundFilesModel::RowId> out;
     for (int row = 0; row < rows.count(); ++row) {
         const scan::FoundFile& f = rows.file(row);
-        if (scan::JString::ContainsText(exception, platform::joinPath(f.folder, f.name), 0)) out.push_back(rows.id(row));
+        if (scan::ExceptionCovers(exception, platform::joinPath(f.folder, f.name), scan::ExceptionSyntax::List))
+            out.push_back(rows.id(row));
     }
     for (FoundFilesModel::RowId id : out) rows.removeById(id);
 }

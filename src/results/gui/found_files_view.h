@@ -57,8 +57,8 @@ public:
     QModelIndex indexAt(const QPoint& point) const override;
 
 signals:
-    // "Exclude this file" / "Exclude this folder": the text to add to the
-    // exceptions (a full path, or a folder with its trailing "/").
+    // "Exclude this file" / "Exclude this folder": the entry to add to the
+    // exceptions (a full path, or the folder's entry "/folder/*").
     void excludeRequested(const QByteArray& text);
 
 protected:
@@ -80,8 +80,13 @@ protected:
                      const QList<int>& roles = QList<int>()) override;
 
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The row menu for model row `row` at `globalPos`; for the current row
+    // below its cell (false when there is no current row).
+    void openRowMenu(int row, const QPoint& globalPos);
+    bool openRowMenuForCurrent();
     void followNewest(int last);
     void untickFolder(const std::string& folder);
     void rowsChanged();
@@ -100,8 +105,8 @@ private:
 // the two lists share their findings, the finding is stored once.
 void addFoundFileRows(FoundFilesView* ListView2, FoundFilesView* ListView1, const scan::FoundFile& file);
 
-// The rows whose full path contains `exception` (the exceptions rule) are
-// taken out of the list.
+// The rows that the exceptions-list entry `exception` covers are taken out
+// of the list.
 void removeExcludedRows(FoundFilesModel& rows, const std::string& exception);
 
 }  // namespace vv::results
