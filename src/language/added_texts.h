@@ -1,5 +1,6 @@
 // Texts of the features added on top of the original windows: totals, the
-// reason column, the row menu, the age filter, the export and the undo.
+// reason column, the row menu, the age filter, the export, the undo, and
+// the reports of a removal or undo that left a file where it was.
 // Their entries follow the original ones; when no language file defines an
 // entry, the English text here is shown.
 #pragma once
@@ -37,6 +38,9 @@ inline constexpr AddedText kExportText{67, "Export list..."};
 inline constexpr AddedText kExportFailedText{68, "The list could not be written to %1."};
 inline constexpr AddedText kFindingsFrameText{69, "Findings"};
 inline constexpr AddedText kCustomTypeText{70, "Custom Types"};
+inline constexpr AddedText kChangedSinceScanText{250, "%1 was not removed: it changed since the scan."};
+inline constexpr AddedText kUndoNotAsRecordedText{
+    251, "%1 files stay in the Trash: their folder or the Trash folder is not the one recorded at the removal:"};
 
 // Every added text, for the check that each shipped language defines them.
 inline constexpr AddedText kAddedTexts[] = {
@@ -44,7 +48,7 @@ inline constexpr AddedText kAddedTexts[] = {
     kUndoGoneText,     kUndoFailedText,    kFoundTotalText,   kTickedTotalText,  kReasonHeaderText,
     kOpenFolderText,   kCopyPathText,      kUntickFolderText, kExcludeFileText,  kExcludeFolderText,
     kAgeFilterText,    kAgeDaysText,       kExportText,       kExportFailedText, kFindingsFrameText,
-    kCustomTypeText,
+    kCustomTypeText,   kChangedSinceScanText, kUndoNotAsRecordedText,
 };
 
 // The loaded text of the entry, or its English text when none is loaded.

@@ -9,6 +9,7 @@
 #include "platform/shell.h"
 #include "results/csv_export.h"
 #include "results/removal_log.h"
+#include "results/shell_delete.h"
 #include "scan/found_file.h"
 #include "scan/found_file_handling.h"
 #include "scan/package_protection.h"
@@ -237,7 +238,7 @@ int runScanTool(const std::vector<std::string>& args, int outFd, int errFd) {
         const platform::FileTime changed =
             olderThanDays > 0 || csv ? scanner.CurrentFileLastWrite() : platform::FileTime{};
         if (olderThanDays > 0 && (!changed.valid || changed.seconds > cutoff)) return;
-        FoundFile f{file, scanner.CurrentFileSize(), folder};
+        FoundFile f{file, scanner.CurrentFileSize(), folder, scanner.CurrentFileIdentity()};
         ++foundCount;
         foundBytes += f.size;
         if (csv) {
@@ -288,7 +289,7 @@ int runScanTool(const std::vector<std::string>& args, int outFd, int errFd) {
                 ++inUse;
                 rc = EBUSY;
             } else if (logged) {
-                rc = platform::deleteFile(path, removal == Removal::Trash);
+                rc = platform::deleteFile(path, removal == Removal::Trash, nullptr, &f.identity);
             }
             if (rc == 0 && logged) {
                 freed += f.size;
@@ -298,7 +299,7 @@ int runScanTool(const std::vector<std::string>& args, int outFd, int errFd) {
             progress.clear();
             const std::string why = busy      ? std::string("in use by a running program")
                                     : !logged ? std::string("its log line could not be written")
-                                              : std::string(std::strerror(rc));
+                                              : results::notRemovedReason(rc);
             writeLine(errFd, "vv-scan: not removed: " + path + ": " + why);
         }
         log.close();
