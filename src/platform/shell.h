@@ -40,10 +40,11 @@ struct TrashedFile {
 
 // deleteFile's answer when the file at the path is no longer the one the
 // caller expected (replaced, re-created or changed since it was listed).
-// Not a value the file calls behind it give.
-inline constexpr int kChangedSinceListed = EIDRM;
 // restoreFromTrash's answer when the Trash folder or the original folder is
-// not the one recorded at removal (or the entry recorded neither).
+// not the one recorded at removal (or the entry recorded neither). None of
+// the system calls behind them gives these values, so neither is taken for
+// a failure of theirs.
+inline constexpr int kChangedSinceListed = EIDRM;
 inline constexpr int kFolderNotAsRecorded = ENOTRECOVERABLE;
 
 // Removes the one file (or symbolic link) at `path`: into the user's Trash
