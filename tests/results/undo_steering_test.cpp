@@ -177,31 +177,34 @@ TEST_F(UndoUnderHerFolder, AFolderSwappedBeforeUndoKeepsTheFilesInTheTrash) {
 }
 
 TEST_F(UndoUnderHerFolder, FoldersSwappedInATightLoopWhileUndoRunsNeverMisplaceAFile) {
-    constexpr int kFiles = 1000;
-    prepare("top");
-    removeRootFiles(kFiles);
-    vv::test::SecondUserLoop her;
-    ASSERT_TRUE(her.start([fd = topFd] {
-        ::renameat2(fd, "work", fd, "work.hers", RENAME_EXCHANGE);
-        ::renameat2(fd, "data", fd, "data.hers", RENAME_EXCHANGE);
-    }));
-    const r::UndoOutcome outcome = undo();
-    her.stop();
-    untangle("work");
-    untangle("data");
+    constexpr int kFiles = 500;
+    for (const char* swapped : {"work", "data"}) {
+        SCOPED_TRACE(swapped);
+        prepare(std::string("race-") + swapped);
+        removeRootFiles(kFiles);
+        const std::string hers = std::string(swapped) + ".hers";
+        vv::test::SecondUserLoop her;
+        ASSERT_TRUE(her.start([fd = topFd, swapped, other = hers.c_str()] {
+            ::renameat2(fd, swapped, fd, other, RENAME_EXCHANGE);
+        }));
+        const r::UndoOutcome outcome = undo();
+        her.stop();
+        untangle(swapped);
 
-    EXPECT_EQ(outcome.restored.size() + outcome.notAsRecorded.size() + outcome.gone.size() +
-                  outcome.failed.size() + outcome.placeTaken.size(),
-              std::size_t(kFiles));
-    expectEveryFileInItsRecordedPlace(outcome.restored.size());
-    // What stayed may be put back by a later Undo or a file manager: its
-    // .trashinfo is still there.
-    for (const TrashedFile& f : entries)
-        if (vv::test::exists(f.inTrash)) {
-            EXPECT_TRUE(vv::test::exists(f.info)) << f.inTrash;
-        }
-    std::printf("[ info ] %zu put back, %zu left in the Trash (folder swapped), %zu gone, %zu failed\n",
-                outcome.restored.size(), outcome.notAsRecorded.size(), outcome.gone.size(), outcome.failed.size());
+        EXPECT_EQ(outcome.restored.size() + outcome.notAsRecorded.size() + outcome.gone.size() +
+                      outcome.failed.size() + outcome.placeTaken.size(),
+                  std::size_t(kFiles));
+        expectEveryFileInItsRecordedPlace(outcome.restored.size());
+        // What stayed may be put back by a later Undo or a file manager: its
+        // .trashinfo is still there.
+        for (const TrashedFile& f : entries)
+            if (vv::test::exists(f.inTrash)) {
+                EXPECT_TRUE(vv::test::exists(f.info)) << f.inTrash;
+            }
+        std::printf("[ info ] %s swapped: %zu put back, %zu left in the Trash (folder swapped), %zu gone, %zu failed\n",
+                    swapped, outcome.restored.size(), outcome.notAsRecorded.size(), outcome.gone.size(),
+                    outcome.failed.size());
+    }
 }
 
 }  // namespace
