@@ -74,7 +74,13 @@ int main(int argc, char** argv) {
     window.Check14 = true;  // into the Trash
     window.show();
     vv::app::ResultPage& page = *window.resultPage;
-    for (int i = 0; i < count; ++i) page.ListView1->addRow({"junk" + std::to_string(i) + ".tmp", 4, folder + "/files"});
+    // Each row as the scan lists it: with the file's identity, which the
+    // removal checks before the file goes.
+    for (int i = 0; i < count; ++i) {
+        const std::string name = "junk" + std::to_string(i) + ".tmp";
+        const auto info = vv::platform::statPath(folder + "/files/" + name);
+        page.ListView1->addRow({name, 4, folder + "/files", info ? info->identity : vv::platform::FileIdentity{}});
+    }
     window.ShowPage(2);
     page.SkinButton6->Click();  // select all
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();

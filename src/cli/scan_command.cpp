@@ -10,6 +10,7 @@
 #include "platform/shell.h"
 #include "results/csv_export.h"
 #include "results/removal_log.h"
+#include "results/shell_delete.h"
 #include "scan/drive_list.h"
 #include "scan/found_file.h"
 #include "scan/found_file_handling.h"
@@ -259,7 +260,7 @@ bool ScanCommand::walk() {
         const platform::FileTime changed =
             o_.olderThanDays > 0 || o_.csv ? scanner.CurrentFileLastWrite() : platform::FileTime{};
         if (o_.olderThanDays > 0 && (!changed.valid || changed.seconds > cutoff)) return;
-        FoundFile f{file, scanner.CurrentFileSize(), folder};
+        FoundFile f{file, scanner.CurrentFileSize(), folder, scanner.CurrentFileIdentity()};
         ++walked_.foundCount;
         walked_.foundBytes += f.size;
         if (o_.csv) {
@@ -313,7 +314,7 @@ void ScanCommand::removeFindings() {
             ++removed_.inUse;
             rc = EBUSY;
         } else if (logged) {
-            rc = platform::deleteFile(path, o_.removal == RemovalMode::Trash);
+            rc = platform::deleteFile(path, o_.removal == RemovalMode::Trash, nullptr, &f.identity);
         }
         if (rc == 0 && logged) {
             removed_.freed += f.size;
@@ -323,7 +324,7 @@ void ScanCommand::removeFindings() {
         progress_.clear();
         const std::string why = busy      ? std::string("in use by a running program")
                                 : !logged ? std::string("its log line could not be written")
-                                          : std::string(std::strerror(rc));
+                                          : results::notRemovedReason(rc);
         writeLine(errFd_, "vv-scan: not removed: " + path + ": " + why);
     }
     log.close();

@@ -1,5 +1,6 @@
 // Texts of the features added on top of the original windows: totals, the
-// reason column, the row menu, the age filter, the export and the undo.
+// reason column, the row menu, the age filter, the export, the undo, and
+// the reports of a removal or undo that left a file where it was.
 // Their entries follow the original ones (0-49, 997-999); when a language
 // file does not define one, the English text here is shown: a translation
 // made to the original list of entries still fills every control.
@@ -54,6 +55,10 @@ inline constexpr AddedText kUndoRestoredText{113, "Put back: %1."};
 inline constexpr AddedText kUndoPlaceTakenText{114, "Left in the Trash, their place is taken again (%1):"};
 inline constexpr AddedText kUndoGoneText{115, "No longer in the Trash, restored or emptied elsewhere (%1):"};
 inline constexpr AddedText kUndoFailedText{116, "Could not be put back (%1):"};
+// A removal or undo that left a file where it was; %1 a path, or a number of files.
+inline constexpr AddedText kChangedSinceScanText{250, "%1 was not removed: it changed since the scan."};
+inline constexpr AddedText kUndoNotAsRecordedText{
+    251, "Left in the Trash, their folder or the Trash folder is not the one recorded at the removal (%1):"};
 
 // Every added text, for the check that each shipped language defines them.
 inline constexpr AddedText kAddedTexts[] = {
@@ -63,6 +68,7 @@ inline constexpr AddedText kAddedTexts[] = {
     kExportFailedText, kFindingsFrameText, kCustomTypeText,      kOneFileText,        kFilesText,
     kOneByteText,      kBytesText,         kFoundTotalText,      kTickedTotalText,    kTrashedTotalText,
     kDeletedTotalText, kToTrashQuestionText, kDeleteQuestionText, kTickAllText,       kUntickAllText,
+    kChangedSinceScanText, kUndoNotAsRecordedText,
 };
 
 // The loaded text of the entry, or its English text when none is loaded.

@@ -29,6 +29,20 @@ struct FileTime {
     bool valid = false;
 };
 
+// What tells a file from another one later put under the same name: a new
+// file gets another inode (or, when the number is reused, another change
+// time), and any change to the file itself (content, owner, mode, links)
+// moves the change time on. The size as well, since many file systems keep
+// that time only to a clock tick of a few ms. All zero: not known.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t changed = 0;  // change time, ns since 1970-01-01 UTC
+    std::uint64_t size = 0;
+    bool known() const { return inode != 0; }
+    bool operator==(const FileIdentity&) const = default;
+};
+
 // Full metadata of one entry, fetched with one statx call.
 struct FileInfo {
     std::uint32_t attributes = 0;
@@ -38,6 +52,7 @@ struct FileInfo {
     FileTime lastAccess;
     std::uint64_t device = 0;
     std::uint32_t mode = 0;  // type and permission bits (st_mode)
+    FileIdentity identity;
 };
 
 // Metadata of the entry `name` inside the open directory `dirFd`, without
@@ -114,6 +129,9 @@ public:
     // relative to the open folder, and from a network file system's cached
     // attributes rather than a round trip to its server.
     std::uint64_t size();
+    // The current entry's identity, from the same fetch as size() (the one
+    // statx asks for both); not known when it cannot be read.
+    FileIdentity identity();
 
     // The open directory's descriptor, for *at() calls on its entries.
     int fd() const;
@@ -130,6 +148,7 @@ private:
     std::optional<FileInfo> info_;
     bool sizeFetched_ = false;
     std::uint64_t size_ = 0;
+    FileIdentity identity_;
     Wanted wanted_ = Wanted::Unknown;
 };
 

@@ -25,6 +25,16 @@ FileTime toFileTime(const struct statx_timestamp& t, bool valid) {
     return FileTime{t.tv_sec, t.tv_nsec, valid};
 }
 
+// The fields a size fetch asks for: the identity comes in the same call.
+constexpr unsigned kSizeAndIdentity = STATX_SIZE | STATX_INO | STATX_CTIME;
+
+FileIdentity identityOf(const struct statx& sx) {
+    if (!(sx.stx_mask & STATX_INO) || !(sx.stx_mask & STATX_CTIME)) return {};
+    if (!(sx.stx_mask & STATX_SIZE)) return {};
+    return FileIdentity{makedev(sx.stx_dev_major, sx.stx_dev_minor), sx.stx_ino,
+                        std::int64_t(sx.stx_ctime.tv_sec) * 1000000000 + sx.stx_ctime.tv_nsec, sx.stx_size};
+}
+
 std::optional<FileInfo> statxAt(int dirFd, const char* name, int flags) {
     struct statx sx {};
     if (statx(dirFd, name, flags | AT_NO_AUTOMOUNT, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0)
@@ -42,6 +52,7 @@ std::optional<FileInfo> statxAt(int dirFd, const char* name, int flags) {
     info.creation = toFileTime(sx.stx_btime, (sx.stx_mask & STATX_BTIME) != 0);
     info.device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
     info.mode = sx.stx_mode;
+    info.identity = identityOf(sx);
     return info;
 }
 
@@ -94,11 +105,12 @@ struct Chunk {
     // Read ahead with a `sizeWanted`, which judged every file and link in it.
     bool judged = false;
     // The entries it accepted, in order: where each starts in the chunk, and
-    // its size when that could be read.
+    // its size and identity when they could be read.
     struct Wanted {
         std::uint32_t at;
         bool sizeKnown;
         std::uint64_t size;
+        FileIdentity identity;
     };
     std::vector<Wanted> wanted;
 };
@@ -147,6 +159,7 @@ DirectoryListing& DirectoryListing::operator=(DirectoryListing&& other) noexcept
         info_ = other.info_;
         sizeFetched_ = other.sizeFetched_;
         size_ = other.size_;
+        identity_ = other.identity_;
         other.dir_ = nullptr;
         other.name_ = {};
     }
@@ -223,11 +236,11 @@ bool DirectoryListing::readAhead(std::size_t maxBytes, std::vector<std::string>&
                 folders.emplace_back(entry->d_name);
             } else if ((entry->d_type == DT_REG || entry->d_type == DT_LNK) && sizeWanted && sizeWanted(entry->d_name)) {
                 struct statx sx {};
-                const bool known =
-                    statx(st->fd, entry->d_name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC,
-                          STATX_SIZE, &sx) == 0 &&
-                    (sx.stx_mask & STATX_SIZE);
-                chunk.wanted.push_back({std::uint32_t(at - entry->d_reclen), known, known ? sx.stx_size : 0});
+                const bool read = statx(st->fd, entry->d_name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT |
+                                        AT_STATX_DONT_SYNC, kSizeAndIdentity, &sx) == 0;
+                const bool known = read && (sx.stx_mask & STATX_SIZE);
+                chunk.wanted.push_back({std::uint32_t(at - entry->d_reclen), known, known ? sx.stx_size : 0,
+                                        read ? identityOf(sx) : FileIdentity{}});
             }
         }
         st->aheadBytes += chunk.length;
@@ -244,6 +257,7 @@ bool DirectoryListing::next() {
     infoFetched_ = false;
     info_.reset();
     sizeFetched_ = false;
+    identity_ = {};
     wanted_ = Wanted::Unknown;
     if (st->position >= st->length) {
         st->position = 0;
@@ -281,6 +295,7 @@ bool DirectoryListing::next() {
         wanted_ = Wanted::Yes;
         sizeFetched_ = wanted[st->nextSize].sizeKnown;
         size_ = wanted[st->nextSize].size;
+        identity_ = wanted[st->nextSize].identity;
         ++st->nextSize;
     } else if (st->held.judged && (entry->d_type == DT_REG || entry->d_type == DT_LNK)) {
         wanted_ = Wanted::No;
@@ -330,14 +345,22 @@ std::uint64_t DirectoryListing::size() {
     if (!sizeFetched_) {
         sizeFetched_ = true;
         size_ = 0;
+        identity_ = {};
         struct statx sx {};
         if (dir_ && !name_.empty() &&
-            statx(fd(), name_.data(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC, STATX_SIZE, &sx) ==
-                0 &&
-            (sx.stx_mask & STATX_SIZE))
-            size_ = sx.stx_size;
+            statx(fd(), name_.data(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC, kSizeAndIdentity,
+                  &sx) == 0) {
+            if (sx.stx_mask & STATX_SIZE) size_ = sx.stx_size;
+            identity_ = identityOf(sx);
+        }
     }
     return size_;
+}
+
+FileIdentity DirectoryListing::identity() {
+    if (infoFetched_) return info_ ? info_->identity : FileIdentity{};
+    size();
+    return identity_;
 }
 
 int DirectoryListing::fd() const { return dir_ ? state(dir_)->fd : -1; }

@@ -2,7 +2,10 @@
 // the way, for operations that must act on exactly the path given.
 #pragma once
 
+#include "platform/files.h"
+
 #include <string>
+#include <sys/stat.h>
 
 namespace vv::platform {
 
@@ -15,6 +18,12 @@ namespace vv::platform {
 // where the kernel has it, else the component walk), so a folder renamed
 // between two calls is never reached through its old name.
 int openParentNoFollow(const std::string& path, std::string& leaf);
+
+// The identity of the entry `st` describes (st from an lstat-like call).
+FileIdentity identityOf(const struct stat& st);
+// Whether `st` describes the very file `expected` names; never true for an
+// identity that is not known.
+bool isSameFile(const struct stat& st, const FileIdentity& expected);
 
 // Makes openParentNoFollow take the component walk even where openat2
 // exists, so tests and benchmarks reach the path older kernels take.

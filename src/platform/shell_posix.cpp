@@ -71,6 +71,15 @@ void forgetOpenFolders() { trash::forgetHomeTrash(); }
 
 void forceComponentWalkForTesting(bool on) { g_componentWalkOnly = on; }
 
+FileIdentity identityOf(const struct stat& st) {
+    return FileIdentity{std::uint64_t(st.st_dev), std::uint64_t(st.st_ino),
+                        std::int64_t(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec, std::uint64_t(st.st_size)};
+}
+
+bool isSameFile(const struct stat& st, const FileIdentity& expected) {
+    return expected.known() && identityOf(st) == expected;
+}
+
 int openParentNoFollow(const std::string& path, std::string& leaf) {
     if (path.empty() || path.back() == '/') {
         errno = EINVAL;
@@ -92,7 +101,7 @@ int openParentNoFollow(const std::string& path, std::string& leaf) {
     return walkToParent(path, slash);
 }
 
-int unlinkNoFollow(const std::string& path) {
+int unlinkNoFollow(const std::string& path, const FileIdentity* expected) {
     std::string leaf;
     int dirFd = openParentNoFollow(path, leaf);
     if (dirFd < 0) return errno ? errno : EIO;
@@ -100,13 +109,14 @@ int unlinkNoFollow(const std::string& path) {
     int rc = 0;
     if (::fstatat(dirFd, leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) rc = errno;
     else if (S_ISDIR(st.st_mode)) rc = EISDIR;
+    else if (expected && !isSameFile(st, *expected)) rc = kChangedSinceListed;
     else if (::unlinkat(dirFd, leaf.c_str(), 0) != 0) rc = errno;
     ::close(dirFd);
     return rc;
 }
 
-int deleteFile(const std::string& path, bool toTrash, TrashedFile* where) {
-    return toTrash ? moveToTrash(path, where) : unlinkNoFollow(path);
+int deleteFile(const std::string& path, bool toTrash, TrashedFile* where, const FileIdentity* expected) {
+    return toTrash ? moveToTrash(path, where, expected) : unlinkNoFollow(path, expected);
 }
 
 bool openDocument(const std::string& pathOrUrl) {

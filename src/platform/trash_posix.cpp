@@ -140,6 +140,9 @@ bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b
 // trash that was moved away, deleted or replaced meanwhile is opened anew.
 struct HomeTrash {
     std::string path;
+    // The folder's own path, no link in it, as the undo list records it:
+    // putting a file back opens the Trash without following any link.
+    std::string resolved;
     Fd trash;
     TrashFolders folders;
     struct stat trashId {}, filesId {}, infoId {};
@@ -159,6 +162,27 @@ bool homeTrashStillOpen(const std::string& path) {
 void forgetHomeTrash() { g_home = HomeTrash(); }
 
 namespace {
+
+// The path the kernel knows an open folder by: the folder's own path, with
+// no link in it. Empty when it cannot be read or the folder was removed.
+std::string resolvedPath(int fd) {
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    std::vector<char> buffer(PATH_MAX);
+    for (;;) {
+        const ssize_t n = ::readlink(link.c_str(), buffer.data(), buffer.size());
+        if (n < 0) return {};
+        if (size_t(n) < buffer.size()) {
+            std::string path(buffer.data(), size_t(n));
+            if (path.empty() || path[0] != '/' || path.ends_with(" (deleted)")) return {};
+            return path;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+FolderIdentity folderIdentityOf(const struct stat& st) {
+    return FolderIdentity{std::uint64_t(st.st_dev), std::uint64_t(st.st_ino), std::uint32_t(st.st_uid)};
+}
 
 // EXDEV means "not the home trash's file system": the caller then looks for
 // the trash of the file's own top folder.
@@ -188,6 +212,8 @@ int openHomeTrash(dev_t dev, const TrashFolders*& out) {
         ::fstat(opened.folders.info.get(), &opened.infoId) != 0)
         return lastError();
     opened.path = home;
+    opened.resolved = resolvedPath(trashFd.get());
+    if (opened.resolved.empty()) opened.resolved = home;
     opened.trash = std::move(trashFd);
     g_home = std::move(opened);
     out = &g_home.folders;
@@ -368,33 +394,38 @@ int moveInto(int parentFd, const std::string& leaf, const TrashFolders& folders,
     return EEXIST;
 }
 
-int moveToTrashImpl(const std::string& path, TrashedFile* where) {
+int moveToTrashImpl(const std::string& path, TrashedFile* where, const FileIdentity* expected) {
     std::string leaf;
     Fd parent(openParentNoFollow(path, leaf));
     if (!parent.valid()) return lastError();
     struct stat st {};
     if (::fstatat(parent.get(), leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return lastError();
     if (S_ISDIR(st.st_mode)) return EISDIR;
+    if (expected && !isSameFile(st, *expected)) return kChangedSinceListed;
     const std::string absolute = absolutePath(path);
     if (absolute.empty()) return lastError();
     std::string name;
-    auto tell = [&](const std::string& trashDir) {
+    auto tell = [&](const std::string& trashDir, int filesFd) {
         if (!where) return;
         where->original = absolute;
         where->inTrash = trashDir + "/files/" + name;
         where->info = trashDir + "/info/" + name + kInfoSuffix;
         where->device = st.st_dev;
         where->inode = st.st_ino;
+        // Read on the descriptors the move used, not by path: the undo list
+        // must hold the folders the file really left and entered.
         struct stat now {};
-        if (::lstat(where->inTrash.c_str(), &now) == 0)
+        if (::fstatat(filesFd, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0)
             where->changed = std::int64_t(now.st_ctim.tv_sec) * 1000000000 + now.st_ctim.tv_nsec;
+        if (::fstat(filesFd, &now) == 0) where->trashFolder = folderIdentityOf(now);
+        if (::fstat(parent.get(), &now) == 0) where->originalFolder = folderIdentityOf(now);
     };
 
     const TrashFolders* home = nullptr;
     int rc = openHomeTrash(st.st_dev, home);
     if (rc == 0) {
         rc = moveInto(parent.get(), leaf, *home, absolute, name);
-        if (rc == 0) tell(g_home.path);
+        if (rc == 0) tell(g_home.resolved, home->files.get());
         return rc;
     }
     if (rc != EXDEV) return rc;
@@ -410,25 +441,61 @@ int moveToTrashImpl(const std::string& path, TrashedFile* where) {
     // system is mounted elsewhere.
     std::string relative = topdir == "/" ? absolute.substr(1) : absolute.substr(topdir.size() + 1);
     rc = moveInto(parent.get(), leaf, folders, relative, name);
-    if (rc == 0) tell((topdir == "/" ? std::string() : topdir) + "/" + relTrash);
+    if (rc == 0) tell((topdir == "/" ? std::string() : topdir) + "/" + relTrash, folders.files.get());
     return rc;
 }
 
+// Opens the folder that holds `path`'s last component without following a
+// link and accepts it only when it is `recorded`: same device, inode and
+// owner, read on the open descriptor itself.
+int openRecordedFolder(const std::string& path, const FolderIdentity& recorded, std::string& leaf, Fd& out) {
+    Fd fd(openParentNoFollow(path, leaf));
+    if (!fd.valid()) return lastError();
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) return lastError();
+    if (!recorded.known() || folderIdentityOf(st) != recorded) return kFolderNotAsRecorded;
+    out = std::move(fd);
+    return 0;
+}
+
 int restoreImpl(const TrashedFile& file) {
+    // An entry that recorded neither folder (written by an older version)
+    // cannot be checked, so it is not put back: it stays in the Trash.
+    if (!file.trashFolder.known() || !file.originalFolder.known()) return kFolderNotAsRecorded;
+    std::string entry;
+    Fd files;
+    if (int rc = openRecordedFolder(file.inTrash, file.trashFolder, entry, files))
+        return rc == ENOENT ? ESTALE : rc;
     struct stat st {};
     // The entry must still be the very file we moved there: a name in files/
     // is reused once another program restored or emptied ours.
-    if (::lstat(file.inTrash.c_str(), &st) != 0) return errno == ENOENT ? ESTALE : lastError();
+    if (::fstatat(files.get(), entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? ESTALE : lastError();
     if (st.st_dev != file.device || st.st_ino != file.inode ||
         std::int64_t(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec != file.changed)
         return ESTALE;
-    if (::lstat(file.info.c_str(), &st) != 0) return errno == ENOENT ? ESTALE : lastError();
+    // The .trashinfo beside it: info/ of the same trash folder, under the
+    // entry's name. Reached from the checked files/ folder, never by path.
+    const std::string infoName = entry + kInfoSuffix;
+    {
+        const size_t slash = file.info.rfind('/');
+        if (slash == std::string::npos || file.info.compare(slash + 1, std::string::npos, infoName) != 0)
+            return kFolderNotAsRecorded;
+    }
+    Fd info(::openat(files.get(), "../info", O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat infoSt {};
+    if (!info.valid() || ::fstat(info.get(), &infoSt) != 0) return errno == ENOENT ? ESTALE : lastError();
+    if (infoSt.st_dev != file.trashFolder.device || infoSt.st_uid != file.trashFolder.owner)
+        return kFolderNotAsRecorded;
+    if (::fstatat(info.get(), infoName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? ESTALE : lastError();
+
     std::string leaf;
-    Fd parent(openParentNoFollow(file.original, leaf));
-    if (!parent.valid()) return lastError();
+    Fd parent;
+    if (int rc = openRecordedFolder(file.original, file.originalFolder, leaf, parent)) return rc;
     if (::fstatat(parent.get(), leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
-    if (int rc = renameNoReplace(AT_FDCWD, file.inTrash, parent.get(), leaf)) return rc;
-    ::unlink(file.info.c_str());
+    if (int rc = renameNoReplace(files.get(), entry, parent.get(), leaf)) return rc;
+    ::unlinkat(info.get(), infoName.c_str(), 0);
     return 0;
 }
 
@@ -485,9 +552,9 @@ int prepareTopdirTrash(const std::string& topdir, dev_t dev, uid_t uid, std::str
 
 }  // namespace trash
 
-int moveToTrash(const std::string& path, TrashedFile* where) {
+int moveToTrash(const std::string& path, TrashedFile* where, const FileIdentity* expected) {
     try {
-        return trash::moveToTrashImpl(path, where);
+        return trash::moveToTrashImpl(path, where, expected);
     } catch (...) {
         return ENOMEM;
     }

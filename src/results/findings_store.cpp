@@ -40,33 +40,40 @@ std::size_t TextArena::bytesReserved() const {
 
 FindingsStore::FindingsStore() : generation_(++g_lastGeneration) {}
 
-bool FindingsStore::append(std::string_view folder, std::string_view name, std::uint64_t size) {
+bool FindingsStore::append(std::string_view folder, std::string_view name, std::uint64_t size,
+                           const platform::FileIdentity& identity) {
     if (count_ >= kMaxFindings) return false;
-    const std::uint32_t folderIndex = internFolder(folder);
+    const std::uint32_t folderIndex = internFolder(folder, identity.device);
     const TextArena::Ref nameRef = texts_.add(name);
     if (count_ % kRecordsPerBlock == 0) records_.push_back(std::make_unique_for_overwrite<Record[]>(kRecordsPerBlock));
-    records_.back()[count_ % kRecordsPerBlock] = Record{nameRef.block, nameRef.offset, nameRef.length, folderIndex, size};
+    records_.back()[count_ % kRecordsPerBlock] =
+        Record{nameRef.block, nameRef.offset, nameRef.length, folderIndex, size, identity.inode, identity.changed};
     ++count_;
     return true;
 }
 
-scan::FoundFile FindingsStore::file(Index i) const {
-    return scan::FoundFile{std::string(name(i)), fileSize(i), std::string(folder(i))};
+platform::FileIdentity FindingsStore::identity(Index i) const {
+    const Record& r = record(i);
+    return {folders_[r.folder].device, r.inode, r.changed, r.size};
 }
 
-std::uint32_t FindingsStore::internFolder(std::string_view folder) {
+scan::FoundFile FindingsStore::file(Index i) const {
+    return scan::FoundFile{std::string(name(i)), fileSize(i), std::string(folder(i)), identity(i)};
+}
+
+std::uint32_t FindingsStore::internFolder(std::string_view folder, std::uint64_t device) {
     // The walk reports the files of one folder one after another.
-    if (!folders_.empty() && texts_.get(folders_[lastFolder_]) == folder) return lastFolder_;
+    if (!folders_.empty() && isFolder(lastFolder_, folder, device)) return lastFolder_;
     if ((folders_.size() + 1) * 2 > folderSlots_.size()) growFolderIndex();
     const std::size_t mask = folderSlots_.size() - 1;
     for (std::size_t slot = std::hash<std::string_view>{}(folder) & mask;; slot = (slot + 1) & mask) {
         const std::uint32_t entry = folderSlots_[slot];
         if (entry == 0) {
-            folders_.push_back(texts_.add(folder));
+            folders_.push_back(Folder{texts_.add(folder), device});
             folderSlots_[slot] = std::uint32_t(folders_.size());
             return lastFolder_ = std::uint32_t(folders_.size() - 1);
         }
-        if (texts_.get(folders_[entry - 1]) == folder) return lastFolder_ = entry - 1;
+        if (isFolder(entry - 1, folder, device)) return lastFolder_ = entry - 1;
     }
 }
 
@@ -74,7 +81,7 @@ void FindingsStore::growFolderIndex() {
     std::vector<std::uint32_t> slots(folderSlots_.empty() ? 64 : folderSlots_.size() * 2, 0);
     const std::size_t mask = slots.size() - 1;
     for (std::uint32_t i = 0; i < folders_.size(); ++i) {
-        std::size_t slot = std::hash<std::string_view>{}(texts_.get(folders_[i])) & mask;
+        std::size_t slot = std::hash<std::string_view>{}(texts_.get(folders_[i].text)) & mask;
         while (slots[slot] != 0) slot = (slot + 1) & mask;
         slots[slot] = i + 1;
     }
@@ -93,7 +100,7 @@ void FindingsStore::clear() {
 
 std::size_t FindingsStore::bytesReserved() const {
     return records_.capacity() * sizeof(void*) + records_.size() * kRecordsPerBlock * sizeof(Record) +
-           texts_.bytesReserved() + folders_.capacity() * sizeof(TextArena::Ref) +
+           texts_.bytesReserved() + folders_.capacity() * sizeof(Folder) +
            folderSlots_.capacity() * sizeof(std::uint32_t);
 }
 

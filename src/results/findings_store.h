@@ -2,9 +2,10 @@
 //
 // A million findings must fit in well under 100 MB, and adding one must cost
 // the same whether the store holds ten or ten million. So a finding is a
-// 24-byte record in fixed-size blocks (growth never copies what is already
+// 40-byte record in fixed-size blocks (growth never copies what is already
 // there), its name is packed into large text blocks, and its folder is
-// stored once per folder: the files of one folder share that text.
+// stored once per folder: the files of one folder share that text and the
+// device of their identity.
 #pragma once
 
 #include "scan/found_file.h"
@@ -50,13 +51,15 @@ public:
     FindingsStore();
 
     // Adds a finding; false (and nothing added) once kMaxFindings are held.
-    bool append(std::string_view folder, std::string_view name, std::uint64_t size);
+    bool append(std::string_view folder, std::string_view name, std::uint64_t size,
+                const platform::FileIdentity& identity = {});
     std::size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
 
     std::string_view name(Index i) const { return texts_.get(nameOf(record(i))); }
-    std::string_view folder(Index i) const { return texts_.get(folders_[record(i).folder]); }
+    std::string_view folder(Index i) const { return texts_.get(folders_[record(i).folder].text); }
     std::uint64_t fileSize(Index i) const { return record(i).size; }
+    platform::FileIdentity identity(Index i) const;
     scan::FoundFile file(Index i) const;
     // How many distinct folders the findings lie in.
     std::size_t folderCount() const { return folders_.size(); }
@@ -74,18 +77,29 @@ private:
     struct Record {
         std::uint32_t nameBlock, nameOffset, nameLength;
         std::uint32_t folder;
-        std::uint64_t size;
+        std::uint64_t size;  // also the size of the identity
+        std::uint64_t inode;
+        std::int64_t changed;
+    };
+    // A folder as findings share it: its text and the device its files are on
+    // (one folder name seen on two devices, across remounts, is two folders).
+    struct Folder {
+        TextArena::Ref text;
+        std::uint64_t device;
     };
     static constexpr std::size_t kRecordsPerBlock = 16384;
     static TextArena::Ref nameOf(const Record& r) { return {r.nameBlock, r.nameOffset, r.nameLength}; }
     const Record& record(Index i) const { return records_[i / kRecordsPerBlock][i % kRecordsPerBlock]; }
-    std::uint32_t internFolder(std::string_view folder);
+    std::uint32_t internFolder(std::string_view folder, std::uint64_t device);
+    bool isFolder(std::uint32_t index, std::string_view folder, std::uint64_t device) const {
+        return folders_[index].device == device && texts_.get(folders_[index].text) == folder;
+    }
     void growFolderIndex();
 
     std::vector<std::unique_ptr<Record[]>> records_;
     std::size_t count_ = 0;
     TextArena texts_;
-    std::vector<TextArena::Ref> folders_;
+    std::vector<Folder> folders_;
     // Open addressing over folders_, 0 = free slot, otherwise folder + 1.
     // Only asked when a finding's folder differs from the one before it.
     std::vector<std::uint32_t> folderSlots_;

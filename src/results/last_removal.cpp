@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
@@ -62,9 +63,12 @@ std::string lastRemovalPath() { return platform::userDataFolder() + "/last-remov
 
 std::string lastRemovalLine(const platform::TrashedFile& file) {
     using platform::trash::percentEncodePath;
+    auto folder = [](const platform::FolderIdentity& f) {
+        return '\t' + std::to_string(f.device) + '\t' + std::to_string(f.inode) + '\t' + std::to_string(f.owner);
+    };
     return percentEncodePath(file.original) + '\t' + percentEncodePath(file.inTrash) + '\t' +
            percentEncodePath(file.info) + '\t' + std::to_string(file.device) + '\t' + std::to_string(file.inode) + '\t' +
-           std::to_string(file.changed) + "\r\n";
+           std::to_string(file.changed) + folder(file.trashFolder) + folder(file.originalFolder) + "\r\n";
 }
 
 namespace {
@@ -79,10 +83,22 @@ void readEntries(const std::string& path, Take take) {
         const std::vector<std::string_view> parts = splitTabs(line);
         platform::TrashedFile f;
         std::uint64_t changed = 0;
-        if (parts.size() != 6 || !parseNumber(parts[3], f.device) || !parseNumber(parts[4], f.inode) ||
-            !parseNumber(parts[5], changed))
+        // Six fields: a line from before the folders were recorded. It reads,
+        // so that Undo can say it leaves that file in the Trash.
+        if ((parts.size() != 6 && parts.size() != 12) || !parseNumber(parts[3], f.device) ||
+            !parseNumber(parts[4], f.inode) || !parseNumber(parts[5], changed))
             continue;
         f.changed = std::int64_t(changed);
+        if (parts.size() == 12) {
+            std::uint64_t owners[2] = {};
+            if (!parseNumber(parts[6], f.trashFolder.device) || !parseNumber(parts[7], f.trashFolder.inode) ||
+                !parseNumber(parts[8], owners[0]) || !parseNumber(parts[9], f.originalFolder.device) ||
+                !parseNumber(parts[10], f.originalFolder.inode) || !parseNumber(parts[11], owners[1]) ||
+                owners[0] > UINT32_MAX || owners[1] > UINT32_MAX)
+                continue;
+            f.trashFolder.owner = std::uint32_t(owners[0]);
+            f.originalFolder.owner = std::uint32_t(owners[1]);
+        }
         f.original = percentDecode(parts[0]);
         f.inTrash = percentDecode(parts[1]);
         f.info = percentDecode(parts[2]);
@@ -162,6 +178,10 @@ UndoOutcome undoLastRemoval(const std::string& listPath, const std::string& logP
             outcome.restored.push_back(f.original);
         } else if (rc == ESTALE) {
             outcome.gone.push_back(f.original);
+        } else if (rc == platform::kFolderNotAsRecorded) {
+            // A later try meets the same folders: the entry leaves the list,
+            // the file stays in the Trash with its .trashinfo.
+            outcome.notAsRecorded.push_back(f.original);
         } else {
             (rc == EEXIST ? outcome.placeTaken : outcome.failed).push_back(f.original);
             kept.push_back(f);

@@ -16,8 +16,10 @@ namespace vv::results {
 std::string lastRemovalPath();
 
 // One line: original, entry in files/, .trashinfo (each percent-encoded,
-// so any byte of a name survives), device, inode and change time,
-// tab-separated, CR LF.
+// so any byte of a name survives), device, inode and change time of the
+// entry, then device, inode and owner of the Trash's files/ folder and of the
+// original folder; tab-separated, CR LF. Lines of six fields (from before
+// the folders were recorded) read with the folders unknown.
 std::string lastRemovalLine(const platform::TrashedFile& file);
 // The entries of the list; lines that do not read are passed over.
 std::vector<platform::TrashedFile> readLastRemoval(const std::string& path = lastRemovalPath());
@@ -51,6 +53,9 @@ struct UndoOutcome {
     std::vector<std::string> placeTaken;  // left in the Trash: something is at the original path
     std::vector<std::string> gone;        // no longer in the Trash (restored or emptied elsewhere)
     std::vector<std::string> failed;      // the move back failed (say, the folder is gone)
+    // Left in the Trash: the Trash folder or the original folder is not the
+    // one the removal recorded (swapped, replaced, or never recorded).
+    std::vector<std::string> notAsRecorded;
 };
 
 // Puts back every file of the list, logs a header and one line per file put

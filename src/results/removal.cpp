@@ -128,8 +128,10 @@ void Removal::handleRow(RemovalRows::RowId id, const scan::FoundFile& file, Remo
         ++outcome.notRemoved;
     } else {
         platform::TrashedFile trashed;
+        // The file goes only while it is the one the scan listed: one put
+        // under its name since stays, reported as changed since the scan.
         const ShellDeleteResult r = ShellDelete(path, options_.recycle, options_.confirm, true,
-                                                [&] { return stillTicked(id, file); }, &trashed);
+                                                [&] { return stillTicked(id, file); }, &trashed, &file.identity);
         if (r.withdrawn) {
             // Unticked (or taken out) while it was being handled: the user no
             // longer wants it gone, so it is neither a failure nor a handled

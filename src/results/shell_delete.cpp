@@ -1,5 +1,6 @@
 #include "results/shell_delete.h"
 
+#include "language/added_texts.h"
 #include "platform/shell.h"
 #include "platform/toolkit.h"
 
@@ -15,11 +16,19 @@ std::string confirmDeleteText(const std::string& path, bool recycle) {
 }
 
 std::string deleteErrorText(const std::string& path, int errorNumber) {
+    if (errorNumber == platform::kChangedSinceListed)
+        return language::fillIn(language::textOf(language::kChangedSinceScanText), "'" + path + "'");
     return "Cannot delete '" + path + "': " + std::generic_category().message(errorNumber) + ".";
 }
 
+std::string notRemovedReason(int errorNumber) {
+    if (errorNumber == platform::kChangedSinceListed) return "changed since the scan";
+    return std::generic_category().message(errorNumber);
+}
+
 ShellDeleteResult ShellDelete(const std::string& path, bool recycle, bool confirm, bool /*progress*/,
-                              const std::function<bool()>& stillWanted, platform::TrashedFile* trashed) {
+                              const std::function<bool()>& stillWanted, platform::TrashedFile* trashed,
+                              const platform::FileIdentity* expected) {
     ShellDeleteResult out;
     auto wanted = [&] { return !stillWanted || stillWanted(); };
     try {
@@ -35,7 +44,7 @@ ShellDeleteResult ShellDelete(const std::string& path, bool recycle, bool confir
         } else if (declined) {
             out.aborted = true;
         } else {
-            out.result = platform::deleteFile(path, recycle, trashed);
+            out.result = platform::deleteFile(path, recycle, trashed, expected);
             if (out.result != 0)
                 platform::messageBox(deleteErrorText(path, out.result), platform::MsgIcon::Critical,
                                      platform::MsgButtons::Ok, kDeleteErrorTitle);

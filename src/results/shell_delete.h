@@ -28,13 +28,21 @@ struct ShellDeleteResult {
 // or removed meanwhile), and nothing is deleted (aborted and withdrawn). `progress` is
 // accepted for the callers' sake; there is no progress window.
 // `trashed`, when given, learns where a file moved into the Trash went.
+// `expected`, when given, is the file the caller listed: anything else found
+// at `path` stays (result platform::kChangedSinceListed, shown as
+// deleteErrorText says).
 ShellDeleteResult ShellDelete(const std::string& path, bool recycle, bool confirm, bool progress,
                               const std::function<bool()>& stillWanted = {},
-                              platform::TrashedFile* trashed = nullptr);
+                              platform::TrashedFile* trashed = nullptr,
+                              const platform::FileIdentity* expected = nullptr);
 
 // The texts of the two message boxes, for a file at `path`.
 std::string confirmDeleteText(const std::string& path, bool recycle);
 std::string deleteErrorText(const std::string& path, int errorNumber);
+// Why deleteFile left a file, in the command line's words: "changed since
+// the scan" for a file that is no longer the one listed, else the system's
+// text for the error.
+std::string notRemovedReason(int errorNumber);
 inline constexpr const char* kConfirmDeleteTitle = "Confirm File Delete";
 inline constexpr const char* kDeleteErrorTitle = "Error Deleting File";
 

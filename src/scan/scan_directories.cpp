@@ -537,6 +537,12 @@ std::uint64_t cScanDirectories::CurrentFileSize() {
     return info ? info->size : 0;
 }
 
+platform::FileIdentity cScanDirectories::CurrentFileIdentity() {
+    if (liveEntry_) return liveEntry_->identity();
+    const platform::FileInfo* info = currentInfo();
+    return info ? info->identity : platform::FileIdentity{};
+}
+
 platform::FileTime cScanDirectories::currentTime(std::int32_t mode) {
     const platform::FileInfo* info = currentInfo();
     if (!info) return {};

@@ -107,6 +107,9 @@ public:
     std::string CurrentFileScanned() const;
     std::uint32_t CurrentFileAttribute();
     std::uint64_t CurrentFileSize();
+    // What tells the current entry from a file later put under its name
+    // (platform::FileIdentity); shares the one fetch with CurrentFileSize.
+    platform::FileIdentity CurrentFileIdentity();
     // Mode 0 last write, 1 creation (last write where the file system keeps
     // no birth time), 2 last access; local time. Any other mode: 1601-01-01.
     CalendarDate CurrentFileDate(std::int32_t Mode);

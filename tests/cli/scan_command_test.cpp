@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fcntl.h>
@@ -285,6 +286,42 @@ TEST_F(ScanToolCleaning, AFileInUseOrALinkStaysAndAFailureExitsNonZero) {
     EXPECT_NE(r.err.find("; not removed 1 (1 in use)\n"), std::string::npos) << r.err;
     EXPECT_NE(log().find("[X]old.old" + root), std::string::npos);
     EXPECT_NE(log().find(std::string(vv::results::kInUseNote) + "\r\n"), std::string::npos);
+}
+
+// Whenever the walk lets events run, the file at `path` is made anew (the old
+// one moved aside, so its inode is not reused): a program busy in that
+// folder while vv-scan still walks.
+class RecreatingPump final : public vv::platform::EventPump {
+public:
+    std::string path, aside;
+    int times = 0;
+    void pumpOnce() override {
+        const std::string old = aside + std::to_string(++times);
+        if (std::rename(path.c_str(), old.c_str()) == 0) writeFile(path, "made anew");
+    }
+};
+
+TEST_F(ScanToolCleaning, AFileMadeAnewAfterItWasListedStaysAndExitsNonZero) {
+    // Walked second: its entries let events run after the first tree is done.
+    makeDirs(tmp / "later");
+    writeFile(tmp / "later/x.txt", "x");
+    for (const char* how : {"--trash", "--delete"}) {
+        SCOPED_TRACE(how);
+        aged("old.old", 40);
+        aged("new.old", 1);
+        RecreatingPump pump;
+        pump.path = root + "/old.old";
+        pump.aside = tmp / "aside";
+        pump.setInterval(std::chrono::microseconds(0));
+        vv::test::ScopedServices events({}, nullptr, &pump);
+        ToolRun r = run(tmp, {how, "--readers", "0", "--filter", "*.old", root, tmp / "later"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(readFile(root + "/old.old"), "made anew");
+        EXPECT_FALSE(vv::test::exists(root + "/new.old")) << "unchanged since the scan: it goes";
+        EXPECT_NE(r.err.find("vv-scan: not removed: " + root + "/old.old: changed since the scan\n"),
+                  std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(" 1 files, 7 bytes (7 bytes); not removed 1\n"), std::string::npos) << r.err;
+    }
 }
 
 TEST_F(ScanToolCleaning, NoFileLeavesWithoutItsLogLine) {

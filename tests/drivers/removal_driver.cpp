@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     while (std::getline(list, line)) {
         const auto tab = line.find('\t');
         if (tab == std::string::npos) continue;
-        rows.files.push_back({line.substr(tab + 1), 0, line.substr(0, tab)});
+        rows.files.push_back(vv::test::listed(line.substr(tab + 1), line.substr(0, tab)));
     }
     vv::platform::ScriptedMessageBoxes boxes;
     boxes.fallback = vv::platform::MsgResult::Yes;

@@ -17,7 +17,9 @@ TEST(FindingsStore, GivesBackEveryFindingAcrossBlocksWithFoldersHeldOnce) {
     FindingsStore store;
     // Enough findings to fill several record blocks and text blocks, folders
     // revisited after others (a folder's files come in more than one run),
-    // names that are not UTF-8, an empty name and a name longer than a block.
+    // names that are not UTF-8, an empty name and a name longer than a block;
+    // each with its identity, the second half on another device (a folder
+    // name seen on two devices is two folders: its files' device goes with it).
     const std::string longName(300 * 1024, 'n');
     std::vector<vv::scan::FoundFile> expected;
     for (int i = 0; i < 40000; ++i) {
@@ -25,16 +27,20 @@ TEST(FindingsStore, GivesBackEveryFindingAcrossBlocksWithFoldersHeldOnce) {
         std::string name = "f" + std::to_string(i) + (i % 3 ? ".tmp" : "\xff\xfe.old");
         if (i == 5) name.clear();
         if (i == 30001) name = longName;
-        expected.push_back({name, std::uint64_t(i) * 4099, folder});
-        ASSERT_TRUE(store.append(folder, name, expected.back().size));
+        const std::uint64_t size = std::uint64_t(i) * 4099;
+        const vv::platform::FileIdentity identity{i < 20000 ? 2049u : 2050u, std::uint64_t(i) + 1,
+                                                  std::int64_t(i) * 1000000007, size};
+        expected.push_back({name, size, folder, identity});
+        ASSERT_TRUE(store.append(folder, name, size, identity));
     }
     ASSERT_EQ(store.size(), expected.size());
-    EXPECT_EQ(store.folderCount(), 500u);
+    EXPECT_EQ(store.folderCount(), 1000u);
     for (std::uint32_t i = 0; i < expected.size(); ++i) {
         const vv::scan::FoundFile f = store.file(i);
         ASSERT_EQ(f.name, expected[i].name) << i;
         ASSERT_EQ(f.folder, expected[i].folder) << i;
         ASSERT_EQ(f.size, expected[i].size) << i;
+        ASSERT_EQ(f.identity, expected[i].identity) << i;
     }
 }
 

@@ -13,7 +13,9 @@
 #include "results/shell_delete.h"
 #include "scan/scan_directories.h"
 #include "support/held_file.h"
+#include "support/removal_fakes.h"
 #include "support/scoped_services.h"
+#include "support/second_user.h"
 #include "support/test_env.h"
 
 #include <QAbstractButton>
@@ -27,7 +29,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -96,7 +100,7 @@ public:  // the cases of a table reach in through a reference
     std::string addFile(const std::string& name, const std::string& folder = {}) {
         const std::string where = folder.empty() ? dir.path() : folder;
         writeFile(where + "/" + name, "junk");
-        r::addFoundFileRows(&live, page.ListView1, FoundFile{name, 4, where});
+        r::addFoundFileRows(&live, page.ListView1, vv::test::listed(name, where));
         return where + "/" + name;
     }
     void tick(int row, bool on = true) {
@@ -273,6 +277,75 @@ TEST_F(Removal, FilesChangedAfterTheScanAreCountedAndNothingElseIsTouched) {
     }
 }
 
+// After the scan, the name a row lists comes to hold another file: one the
+// second user of the machine put there in her folder (a new file, or a link
+// to a file of root's), or the listed file rewritten. It stays, the user
+// reads that it changed since the scan, and it counts as not removed.
+TEST_F(Removal, AFileThatIsNoLongerTheOneListedStays) {
+    if (::geteuid() != 0) GTEST_SKIP() << "the second user is played by a child that root turns into uid 65534";
+    const std::string hers = dir / "hers";
+    makeDirs(hers);
+    ASSERT_EQ(::chown(hers.c_str(), vv::test::kSecondUser, vv::test::kSecondUser), 0);
+    writeFile(dir / "root-only.txt", "root's own");
+    const std::string rootFile = dir / "root-only.txt";
+    const int hersFd = ::open(hers.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(hersFd, 0);
+    // What she does, with system calls only (she runs in a forked child).
+    auto plant = [hersFd](const char* content) {
+        return vv::test::asSecondUser([hersFd, content] {
+            ::renameat(hersFd, "junk.tmp", hersFd, "aside");  // keeps the old inode from being reused
+            const int fd = ::openat(hersFd, "junk.tmp", O_WRONLY | O_CREAT | O_EXCL, 0644);
+            const bool ok = fd >= 0 && ::write(fd, content, std::strlen(content)) == ssize_t(std::strlen(content));
+            ::close(fd);
+            ::unlinkat(hersFd, "aside", 0);
+            return ok ? 0 : 1;
+        });
+    };
+    const std::string rootPath = rootFile;
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& path)> meanwhile;
+        bool link;
+    };
+    const Case cases[] = {
+        {"re-created by her", [&](const std::string&) { ASSERT_EQ(plant("her new file"), 0); }, false},
+        {"replaced by her link to a file of root's",
+         [&](const std::string&) {
+             ASSERT_EQ(vv::test::asSecondUser([hersFd, target = rootPath.c_str()] {
+                           ::unlinkat(hersFd, "junk.tmp", 0);
+                           return ::symlinkat(target, hersFd, "junk.tmp") == 0 ? 0 : 1;
+                       }),
+                       0);
+         },
+         true},
+        {"rewritten in place", [](const std::string& path) { writeFile(path, "grown meanwhile"); }, false},
+    };
+    for (bool recycle : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (recycle ? " (trash)" : " (permanent)"));
+            options.recycle = recycle;
+            boxes.shown.clear();
+            ASSERT_EQ(plant("her junk"), 0);
+            const std::string path = hers + "/junk.tmp";
+            r::addFoundFileRows(&live, page.ListView1, vv::test::listed("junk.tmp", hers));
+            tick(0);
+            c.meanwhile(path);
+            const std::string now = readFile(path);
+            press();
+
+            ASSERT_EQ(boxes.shown.size(), 3u);
+            EXPECT_EQ(boxes.shown[1].text, "'" + path + "' was not removed: it changed since the scan.");
+            EXPECT_EQ(boxes.shown[2].text, closingMessage(1, 0));
+            EXPECT_EQ(readFile(path), now);
+            EXPECT_EQ(isLink(path), c.link);
+            EXPECT_FALSE(inTrash(path));
+            EXPECT_EQ(readFile(rootFile), "root's own");
+            EXPECT_EQ(rows().count(), 0);
+        }
+    }
+    ::close(hersFd);
+}
+
 TEST_F(Removal, AFolderOnThePathReplacedByALinkIsNotFollowed) {
     for (bool recycle : {true, false}) {
         SCOPED_TRACE(recycle ? "trash" : "permanent");
@@ -311,7 +384,8 @@ TEST_F(Removal, EveryFindingOfAScanStartedThroughALinkIsRemoved) {
 
         vv::scan::cScanDirectories scanner;
         scanner.CurrentFile = [&](const std::string& file, const std::string& folder, bool&) {
-            page.ListView1->addRow(FoundFile{file, 4, folder});
+            page.ListView1->addRow(
+                FoundFile{file, scanner.CurrentFileSize(), folder, scanner.CurrentFileIdentity()});
         };
         scanner.BeginScanning(link + "/sub/..", std::string("*.tmp"));
         ASSERT_EQ(rows().count(), 4);
@@ -345,7 +419,7 @@ TEST_F(Removal, ALinkRowRemovesTheLinkAndNeverItsTarget) {
         options.recycle = recycle;
         const std::string link = dir / (recycle ? "l1.tmp" : "l2.tmp");
         ASSERT_EQ(::symlink((elsewhere / "target.txt").c_str(), link.c_str()), 0);
-        page.ListView1->addRow(FoundFile{recycle ? "l1.tmp" : "l2.tmp", 10, dir.path()});
+        page.ListView1->addRow(vv::test::listed(recycle ? "l1.tmp" : "l2.tmp", dir.path()));
         tick(0);
         press();
         EXPECT_FALSE(isLink(link));
@@ -393,7 +467,8 @@ TEST_F(Removal, LineBreaksInANameOrFolderNeverSplitTheLog) {
 
 // Folders renamed or replaced while the removal runs: every delete goes by
 // the path its row names, found afresh, so it never acts on a folder that
-// merely used to have that name, nor records a Path the file was never at.
+// merely used to have that name, nor records a Path the file was never at;
+// and a file made anew under the row's name there is not the file listed.
 TEST_F(Removal, AFolderRenamedDuringTheRemovalNeverSendsALaterDeleteElsewhere) {
     struct Case {
         const char* what;
@@ -428,9 +503,11 @@ TEST_F(Removal, AFolderRenamedDuringTheRemovalNeverSendsALaterDeleteElsewhere) {
                 EXPECT_EQ(readFile(d / "moved/b.tmp"), "junk") << "the renamed folder is left alone";
                 EXPECT_FALSE(inTrash(d / "moved/b.tmp"));
                 if (c.recreate) {
-                    EXPECT_FALSE(exists(second)) << "the row's path is what goes";
-                    EXPECT_EQ(inTrash(second), recycle);
-                    EXPECT_EQ(boxes.shown.size(), 1u);
+                    EXPECT_EQ(readFile(second), "new") << "made anew under the row's name: not the file listed";
+                    EXPECT_FALSE(inTrash(second));
+                    ASSERT_EQ(boxes.shown.size(), 3u);
+                    EXPECT_EQ(boxes.shown[1].text, r::deleteErrorText(second, vv::platform::kChangedSinceListed));
+                    EXPECT_EQ(boxes.shown[2].text, closingMessage(1, 4));
                 } else {
                     EXPECT_FALSE(inTrash(second)) << "no entry for a place the file never was";
                     ASSERT_EQ(boxes.shown.size(), 3u);

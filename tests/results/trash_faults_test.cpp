@@ -105,7 +105,7 @@ TEST(RemovalOnAFullDisk, NoFileLeavesWithoutItsLogEntry) {
         ListRows rows;
         for (const char* name : {"a.tmp", "b.tmp", "c.tmp"}) {
             writeFile(files + "/" + name, "x");
-            rows.files.push_back({name, 1, files});
+            rows.files.push_back(vv::test::listed(name, files));
         }
         // The log's last page has room for the header and the first entry
         // only; then every other page of the file system is taken.

@@ -8,6 +8,7 @@
 #include "platform/trash_posix.h"
 #include "results/gui/found_files_view.h"
 #include "results/last_removal.h"
+#include "support/removal_fakes.h"
 #include "support/scoped_services.h"
 #include "support/test_env.h"
 
@@ -15,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
 
 namespace {
 
@@ -41,7 +44,7 @@ protected:
     }
     std::string addFile(const std::string& name, const std::string& content) {
         writeFile(dir / name, content);
-        page.ListView1->addRow(FoundFile{name, content.size(), dir.path()});
+        page.ListView1->addRow(vv::test::listed(name, dir.path()));
         return dir / name;
     }
     // Removes every row through the page, answering Yes.
@@ -133,6 +136,34 @@ TEST_F(Undo, AnEntryReusedUnderTheSameNameIsNotOurs) {
     EXPECT_EQ(readFile(listed[0].inTrash), "someone else's");
 }
 
+// A list written before the folders were recorded: its entries cannot be
+// checked against the folders they left and entered, so none is put back.
+TEST_F(Undo, AnEntryWithoutItsRecordedFoldersStaysInTheTrashAndIsNamed) {
+    const std::string path = addFile("old-list.tmp", "kept safe");
+    removeAll();
+    const auto listed = r::readLastRemoval(dir / "last-removal.lst");
+    ASSERT_EQ(listed.size(), 1u);
+    std::string line = r::lastRemovalLine(listed[0]);
+    for (int tabs = 0, at = 0; at < int(line.size()); ++at)
+        if (line[at] == '\t' && ++tabs == 6) {
+            line = line.substr(0, at) + "\r\n";
+            break;
+        }
+    writeFile(dir / "last-removal.lst", line);
+
+    restarted.show();
+    ASSERT_FALSE(restarted.undoButton->isHidden());
+    pressUndo(restarted, MsgResult::Yes);
+    EXPECT_FALSE(exists(path));
+    EXPECT_EQ(readFile(listed[0].inTrash), "kept safe");
+    EXPECT_TRUE(exists(listed[0].info));
+    ASSERT_EQ(boxes.shown.size(), 3u);
+    EXPECT_EQ(boxes.shown[2].text, "0 files put back.\n\n1 files stay in the Trash: their folder or the Trash folder "
+                                   "is not the one recorded at the removal:\n" +
+                                       path);
+    EXPECT_TRUE(restarted.undoButton->isHidden()) << "a later try could not check it either";
+}
+
 TEST_F(Undo, DecliningChangesNothingAndAPermanentRemovalEndsTheOffer) {
     const std::string a = addFile("a.tmp", "a");
     removeAll();
@@ -149,8 +180,14 @@ TEST_F(Undo, DecliningChangesNothingAndAPermanentRemovalEndsTheOffer) {
 
 TEST(LastRemovalList, EveryByteOfAPathSurvivesTheList) {
     TempDir dir;
-    vv::platform::TrashedFile f{"/tmp/a\tb\r\n%41\xff.tmp", "/t/files/x\xfe", "/t/info/x\xfe.trashinfo", 2049, 77,
-                                1765843200123456789};
+    vv::platform::TrashedFile f{"/tmp/a\tb\r\n%41\xff.tmp",
+                                "/t/files/x\xfe",
+                                "/t/info/x\xfe.trashinfo",
+                                2049,
+                                77,
+                                1765843200123456789,
+                                {2049, 12, 0},
+                                {2050, 4000000000, 4294967294u}};
     ASSERT_TRUE(r::writeLastRemoval({f}, dir / "list"));
     const auto back = r::readLastRemoval(dir / "list");
     ASSERT_EQ(back.size(), 1u);
@@ -160,7 +197,18 @@ TEST(LastRemovalList, EveryByteOfAPathSurvivesTheList) {
     EXPECT_EQ(back[0].device, 2049u);
     EXPECT_EQ(back[0].inode, 77u);
     EXPECT_EQ(back[0].changed, 1765843200123456789);
-    writeFile(dir / "bad", "relative\t/x\t/y\t1\t2\t3\r\n/a\t/b\t/c\tnot-a-number\t2\t3\r\n/a\t/b\t/c\t1\t2\r\n");
+    EXPECT_EQ(back[0].trashFolder, f.trashFolder);
+    EXPECT_EQ(back[0].originalFolder, f.originalFolder);
+    // A line of six fields, as lists held them before the folders were
+    // recorded, reads with both folders unknown (and restores nothing).
+    writeFile(dir / "older", "/a\t/b\t/c\t1\t2\t3\r\n");
+    const auto older = r::readLastRemoval(dir / "older");
+    ASSERT_EQ(older.size(), 1u);
+    EXPECT_FALSE(older[0].trashFolder.known());
+    EXPECT_FALSE(older[0].originalFolder.known());
+    EXPECT_EQ(vv::platform::restoreFromTrash(older[0]), vv::platform::kFolderNotAsRecorded);
+    writeFile(dir / "bad", "relative\t/x\t/y\t1\t2\t3\r\n/a\t/b\t/c\tnot-a-number\t2\t3\r\n/a\t/b\t/c\t1\t2\r\n"
+              "/a\t/b\t/c\t1\t2\t3\t4\t5\t6\t7\t8\t4294967296\r\n/a\t/b\t/c\t1\t2\t3\t4\t5\t6\t7\t8\r\n");
     EXPECT_TRUE(r::readLastRemoval(dir / "bad").empty()) << "lines we never write are not trusted";
     // The undo offer asks only whether one entry reads.
     EXPECT_FALSE(r::hasLastRemoval(dir / "bad"));
@@ -168,6 +216,27 @@ TEST(LastRemovalList, EveryByteOfAPathSurvivesTheList) {
     EXPECT_TRUE(r::hasLastRemoval(dir / "list"));
     writeFile(dir / "bad-then-good", "relative\t/x\t/y\t1\t2\t3\r\n" + r::lastRemovalLine(f));
     EXPECT_TRUE(r::hasLastRemoval(dir / "bad-then-good"));
+}
+
+// Undo opens the Trash without following a link; a Trash that the user
+// reaches through a link of their own is recorded under its own path.
+TEST(UndoThroughALink, ATrashReachedThroughTheUsersOwnLinkStillRestores) {
+    TempDir dir;
+    vv::test::makeDirs(dir / "real-data");
+    ASSERT_EQ(::symlink((dir / "real-data").c_str(), (dir / "data").c_str()), 0);
+    const std::string old = std::getenv("XDG_DATA_HOME");
+    ::setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+    vv::platform::forgetOpenFolders();
+    writeFile(dir / "a.tmp", "back again");
+    vv::platform::TrashedFile where;
+    const int trashed = vv::platform::moveToTrash(dir / "a.tmp", &where);
+    vv::platform::forgetOpenFolders();
+    ::setenv("XDG_DATA_HOME", old.c_str(), 1);
+    ASSERT_EQ(trashed, 0);
+    EXPECT_EQ(where.inTrash.find(dir / "data/"), std::string::npos) << where.inTrash;
+    EXPECT_EQ(vv::platform::restoreFromTrash(where), 0);
+    EXPECT_EQ(readFile(dir / "a.tmp"), "back again");
+    EXPECT_FALSE(exists(where.info));
 }
 
 }  // namespace

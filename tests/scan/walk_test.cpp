@@ -368,6 +368,37 @@ TEST_F(Walk, CurrentEntryPropertiesDescribeTheReportedFile) {
     EXPECT_EQ(scanner.CurrentFolderScanned().rfind(root, 0), 0u);
 }
 
+// The identity a removal checks comes from the fetch the walk makes anyway,
+// on each of its paths: read ahead by the readers, asked by the walk itself,
+// and taken from the full metadata when that was fetched first.
+TEST_F(Walk, EveryFindingCarriesTheIdentityItHasOnDisk) {
+    auto onDisk = [](const std::string& path) {
+        struct stat st {};
+        EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+        return vv::platform::FileIdentity{st.st_dev, st.st_ino, st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec,
+                                          std::uint64_t(st.st_size)};
+    };
+    ASSERT_EQ(::symlink("a.tmp", (root + "/link.tmp").c_str()), 0);
+    writeFile(root + "/sub2/sized.tmp", "twelve bytes");
+    for (int readers : {0, 4}) {
+        for (int order = 0; order < 3; ++order) {
+            SCOPED_TRACE("readers " + std::to_string(readers) + ", order " + std::to_string(order));
+            scanner.setReaders(readers);
+            int checked = 0;
+            scanner.CurrentFile = [&](const std::string& file, const std::string& path, bool&) {
+                if (order == 1) scanner.CurrentFileSize();
+                if (order == 2) scanner.CurrentFileDate(0);  // the full fetch first
+                const vv::platform::FileIdentity identity = scanner.CurrentFileIdentity();
+                EXPECT_TRUE(identity.known()) << file;
+                EXPECT_EQ(identity, onDisk(path + "/" + file)) << file;
+                ++checked;
+            };
+            scanner.BeginScanning(root, std::string("*.tmp"));
+            EXPECT_EQ(checked, 6);
+        }
+    }
+}
+
 TEST_F(Walk, NamesAreReportedByteExact) {
     const std::vector<std::string> odd = {"bad\xff\xfe.tmp", "new\nline.tmp", " blank .tmp", "-rf.tmp",
                                           "caf\xc3\xa9.TMP", "\\back.tmp"};

@@ -2,13 +2,26 @@
 // display that shows nothing, for tests and drivers over the removal core.
 #pragma once
 
+#include "platform/files.h"
 #include "results/removal.h"
 #include "scan/found_file.h"
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace vv::test {
+
+// The finding a scan makes of the file now at folder/name: its size and
+// identity read from disk, so that a removal takes it as the file listed.
+inline scan::FoundFile listed(const std::string& name, const std::string& folder) {
+    scan::FoundFile f{name, 0, folder};
+    if (const std::optional<platform::FileInfo> info = platform::statPath(platform::joinPath(folder, name))) {
+        f.size = info->size;
+        f.identity = info->identity;
+    }
+    return f;
+}
 
 // Every file is a ticked row until the removal takes it out.
 class ListRows final : public results::RemovalRows {

@@ -185,9 +185,10 @@ void ResultPage::undoLastRemoval() {
     list(kUndoPlaceTakenText, outcome.placeTaken);
     list(kUndoGoneText, outcome.gone);
     list(kUndoFailedText, outcome.failed);
-    platform::messageBox(report, outcome.placeTaken.empty() && outcome.gone.empty() && outcome.failed.empty()
-                                     ? platform::MsgIcon::Information
-                                     : platform::MsgIcon::Exclamation);
+    list(kUndoNotAsRecordedText, outcome.notAsRecorded);
+    const bool allBack = outcome.placeTaken.empty() && outcome.gone.empty() && outcome.failed.empty() &&
+                         outcome.notAsRecorded.empty();
+    platform::messageBox(report, allBack ? platform::MsgIcon::Information : platform::MsgIcon::Exclamation);
     refreshUndoOffer();
 }
 

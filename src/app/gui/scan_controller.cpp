@@ -385,7 +385,8 @@ void ScanController::onCurrentFile(const std::string& file, const std::string& p
         const platform::FileTime changed = scanner_.CurrentFileLastWrite();
         if (!changed.valid || changed.seconds > changedBefore_) return;
     }
-    if (Check10 && addFoundFileRows) addFoundFileRows(FoundFile{file, scanner_.CurrentFileSize(), path});
+    if (Check10 && addFoundFileRows)
+        addFoundFileRows(FoundFile{file, scanner_.CurrentFileSize(), path, scanner_.CurrentFileIdentity()});
     filesDisplayDue_ = true;  // shown on the next progress tick, like the folders
 }
 

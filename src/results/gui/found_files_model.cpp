@@ -61,7 +61,7 @@ void FoundFilesModel::startBatch() {
 
 FoundFilesModel::RowId FoundFilesModel::append(const scan::FoundFile& file) {
     FindingsStore& store = shared_->store;
-    if (!store.append(file.folder, file.name, file.size)) return 0;
+    if (!store.append(file.folder, file.name, file.size, file.identity)) return 0;
     const auto finding = FindingsStore::Index(store.size() - 1);
     rows_.append(finding);
     ++totals_.files;
