@@ -4,6 +4,7 @@
 #include "platform/trash_posix.h"
 
 #include <QDesktopServices>
+#include <QStandardPaths>
 #include <QFile>
 #include <QProcess>
 #include <QUrl>
@@ -109,13 +110,23 @@ int deleteFile(const std::string& path, bool toTrash, TrashedFile* where) {
     return toTrash ? moveToTrash(path, where) : unlinkNoFollow(path);
 }
 
+// xdg-open hands the URL to the desktop's default application. It is asked
+// directly, whatever Qt's platform plugin is (some open nothing at all); a
+// local path goes as a file: URL with every byte of the name kept, so a name
+// that is not UTF-8 still opens. Without xdg-open, Qt may still know an
+// opener of the desktop's own.
 bool openDocument(const std::string& pathOrUrl) {
-    QUrl url;
+    QString text;
     if (!pathOrUrl.empty() && pathOrUrl[0] == '/')
-        url = QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(pathOrUrl)));
+        text = QStringLiteral("file://") +
+               QString::fromLatin1(QByteArray::fromStdString(pathOrUrl).toPercentEncoding("/"));
     else
-        url = QUrl(QString::fromUtf8(pathOrUrl.c_str()), QUrl::StrictMode);
-    if (!url.isValid()) return false;
+        text = QString::fromUtf8(pathOrUrl.c_str());
+    const QUrl url(text, QUrl::StrictMode);
+    // A scheme first: nothing that xdg-open could take for an option.
+    if (!url.isValid() || url.scheme().isEmpty()) return false;
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (!opener.isEmpty() && QProcess::startDetached(opener, {text})) return true;
     return QDesktopServices::openUrl(url);
 }
 

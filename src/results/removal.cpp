@@ -1,6 +1,6 @@
 #include "results/removal.h"
 
-#include "language/added_texts.h"
+#include "language/added_messages.h"
 #include "language/mod_language.h"
 #include "platform/files.h"
 #include "platform/regional.h"
@@ -13,7 +13,7 @@
 namespace vv::results {
 
 std::string freedText(std::uint64_t bytes) {
-    return "\n" + language::fillIn(language::textOf(language::kFreedText), platform::dataSizeText(bytes));
+    return "\n" + language::fillIn(language::textOf(language::kFreedText), language::sizeText(bytes));
 }
 
 Removal::Removal(RemovalRows& rows, RemovalDisplay& display, DeletingOptions options, std::string logPath,
@@ -86,7 +86,8 @@ void Removal::handleRow(RemovalRows::RowId id, const scan::FoundFile& file, Remo
     ++outcome.handled;
     if (!logged && !logFailureShown_) {
         logFailureShown_ = true;
-        platform::messageBox(kLogNotWritten, platform::MsgIcon::Exclamation);
+        // That file and every later one stay where they are.
+        platform::messageBox(language::textOf(language::kLogNotWrittenText), platform::MsgIcon::Exclamation);
     }
 
     display_.focusMainWindow();

@@ -35,7 +35,8 @@ ShellDeleteResult ShellDelete(const std::string& path, bool recycle, bool confir
 // The texts of the two message boxes, for a file at `path`.
 std::string confirmDeleteText(const std::string& path, bool recycle);
 std::string deleteErrorText(const std::string& path, int errorNumber);
-inline constexpr const char* kConfirmDeleteTitle = "Confirm File Delete";
-inline constexpr const char* kDeleteErrorTitle = "Error Deleting File";
+// Their titles, in the loaded language.
+std::string confirmDeleteTitle();
+std::string deleteErrorTitle();
 
 }  // namespace vv::results

@@ -7,6 +7,8 @@
 #include "app/gui/scan_page.h"
 #include "app/gui/settings_page.h"
 #include "app/gui/welcome_page.h"
+#include "app/gui/link_label.h"
+#include "app/gui/working_pages.h"
 #include "app/gui/drive_list_page.h"
 #include "catalogue/catalogue_options.h"
 #include "catalogue/gui/other_options_tab.h"
@@ -243,6 +245,43 @@ TEST_F(Findings, ExportWritesTheFindingsAsCsv) {
     std::string expected = "Name,Folder,Size,Last change,Listed because\r\n";
     for (const std::string& n : foundNames()) expected += lines.at(n);  // in the found order
     EXPECT_EQ(readFile(app / "list.csv"), expected);
+}
+
+// One folder scanned the way the README and the help page tell it: "About",
+// the program's picture, " Custom Scan (Select Location)", the folder,
+// "Scan", then "Next" to the results. Mouse clicks all the way; with
+// VV_SHOTS set, the page of scan choices and the findings are saved for the
+// documents.
+TEST_F(Findings, OneFolderIsScannedTheWayTheDocumentsTellIt) {
+    struct Picker : vp::FolderPicker {
+        std::string folder;
+        std::optional<std::string> pickFolder(const std::string&) override { return folder; }
+        std::optional<std::string> pickSaveFile(const std::string&, const std::string&, const std::string&) override {
+            return std::nullopt;
+        }
+    } picker;
+    picker.folder = root / "c/sub";
+    vp::setFolderPicker(&picker);
+    auto click = [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); };
+    click(window.SkinButton10);
+    ASSERT_EQ(window.currentPage(), 5);
+    click(window.aboutPage->Image1);
+    ASSERT_EQ(window.currentPage(), 4) << "the program's picture leads to the choice of scan";
+    const QImage choices = window.grab().toImage();
+    click(window.chooserPage->SkinButton16);
+    vp::setFolderPicker(nullptr);
+    ASSERT_EQ(window.currentPage(), 1);
+    click(window.scanPage->SkinButton2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.scanPage->SkinButton4->isEnabled(); }));
+    click(window.scanPage->SkinButton4);
+    ASSERT_EQ(window.currentPage(), 2);
+    rows().flush();
+    QApplication::processEvents();
+    EXPECT_EQ(sortedNames(), (std::vector<std::string>{"b.chk", "c.old"})) << "only what lies in the chosen folder";
+    if (const char* dir = std::getenv("VV_SHOTS")) {
+        choices.save(QString::fromLocal8Bit(dir) + "/scan-one-folder.png");
+        window.grab().toImage().save(QString::fromLocal8Bit(dir) + "/scan-one-folder-result.png");
+    }
 }
 
 // The pages with what was added, as scripts/screenshots.sh saves them for

@@ -5,7 +5,7 @@
 #include "language/mod_language.h"
 #include "platform/toolkit.h"
 #include "results/gui/found_files_view.h"
-#include "language/added_texts.h"
+#include "language/added_messages.h"
 #include "platform/regional.h"
 #include "results/csv_export.h"
 #include "results/gui/results_list_rows.h"
@@ -112,10 +112,10 @@ void ResultPage::refreshTotals() {
     using namespace language;
     const results::FoundFilesModel::Totals& t = ListView1->rows()->totals();
     foundTotal->setText(QString::fromStdString(
-        fillIn(textOf(kFoundTotalText), std::to_string(t.files), platform::dataSizeText(t.bytes))));
+        fillIn(textOf(kFoundTotalText), std::to_string(t.files), sizeText(t.bytes))));
     std::string ticked = fillIn(textOf(kTickedTotalText), std::to_string(t.checkedFiles),
-                                platform::dataSizeText(t.checkedBytes));
-    if (lastFreed_) ticked += "   " + fillIn(textOf(kFreedText), platform::dataSizeText(*lastFreed_));
+                                sizeText(t.checkedBytes));
+    if (lastFreed_) ticked += "   " + fillIn(textOf(kFreedText), sizeText(*lastFreed_));
     tickedTotal->setText(QString::fromStdString(ticked));
 }
 

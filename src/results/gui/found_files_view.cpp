@@ -4,6 +4,7 @@
 #include "results/gui/found_files_accessible.h"
 #include "platform/files.h"
 #include "platform/shell.h"
+#include "results/shell_open.h"
 #include "scan/jstring.h"
 
 #include <QApplication>
@@ -332,7 +333,7 @@ void FoundFilesView::contextMenuEvent(QContextMenuEvent* event) {
     connect(menu_, &QObject::destroyed, this, [this, m = menu_] {
         if (menu_ == m) menu_ = nullptr;
     });
-    menu_->addAction(qtext(language::kOpenFolderText), this, [folder = file.folder] { platform::openDocument(folder); });
+    menu_->addAction(qtext(language::kOpenFolderText), this, [folder = file.folder] { openForUser(folder); });
     menu_->addAction(qtext(language::kCopyPathText), this, [path] {
         QApplication::clipboard()->setText(QFile::decodeName(QByteArray::fromStdString(path)));
     });
