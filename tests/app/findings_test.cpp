@@ -31,6 +31,7 @@
 #include <QTabWidget>
 #include <QSpinBox>
 #include <QTest>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -245,6 +246,24 @@ TEST_F(Findings, ExportWritesTheFindingsAsCsv) {
     std::string expected = "Name,Folder,Size,Last change,Listed because\r\n";
     for (const std::string& n : foundNames()) expected += lines.at(n);  // in the found order
     EXPECT_EQ(readFile(app / "list.csv"), expected);
+}
+
+// "Open Containing Folder" hands the row's folder to xdg-open; where there is
+// none, a message names the folder instead of nothing happening.
+TEST_F(Findings, OpenContainingFolderOpensTheRowsFolderOrSaysWhyNot) {
+    scan();
+    TempDir bin;
+    vv::test::ScopedPath path(bin.path());
+    pickFromRowMenu("b.chk", "Open Containing Folder");
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, root / "c/sub" +
+                                       " could not be opened: no program to open it was found. The package xdg-utils "
+                                       "provides one.");
+    vv::test::writeRecordingProgram(bin / "xdg-open", bin / "opened");
+    pickFromRowMenu("a.old", "Open Containing Folder");
+    const QString opened = QString::fromStdString(vv::test::waitForFile(bin / "opened")).trimmed();
+    EXPECT_EQ(QUrl(opened).toLocalFile().toStdString(), root / "c");
+    EXPECT_EQ(boxes.shown.size(), 1u);
 }
 
 // One folder scanned the way the README and the help page tell it: "About",
