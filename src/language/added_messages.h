@@ -17,8 +17,8 @@ inline constexpr AddedText kBytesText{150, "%1 bytes"};
 inline constexpr AddedText kOneByteText{151, "%1 byte"};
 inline constexpr AddedText kProtectPackagesText{152, "Protect files of installed packages"};
 inline constexpr AddedText kPackagesPassedOverText{153, "(%1 files of installed packages passed over)"};
-inline constexpr AddedText kNoFolderChosenText{
-    154, "No folder to scan was chosen. Choose a folder with \" Custom Scan (Select Location)\" or start a drive scan."};
+inline constexpr AddedText kNoFolderChosenText{154, "No folder to scan was chosen. Choose a folder with "
+                                                    "\" Custom Scan (Select Location)\" or start a drive scan."};
 inline constexpr AddedText kNoDrivesText{155, "No drives could be found to scan."};
 inline constexpr AddedText kStartNotFoundText{156, "The folder or drive to scan could not be found."};
 inline constexpr AddedText kFolderNotFoundText{157, "The folder \"%1\" could not be found."};

@@ -260,14 +260,16 @@ TEST_F(MainWindow, WhatCannotBeOpenedIsNamed) {
     QTest::mouseClick(window.Image23, Qt::LeftButton);
     click(window.statusPage->SkinButton24);
     ASSERT_EQ(boxes.shown.size(), 2u);
-    const std::string tail = " could not be opened: no program to open it was found. The package xdg-utils provides one.";
+    const std::string tail =
+        " could not be opened: no program to open it was found. The package xdg-utils provides one.";
     EXPECT_EQ(boxes.shown[0].text, vv::platform::dataFolder() + "/Help.html" + tail);
     EXPECT_EQ(boxes.shown[1].text, vv::results::removalLogPath() + tail);
 
     vv::test::writeRecordingProgram(bin / "xdg-open", bin / "opened");
     click(window.statusPage->SkinButton24);
     const std::string opened = vv::test::waitForFile(bin / "opened");
-    EXPECT_EQ(QUrl(QString::fromStdString(opened).trimmed()).toLocalFile().toStdString(), vv::results::removalLogPath());
+    EXPECT_EQ(QUrl(QString::fromStdString(opened).trimmed()).toLocalFile().toStdString(),
+              vv::results::removalLogPath());
     EXPECT_EQ(boxes.shown.size(), 2u) << "no message once something opened it";
 }
 

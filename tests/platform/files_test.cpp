@@ -325,7 +325,8 @@ TEST_F(DriveFixture, WithoutTheLabelFolderLocalDisksTellTheirOwnLabels) {
     vp::logicalDrives(sources);
     EXPECT_TRUE(asked.empty()) << "the by-label folder is there";
 
-    writeFile(dir / "mountinfo", vv::test::readFile(dir / "mountinfo") + "40 22 8:5 / /mnt/ntfs rw - fuseblk /dev/sda5 rw\n");
+    writeFile(dir / "mountinfo",
+              vv::test::readFile(dir / "mountinfo") + "40 22 8:5 / /mnt/ntfs rw - fuseblk /dev/sda5 rw\n");
     sources.byLabel = dir / "dev-without-disk/by-label";
     std::map<std::string, std::string> labels;
     for (const auto& d : vp::logicalDrives(sources)) labels[d.root] = d.label;

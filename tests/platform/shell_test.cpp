@@ -141,8 +141,8 @@ TEST(OpenDocument, GoesToXdgOpenWithEveryByteOrReportsThatNothingOpened) {
         const std::string got = vv::test::waitForFile(dir / "got");
         ASSERT_EQ(got.rfind("file:///", 0), 0u) << got;
         ASSERT_EQ(got.back(), '\n');
-        EXPECT_EQ(QByteArray::fromPercentEncoding(QByteArray::fromStdString(got.substr(7, got.size() - 8))).toStdString(),
-                  folder);
+        const std::string url = got.substr(0, got.size() - 1);
+        EXPECT_EQ(QByteArray::fromPercentEncoding(QByteArray::fromStdString(url.substr(7))).toStdString(), folder);
         ::unlink((dir / "got").c_str());
         ASSERT_TRUE(vv::platform::openDocument("https://example.org/a?b=1"));
         EXPECT_EQ(vv::test::waitForFile(dir / "got"), "https://example.org/a?b=1\n");

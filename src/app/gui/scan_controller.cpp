@@ -127,7 +127,8 @@ void ScanController::SkinButton2_Click() {
     // An empty start path would walk whatever "" resolves to; refuse it.
     if (command8_ == QStringLiteral("Scan") && !checked(drive_.Check3) && !page->Check2->isChecked() &&
         page->Combo1->currentText().isEmpty()) {
-        platform::messageBox(language::textOf(language::kNoFolderChosenText), platform::MsgIcon::Exclamation, platform::MsgButtons::Ok);
+        platform::messageBox(language::textOf(language::kNoFolderChosenText), platform::MsgIcon::Exclamation,
+                             platform::MsgButtons::Ok);
         return;
     }
     Timer1_.start();
@@ -207,8 +208,7 @@ void ScanController::startScan() {
         // The start folder does not exist: the scanner walked nothing and said
         // nothing. Say so and go back to idle instead of staying "scanning".
         platform::messageBox(language::fillIn(language::textOf(language::kFolderNotFoundText), startPath),
-                             platform::MsgIcon::Exclamation,
-                             platform::MsgButtons::Ok);
+                             platform::MsgIcon::Exclamation, platform::MsgButtons::Ok);
         // A drive that went away is passed over; the series goes on with
         // the next one as if this one had been walked.
         command8_ = QStringLiteral("Scan");
@@ -264,7 +264,8 @@ void ScanController::SkinButton4_Click() {
 void ScanController::SkinButton1_Click() {
     if (w_.List3.empty()) {
         // Nothing to scan: send the user back to the drive list to tick a drive.
-        platform::messageBox(language::textOf(language::kNoDriveTickedText), platform::MsgIcon::Information, platform::MsgButtons::Ok);
+        platform::messageBox(language::textOf(language::kNoDriveTickedText), platform::MsgIcon::Information,
+                             platform::MsgButtons::Ok);
         w_.Frame4->show();
         w_.Frame4->raise();
         return;
@@ -400,9 +401,11 @@ void ScanController::onDoneScanning() {
     showAnimation(false);
     const int passedOver = packages_.passedOver();
     QString completed = QStringLiteral("Scan Completed ...");
-    if (passedOver != 0)
-        completed += QLatin1Char(' ') + QString::fromStdString(language::fillIn(
-                                            language::textOf(language::kPackagesPassedOverText), std::to_string(passedOver)));
+    if (passedOver != 0) {
+        const std::string note =
+            language::fillIn(language::textOf(language::kPackagesPassedOverText), std::to_string(passedOver));
+        completed += QLatin1Char(' ') + QString::fromStdString(note);
+    }
     page->FindPath->setText(completed);
 
     if (advanceToNextDrive()) {
