@@ -110,11 +110,10 @@ int deleteFile(const std::string& path, bool toTrash, TrashedFile* where) {
     return toTrash ? moveToTrash(path, where) : unlinkNoFollow(path);
 }
 
-// xdg-open hands the URL to the desktop's default application. It is asked
-// directly, whatever Qt's platform plugin is (some open nothing at all); a
-// local path goes as a file: URL with every byte of the name kept, so a name
-// that is not UTF-8 still opens. Without xdg-open, Qt may still know an
-// opener of the desktop's own.
+// Qt's opener first (the program's own URL handlers, a desktop portal, the
+// desktop's opener); where the platform plugin has none (some open nothing
+// at all), xdg-open is asked directly. A local path goes as a file: URL with
+// every byte of the name kept, so a name that is not UTF-8 still opens.
 bool openDocument(const std::string& pathOrUrl) {
     QString text;
     if (!pathOrUrl.empty() && pathOrUrl[0] == '/')
@@ -125,9 +124,9 @@ bool openDocument(const std::string& pathOrUrl) {
     const QUrl url(text, QUrl::StrictMode);
     // A scheme first: nothing that xdg-open could take for an option.
     if (!url.isValid() || url.scheme().isEmpty()) return false;
+    if (QDesktopServices::openUrl(url)) return true;
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-    if (!opener.isEmpty() && QProcess::startDetached(opener, {text})) return true;
-    return QDesktopServices::openUrl(url);
+    return !opener.isEmpty() && QProcess::startDetached(opener, {text});
 }
 
 bool startProgram(const std::string& program, const std::string& parameter) {
