@@ -56,7 +56,7 @@ cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/pkg" >"$work/cpack.lo
 deb=$(ls "$work"/pkg/voze-vornix_*.deb)
 dpkg-deb --field "$deb"
 depends=$(dpkg-deb --field "$deb" Depends)
-for lib in libc6 libqt6core6 libqt6gui6 libqt6widgets6 fonts-liberation; do
+for lib in libc6 libqt6core6 libqt6gui6 libqt6widgets6 fonts-liberation xdg-utils; do
   grep -q "\b$lib\b" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
 

@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-dejavu-core
-  xvfb xauth trash-cli
+  xvfb xauth trash-cli xdg-utils
   btrfs-progs
   imagemagick
   librsvg2-bin file dpkg-dev

@@ -82,7 +82,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://vozevornix.example/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The windows are laid out in fixed pixels for these fonts' metrics; nothing
-# links against them, so dpkg-shlibdeps cannot find them.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, fonts-dejavu-core")
+# The windows are laid out in fixed pixels for these fonts' metrics, and
+# xdg-open (xdg-utils) opens the help page, the log, links and folders in the
+# desktop's own programs; nothing links against them, so dpkg-shlibdeps cannot
+# find them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, fonts-dejavu-core, xdg-utils")
 include(CPack)

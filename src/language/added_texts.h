@@ -77,13 +77,30 @@ inline std::string textOf(const AddedText& t) {
     return loaded.empty() ? std::string(t.english) : loaded;
 }
 
-// `text` with "%1" and "%2" replaced by the values.
-inline std::string fillIn(std::string text, std::string_view first, std::string_view second = {}) {
-    for (auto [mark, value] : {std::pair<std::string_view, std::string_view>{"%1", first}, {"%2", second}}) {
-        const size_t at = text.find(mark);
-        if (at != std::string::npos) text.replace(at, mark.size(), value);
+// `text` with its first "%1" and "%2" replaced by the values. A value is
+// never searched for marks itself: a file name may well contain "%2".
+inline std::string fillIn(const std::string& text, std::string_view first, std::string_view second = {}) {
+    bool firstDone = false, secondDone = false;
+    std::string out;
+    out.reserve(text.size() + first.size() + second.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 1 < text.size()) {
+            if (text[i + 1] == '1' && !firstDone) {
+                out += first;
+                firstDone = true;
+                ++i;
+                continue;
+            }
+            if (text[i + 1] == '2' && !secondDone) {
+                out += second;
+                secondDone = true;
+                ++i;
+                continue;
+            }
+        }
+        out += text[i];
     }
-    return text;
+    return out;
 }
 
 // "1 file" or "n files".

@@ -206,11 +206,19 @@ struct LogicalDrive {
     std::string source;      // mount source, e.g. "/dev/sda1"
 };
 
+// The label a mounted local disk file system keeps in itself, asked of the
+// file system through its mount point (ext2/3/4, btrfs, xfs, f2fs); empty
+// when it has none or cannot tell.
+std::string readFileSystemLabel(const std::string& mountPoint);
+
 // Where the drive list is read from; tests point these at fixtures.
 struct DriveSources {
     std::string mountinfo = "/proc/self/mountinfo";
     std::string sysBlock = "/sys/block";
     std::string byLabel = "/dev/disk/by-label";
+    // Asked for the label of a local disk where the by-label folder is
+    // missing (containers, systems without udev).
+    std::string (*fileSystemLabel)(const std::string& mountPoint) = readFileSystemLabel;
 };
 
 // One line of a mount table in the /proc/self/mountinfo form, its escapes

@@ -11,6 +11,8 @@
 #include <iterator>
 #include <map>
 #include <pwd.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <new>
 #include <sys/syscall.h>
@@ -539,11 +541,25 @@ bool isRemovableBlockDevice(const std::string& source, const std::string& node, 
 // The label whose by-label link leads to the mount's device. Both sides are
 // compared with their links resolved, so a device-mapper volume (LVM, LUKS)
 // mounted as /dev/mapper/NAME is found behind the link to ../../dm-N.
-std::string volumeLabel(const std::string& source, const std::string& node, const std::string& byLabel) {
-    if (source.rfind("/dev/", 0) != 0 && node.empty()) return {};
-    const std::string dev = baseName(node.empty() ? source : node);
+// Where the folder is missing, a local disk's label is asked of its file
+// system instead; nothing else is: a remote mount, or a disk file system run
+// by a program (FUSE), could keep the list waiting on its answer.
+std::string volumeLabel(const MountEntry& m, const std::string& node, const DriveSources& sources, DriveType type) {
+    const std::string& source = m.source;
+    const std::string& byLabel = sources.byLabel;
     DIR* dir = ::opendir(byLabel.c_str());
-    if (!dir) return {};
+    if (!dir) {
+        const bool localDisk =
+            (type == DriveType::Fixed || type == DriveType::Removable) && m.fsType.rfind("fuse", 0) != 0;
+        const std::string& mountPoint = m.mountPoint;
+        return errno == ENOENT && localDisk && sources.fileSystemLabel ? sources.fileSystemLabel(mountPoint)
+                                                                        : std::string();
+    }
+    if (source.rfind("/dev/", 0) != 0 && node.empty()) {
+        ::closedir(dir);
+        return {};
+    }
+    const std::string dev = baseName(node.empty() ? source : node);
     std::string label;
     while (dirent* e = ::readdir(dir)) {
         if (e->d_name[0] == '.') continue;
@@ -571,6 +587,23 @@ std::string volumeLabel(const std::string& source, const std::string& node, cons
 }
 
 using Mount = MountEntry;
+
+}  // namespace
+
+std::string readFileSystemLabel(const std::string& mountPoint) {
+    // O_NOFOLLOW and O_DIRECTORY: a mount point swapped for a link or a file
+    // is not looked behind; O_NONBLOCK keeps the open from waiting.
+    const int fd = ::open(mountPoint.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return {};
+    char label[FSLABEL_MAX + 1] = {};
+    const bool ok = ::ioctl(fd, FS_IOC_GETFSLABEL, label) == 0;
+    ::close(fd);
+    if (!ok) return {};
+    label[FSLABEL_MAX] = '\0';
+    return label;
+}
+
+namespace {
 
 // Whether the mount shows its file system from the file system's own root:
 // "/", or for btrfs the root of the subvolume it mounts ("subvol=/@home").
@@ -661,7 +694,7 @@ std::vector<LogicalDrive> logicalDrivesFrom(std::string_view mountinfo, const Dr
         taken.emplace_back(m.devId, m.root);
         const std::string node = deviceNode(m.source);
         drives.push_back(
-            LogicalDrive{m.mountPoint, c.type, m.fsType, volumeLabel(m.source, node, sources.byLabel), m.source});
+            LogicalDrive{m.mountPoint, c.type, m.fsType, volumeLabel(m, node, sources, c.type), m.source});
     }
     return drives;
 }

@@ -100,9 +100,11 @@ std::string environmentValue(const std::string& name) {
 // The INI reader of the settings store takes an unquoted value with a comma
 // for a list and trims its blanks, so a value typed into the file by hand
 // (`LS=2/1/07 , 10:30:15 PM`) would read as something else, or as nothing.
-// Such a value reads back exactly as it stands after the "=". Values the
-// store wrote itself are quoted or escaped where it matters; those, and
-// names the store would have to escape, are left to the store.
+// Such a value reads back as it stands after the "=", blanks inside it
+// included; blanks around the "=" and at the line's end only set the line out
+// (`Def = Francais.lng`) and are not part of it. Values the store wrote
+// itself are quoted or escaped where it matters; those, and names the store
+// would have to escape, are left to the store.
 static std::optional<std::string> handTypedIniValue(const std::string& file, const std::string& section,
                                                     const std::string& key) {
     auto plainName = [](const std::string& name) {
@@ -138,7 +140,7 @@ static std::optional<std::string> handTypedIniValue(const std::string& file, con
     const bool storeEncoded =
         (!value.empty() && (value.front() == '"' || value.front() == '@')) || found->find('\\') != std::string::npos;
     if (storeEncoded) return std::nullopt;
-    return found;
+    return std::string(value);
 }
 
 // QSettings native format, user scope: one INI file per application name under

@@ -1,6 +1,6 @@
 #include "results/removal.h"
 
-#include "language/added_texts.h"
+#include "language/added_messages.h"
 #include "language/mod_language.h"
 #include "platform/files.h"
 #include "platform/regional.h"
@@ -112,7 +112,8 @@ void Removal::handleRow(RemovalRows::RowId id, const scan::FoundFile& file, Remo
     ++outcome.handled;
     if (!logged && !logFailureShown_) {
         logFailureShown_ = true;
-        platform::messageBox(kLogNotWritten, platform::MsgIcon::Exclamation);
+        // That file and every later one stay where they are.
+        platform::messageBox(language::textOf(language::kLogNotWrittenText), platform::MsgIcon::Exclamation);
     }
 
     display_.focusMainWindow();

@@ -1,5 +1,6 @@
 #include "results/shell_delete.h"
 
+#include "language/added_messages.h"
 #include "language/added_texts.h"
 #include "platform/shell.h"
 #include "platform/toolkit.h"
@@ -11,20 +12,24 @@
 namespace vv::results {
 
 std::string confirmDeleteText(const std::string& path, bool recycle) {
-    if (recycle) return "Are you sure you want to move '" + path + "' to the Trash?";
-    return "Are you sure you want to permanently delete '" + path + "'?";
+    using namespace language;
+    return fillIn(textOf(recycle ? kConfirmTrashText : kConfirmPermanentText), path);
 }
 
 std::string deleteErrorText(const std::string& path, int errorNumber) {
     if (errorNumber == platform::kChangedSinceListed)
         return language::fillIn(language::textOf(language::kChangedSinceScanText), "'" + path + "'");
-    return "Cannot delete '" + path + "': " + std::generic_category().message(errorNumber) + ".";
+    using namespace language;
+    return fillIn(textOf(kDeleteErrorText), path, std::generic_category().message(errorNumber));
 }
 
 std::string notRemovedReason(int errorNumber) {
     if (errorNumber == platform::kChangedSinceListed) return "changed since the scan";
     return std::generic_category().message(errorNumber);
 }
+
+std::string confirmDeleteTitle() { return language::textOf(language::kConfirmDeleteTitle); }
+std::string deleteErrorTitle() { return language::textOf(language::kDeleteErrorTitle); }
 
 ShellDeleteResult ShellDelete(const std::string& path, bool recycle, bool confirm, bool /*progress*/,
                               const std::function<bool()>& stillWanted, platform::TrashedFile* trashed,
@@ -36,7 +41,7 @@ ShellDeleteResult ShellDelete(const std::string& path, bool recycle, bool confir
         const bool declined =
             wanted() && confirm &&
             platform::messageBox(confirmDeleteText(path, recycle), platform::MsgIcon::Question,
-                                 platform::MsgButtons::YesNo, kConfirmDeleteTitle) != platform::MsgResult::Yes;
+                                 platform::MsgButtons::YesNo, confirmDeleteTitle()) != platform::MsgResult::Yes;
         // Asked again after the question, which ran its own event loop: the
         // row may have been unticked or taken out meanwhile, whatever the answer.
         if (!wanted()) {
@@ -47,7 +52,7 @@ ShellDeleteResult ShellDelete(const std::string& path, bool recycle, bool confir
             out.result = platform::deleteFile(path, recycle, trashed, expected);
             if (out.result != 0)
                 platform::messageBox(deleteErrorText(path, out.result), platform::MsgIcon::Critical,
-                                     platform::MsgButtons::Ok, kDeleteErrorTitle);
+                                     platform::MsgButtons::Ok, deleteErrorTitle());
         }
         platform::eventPump().pumpIfDue();
     } catch (const std::exception&) {

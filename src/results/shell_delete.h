@@ -43,7 +43,8 @@ std::string deleteErrorText(const std::string& path, int errorNumber);
 // the scan" for a file that is no longer the one listed, else the system's
 // text for the error.
 std::string notRemovedReason(int errorNumber);
-inline constexpr const char* kConfirmDeleteTitle = "Confirm File Delete";
-inline constexpr const char* kDeleteErrorTitle = "Error Deleting File";
+// Their titles, in the loaded language.
+std::string confirmDeleteTitle();
+std::string deleteErrorTitle();
 
 }  // namespace vv::results

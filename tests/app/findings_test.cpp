@@ -7,6 +7,7 @@
 #include "app/gui/scan_page.h"
 #include "app/gui/settings_page.h"
 #include "app/gui/welcome_page.h"
+#include "app/gui/link_label.h"
 #include "app/gui/working_pages.h"
 #include "app/gui/drive_list_page.h"
 #include "catalogue/catalogue_options.h"
@@ -43,6 +44,7 @@
 #include <QProgressBar>
 #include <QTreeWidget>
 #include <QRadioButton>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -542,6 +544,59 @@ TEST_F(Findings, ProgressAndCountersTellTheTruthWhenTheWorkEnds) {
     EXPECT_EQ(window.resultPage->p->value(), window.resultPage->p->maximum());
     EXPECT_EQ(window.resultPage->Label40->text(), "All Junk Files was Removed");
     EXPECT_TRUE(window.resultPage->p2->text().isEmpty());
+// "Open Containing Folder" hands the row's folder to xdg-open; where there is
+// none, a message names the folder instead of nothing happening.
+TEST_F(Findings, OpenContainingFolderOpensTheRowsFolderOrSaysWhyNot) {
+    scan();
+    TempDir bin;
+    vv::test::ScopedPath path(bin.path());
+    pickFromRowMenu("b.chk", "Open Containing Folder");
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, root / "c/sub" +
+                                       " could not be opened: no program to open it was found. The package xdg-utils "
+                                       "provides one.");
+    vv::test::writeRecordingProgram(bin / "xdg-open", bin / "opened");
+    pickFromRowMenu("a.old", "Open Containing Folder");
+    const QString opened = QString::fromStdString(vv::test::waitForFile(bin / "opened")).trimmed();
+    EXPECT_EQ(QUrl(opened).toLocalFile().toStdString(), root / "c");
+    EXPECT_EQ(boxes.shown.size(), 1u);
+}
+
+// One folder scanned the way the README and the help page tell it: "About",
+// the program's picture, " Custom Scan (Select Location)", the folder,
+// "Scan", then "Next" to the results. Mouse clicks all the way; with
+// VV_SHOTS set, the page of scan choices and the findings are saved for the
+// documents.
+TEST_F(Findings, OneFolderIsScannedTheWayTheDocumentsTellIt) {
+    struct Picker : vp::FolderPicker {
+        std::string folder;
+        std::optional<std::string> pickFolder(const std::string&) override { return folder; }
+        std::optional<std::string> pickSaveFile(const std::string&, const std::string&, const std::string&) override {
+            return std::nullopt;
+        }
+    } picker;
+    picker.folder = root / "c/sub";
+    vp::setFolderPicker(&picker);
+    auto click = [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); };
+    click(window.SkinButton10);
+    ASSERT_EQ(window.currentPage(), 5);
+    click(window.aboutPage->Image1);
+    ASSERT_EQ(window.currentPage(), 4) << "the program's picture leads to the choice of scan";
+    const QImage choices = window.grab().toImage();
+    click(window.chooserPage->SkinButton16);
+    vp::setFolderPicker(nullptr);
+    ASSERT_EQ(window.currentPage(), 1);
+    click(window.scanPage->SkinButton2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.scanPage->SkinButton4->isEnabled(); }));
+    click(window.scanPage->SkinButton4);
+    ASSERT_EQ(window.currentPage(), 2);
+    rows().flush();
+    QApplication::processEvents();
+    EXPECT_EQ(sortedNames(), (std::vector<std::string>{"b.chk", "c.old"})) << "only what lies in the chosen folder";
+    if (const char* dir = std::getenv("VV_SHOTS")) {
+        choices.save(QString::fromLocal8Bit(dir) + "/scan-one-folder.png");
+        window.grab().toImage().save(QString::fromLocal8Bit(dir) + "/scan-one-folder-result.png");
+    }
 }
 
 // The pages with what was added, as scripts/screenshots.sh saves them for

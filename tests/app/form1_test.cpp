@@ -18,6 +18,7 @@
 #include "platform/toolkit.h"
 #include "results/gui/found_files_view.h"
 #include "results/removal_log.h"
+#include "catalogue/gui/other_options_tab.h"
 #include "support/scoped_services.h"
 #include "support/main_windows.h"
 #include "support/test_env.h"
@@ -30,6 +31,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <QCheckBox>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -219,7 +222,11 @@ TEST_F(MainWindow, FinishHandsOverToTheCompanionOnceAfterStartScan) {
     EXPECT_EQ(s::read(s::PrivacyCompanionStart), "x") << "Back never hands over";
 }
 
+// A companion that is missing is named in a message; one that is there
+// starts with its parameter and no message.
 TEST_F(MainWindow, CompanionLaunchersWriteTheirValuesEvenWhenTheProgramIsMissing) {
+    vv::platform::ScriptedMessageBoxes boxes;
+    vv::test::ScopedServices services({}, &boxes);
     enterWorkingArea();
     window.ShowPage(4);
     click(window.chooserPage->SkinButton19);
@@ -229,6 +236,70 @@ TEST_F(MainWindow, CompanionLaunchersWriteTheirValuesEvenWhenTheProgramIsMissing
     click(window.SkinButton100);
     click(window.SkinButton23);
     EXPECT_EQ(ended, 0) << "a missing companion never ends the program";
+    const char* missing[] = {"Kestrelon Quorvane", "Kestrelon Tessamir", "PrivacyVornix", "Uninstaller"};
+    ASSERT_EQ(boxes.shown.size(), std::size(missing));
+    for (size_t i = 0; i < std::size(missing); ++i)
+        EXPECT_EQ(boxes.shown[i].text,
+                  "The program " + app / missing[i] + " could not be started. It may not be installed.");
+
+    vv::test::writeRecordingProgram(app / "Uninstaller", app / "started");
+    click(window.SkinButton23);
+    EXPECT_EQ(vv::test::waitForFile(app / "started"), "ZaziVornix2007RunNow\n");
+    EXPECT_EQ(boxes.shown.size(), std::size(missing)) << "no message for a companion that started";
+}
+
+// Help, the removal log and the About page's links open through xdg-open;
+// where none is on PATH the user is told what was to be opened.
+TEST_F(MainWindow, WhatCannotBeOpenedIsNamed) {
+    vv::platform::ScriptedMessageBoxes boxes;
+    vv::test::ScopedServices services({}, &boxes);
+    vv::test::writeFile(vv::results::removalLogPath(), "[X]a\r\n");
+    TempDir bin;
+    vv::test::ScopedPath path(bin.path());
+    enterWorkingArea();
+    QTest::mouseClick(window.Image23, Qt::LeftButton);
+    click(window.statusPage->SkinButton24);
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    const std::string tail =
+        " could not be opened: no program to open it was found. The package xdg-utils provides one.";
+    EXPECT_EQ(boxes.shown[0].text, vv::platform::dataFolder() + "/Help.html" + tail);
+    EXPECT_EQ(boxes.shown[1].text, vv::results::removalLogPath() + tail);
+
+    vv::test::writeRecordingProgram(bin / "xdg-open", bin / "opened");
+    click(window.statusPage->SkinButton24);
+    const std::string opened = vv::test::waitForFile(bin / "opened");
+    EXPECT_EQ(QUrl(QString::fromStdString(opened).trimmed()).toLocalFile().toStdString(),
+              vv::results::removalLogPath());
+    EXPECT_EQ(boxes.shown.size(), 2u) << "no message once something opened it";
+}
+
+// The program's own messages and captions follow the loaded language file.
+TEST_F(MainWindow, AddedMessagesAndCaptionsFollowTheLoadedLanguage) {
+    vv::platform::ScriptedMessageBoxes boxes;
+    vv::test::ScopedServices services({}, &boxes);
+    ::unlink(vv::results::removalLogPath().c_str());
+    vv::language::Form5 form5(vv::language::modLanguage());
+    vv::test::MainWindows targets(window, form5);
+    vv::language::modLanguage().setTargets(&targets);
+    const std::string folder = std::string(VV_SOURCE_DIR) + "/data/Lang";
+    ASSERT_EQ(vv::language::LoadLanguage(folder + "/Deutsch.lng"), 0);
+    enterWorkingArea();
+    EXPECT_EQ(window.settingsPage->otherOptionsTab->protectPackages->text(),
+              QString::fromUtf8("Dateien installierter Pakete sch\xc3\xbctzen"));
+    click(window.statusPage->SkinButton24);
+    click(window.SkinButton23);
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[0].text, "Das Protokoll der entfernten Dateien \"" + vv::results::removalLogPath() +
+                                       "\" gibt es noch nicht. Es wird beim ersten Entfernen von Dateien geschrieben.");
+    EXPECT_EQ(boxes.shown[1].text, "Das Programm " + app / "Uninstaller" +
+                                       " konnte nicht gestartet werden. Vielleicht ist es nicht installiert.");
+
+    ASSERT_EQ(vv::language::LoadLanguage(folder + "/Francais.lng"), 0);
+    EXPECT_EQ(window.settingsPage->otherOptionsTab->protectPackages->text(),
+              QString::fromUtf8("Prot\xc3\xa9ger les fichiers des paquets install\xc3\xa9s"));
+    // The run's table keeps what a file defined: English again for the tests after.
+    ASSERT_EQ(vv::language::LoadLanguage(folder + "/English.lng"), 0);
+    vv::language::modLanguage().setTargets(nullptr);
 }
 
 TEST_F(MainWindow, ClearStatisticsDeletesTheLogAndStoresZeros) {

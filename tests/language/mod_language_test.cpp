@@ -1,4 +1,4 @@
-#include "language/added_texts.h"
+#include "language/added_messages.h"
 #include "language/caption_targets.h"
 #include "language/language_file.h"
 #include "language/language_chooser.h"
@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <set>
+#include <span>
 #include <sstream>
 #include <unistd.h>
 
@@ -62,7 +64,7 @@ TEST_F(LanguageLoad, AppliesEveryTargetInOrderAfterCreatingTheMainWindow) {
         "Scan_Folders:3 Scan_Files:8 SkinButton24:30 SkinButton25:31 Label25:32 Label23:33 "
         "Label19(3):34 Label26:35 Label27:36 XPFrame1:37 XPFrame2:38 SSTab2.Tab(4):39 "
         "SkinButton22:40 ListView2.Column(1):46 ListView2.Column(2):47 ListView2.Column(3):48 "
-        "Label52:49 Command18:2 Command19:1 SkinButton20:2 Command21:1 "
+        "Label52:49 Command18:2 Command19:1 SkinButton20:2 Command21:1 Check16:152 "
         "SkinButton40:51 SkinButton41:67 ListView1.Column(4):59 Frame10:69 Label60:65 Label61:66 "
         "SkinButton6.ToolTip:110 SkinButton7.ToolTip:111 SkinButton28.ToolTip:110 SkinButton29.ToolTip:111 "
         "Form5.Label1:998 Form5.Label2:999 Form5.Command1:997";
@@ -245,12 +247,56 @@ TEST(ShippedLanguageFiles, AllLoadAndDefineWhatEnglishDefines) {
 }  // namespace
 
 // The added features show their English text when no file is loaded; the
-// English file must say the same, above the entries the windows already use.
+// English file must say the same, above the entries the windows already use,
+// and every translation must say it in its own words.
 TEST(ShippedLanguageFiles, EnglishDefinesEveryAddedTextAsTheProgramShowsIt) {
-    vv::language::LanguageModule english;
-    ASSERT_EQ(english.LoadLanguage(std::string(VV_SOURCE_DIR) + "/data/Lang/English.lng"), kLoadOk);
-    for (const vv::language::AddedText& t : vv::language::kAddedTexts) {
-        EXPECT_GT(t.entry, 49);
-        EXPECT_EQ(english.LangText(t.entry), t.english) << t.entry;
+    const std::string folder = std::string(VV_SOURCE_DIR) + "/data/Lang/";
+    vv::language::LanguageModule english, german, french;
+    ASSERT_EQ(english.LoadLanguage(folder + "English.lng"), kLoadOk);
+    ASSERT_EQ(german.LoadLanguage(folder + "Deutsch.lng"), kLoadOk);
+    ASSERT_EQ(french.LoadLanguage(folder + "Francais.lng"), kLoadOk);
+    std::set<int> entries;
+    for (const auto& texts : {std::span<const vv::language::AddedText>(vv::language::kAddedTexts),
+                              std::span<const vv::language::AddedText>(vv::language::kAddedMessages)}) {
+        for (const vv::language::AddedText& t : texts) {
+            EXPECT_GT(t.entry, 49);
+            EXPECT_TRUE(entries.insert(t.entry).second) << "entry " << t.entry << " used twice";
+            EXPECT_EQ(english.LangText(t.entry), t.english) << t.entry;
+        }
     }
+    for (const vv::language::AddedText& t : vv::language::kAddedMessages) {
+        EXPECT_NE(german.LangText(t.entry), t.english) << "not translated: " << t.entry;
+        EXPECT_NE(french.LangText(t.entry), t.english) << "not translated: " << t.entry;
+        // The values the program fills in must have their place in every language.
+        for (const char* mark : {"%1", "%2"}) {
+            const bool wanted = t.english.find(mark) != std::string_view::npos;
+            EXPECT_EQ(german.LangText(t.entry).find(mark) != std::string::npos, wanted) << t.entry << mark;
+            EXPECT_EQ(french.LangText(t.entry).find(mark) != std::string::npos, wanted) << t.entry << mark;
+        }
+    }
+}
+
+// A value is put in as it is: a file name with "%2" or "%1" in it stays whole.
+TEST(AddedTexts, FillInReplacesTheMarksOfTheTextOnly) {
+    using vv::language::fillIn;
+    struct Case { const char* text; const char* first; const char* second; const char* expected; } cases[] = {
+        {"Cannot delete '%1': %2.", "/tmp/50%2 off", "denied", "Cannot delete '/tmp/50%2 off': denied."},
+        {"The folder \"%1\" could not be found.", "/a%1b%2", "", "The folder \"/a%1b%2\" could not be found."},
+        {"%2 then %1", "one", "two", "two then one"},
+        {"no marks, 100%", "x", "y", "no marks, 100%"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(fillIn(c.text, c.first, c.second), c.expected) << c.text;
+}
+
+// Small sizes count bytes in the loaded language, one byte in the singular.
+TEST(AddedTexts, SmallSizesAreCountedInTheLoadedLanguage) {
+    EXPECT_EQ(vv::language::sizeText(0), "0 bytes");
+    EXPECT_EQ(vv::language::sizeText(1), "1 byte");
+    EXPECT_EQ(vv::language::sizeText(999), "999 bytes");
+    EXPECT_EQ(vv::language::sizeText(1000).find("byte"), std::string::npos);
+    ASSERT_EQ(vv::language::LoadLanguage(std::string(VV_SOURCE_DIR) + "/data/Lang/Deutsch.lng"), kLoadOk);
+    EXPECT_EQ(vv::language::sizeText(1), "1 Byte");
+    EXPECT_EQ(vv::language::sizeText(512), "512 Bytes");
+    // The run's table keeps what a file defined: English again for the tests after.
+    ASSERT_EQ(vv::language::LoadLanguage(std::string(VV_SOURCE_DIR) + "/data/Lang/English.lng"), kLoadOk);
 }

@@ -8,7 +8,10 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <map>
+#include <sched.h>
 #include <set>
+#include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace vp = vv::platform;
@@ -304,6 +307,67 @@ TEST_F(DriveFixture, LabelsOfDeviceMapperVolumesAreFound) {
     EXPECT_EQ(drives[0].label, "System");
     EXPECT_EQ(drives[1].label, "Home Files");
     EXPECT_EQ(drives[1].type, vp::DriveType::Fixed);
+}
+
+// Where /dev/disk/by-label is missing (containers, systems without udev), the
+// labels of local disks come from their file systems; remote, optical, RAM
+// and FUSE mounts are never asked. Where the folder is there, nothing is asked.
+std::vector<std::string>* g_labelQuestions = nullptr;
+std::string recordedLabel(const std::string& mountPoint) {
+    g_labelQuestions->push_back(mountPoint);
+    return "label of " + mountPoint;
+}
+
+TEST_F(DriveFixture, WithoutTheLabelFolderLocalDisksTellTheirOwnLabels) {
+    std::vector<std::string> asked;
+    g_labelQuestions = &asked;
+    sources.fileSystemLabel = recordedLabel;
+    vp::logicalDrives(sources);
+    EXPECT_TRUE(asked.empty()) << "the by-label folder is there";
+
+    writeFile(dir / "mountinfo",
+              vv::test::readFile(dir / "mountinfo") + "40 22 8:5 / /mnt/ntfs rw - fuseblk /dev/sda5 rw\n");
+    sources.byLabel = dir / "dev-without-disk/by-label";
+    std::map<std::string, std::string> labels;
+    for (const auto& d : vp::logicalDrives(sources)) labels[d.root] = d.label;
+    g_labelQuestions = nullptr;
+    EXPECT_EQ(asked, (std::vector<std::string>{"/", "/home", "/media/usb stick"}));
+    EXPECT_EQ(labels["/home"], "label of /home");
+    EXPECT_EQ(labels["/media/usb stick"], "label of /media/usb stick");
+    for (const char* root : {"/media/cdrom", "/mnt/share", "/tmp", "/mnt/ntfs"}) EXPECT_EQ(labels[root], "") << root;
+}
+
+// The file system's own label, read through its mount point: a labelled ext4
+// image mounted in a mount namespace of a child's own, so that no other
+// program on the machine sees the mount.
+TEST(Drives, ALabelIsReadFromTheMountedFileSystem) {
+    if (geteuid() != 0) GTEST_SKIP() << "mounting an image needs root";
+    if (access("/usr/sbin/mkfs.ext4", X_OK) != 0 && access("/sbin/mkfs.ext4", X_OK) != 0)
+        GTEST_SKIP() << "mkfs.ext4 is not installed";
+    TempDir dir;
+    const std::string image = dir / "disk.img", mountPoint = dir / "mnt";
+    vv::test::makeDirs(mountPoint);
+    const std::string make = "truncate -s 8M '" + image + "' && mkfs.ext4 -q -F -L 'Données 2' '" + image + "'";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // 77: this machine cannot mount here; 0: the label was read; 1: it was not.
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) _exit(77);
+        const std::string mountIt = "mount -o loop '" + image + "' '" + mountPoint + "' 2>/dev/null";
+        if (std::system(mountIt.c_str()) != 0) _exit(77);
+        vp::DriveSources sources;
+        sources.byLabel = dir / "no-disk-folder";
+        std::string label = "(no drive)";
+        for (const auto& d : vp::logicalDrives(sources))
+            if (d.root == mountPoint) label = d.label;
+        _exit(label == "Données 2" && vp::readFileSystemLabel("/proc").empty() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no private mount namespace or loop device here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the drive list did not read the image's label";
 }
 
 // The "-" that ends the optional fields comes after six fixed fields; a

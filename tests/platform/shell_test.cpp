@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+
 #include <cerrno>
 #include <set>
 #include <sys/stat.h>
@@ -116,6 +118,40 @@ TEST(UnlinkReuse, FolderSwappedForALinkLaterIsNeverFollowed) {
     vv::platform::forgetOpenFolders();
     EXPECT_NE(vv::platform::unlinkNoFollow(dir / "junk/two.tmp"), 0) << "a fresh walk refuses the link";
     EXPECT_EQ(vv::test::readFile(dir / "precious/two.tmp"), "keep");
+}
+
+}  // namespace
+
+namespace {
+
+// Documents and folders open through xdg-open on PATH, a local path as a
+// file: URL that keeps every byte of its name (this one is not UTF-8 and has
+// a "%" and a blank); without an opener, or for a text that is no URL with a
+// scheme, the caller hears that nothing opened.
+TEST(OpenDocument, GoesToXdgOpenWithEveryByteOrReportsThatNothingOpened) {
+    TempDir dir;
+    makeDirs(dir / "bin");
+    makeDirs(dir / "empty");
+    const std::string folder = dir / "caf\xe9 50%";
+    makeDirs(folder);
+    vv::test::writeRecordingProgram(dir / "bin/xdg-open", dir / "got");
+    {
+        vv::test::ScopedPath path(dir / "bin");
+        ASSERT_TRUE(vv::platform::openDocument(folder));
+        const std::string got = vv::test::waitForFile(dir / "got");
+        ASSERT_EQ(got.rfind("file:///", 0), 0u) << got;
+        ASSERT_EQ(got.back(), '\n');
+        const std::string url = got.substr(0, got.size() - 1);
+        EXPECT_EQ(QByteArray::fromPercentEncoding(QByteArray::fromStdString(url.substr(7))).toStdString(), folder);
+        ::unlink((dir / "got").c_str());
+        ASSERT_TRUE(vv::platform::openDocument("https://example.org/a?b=1"));
+        EXPECT_EQ(vv::test::waitForFile(dir / "got"), "https://example.org/a?b=1\n");
+        for (const char* notAUrl : {"", "-x", "relative/path", "--help"})
+            EXPECT_FALSE(vv::platform::openDocument(notAUrl)) << notAUrl;
+    }
+    vv::test::ScopedPath path(dir / "empty");
+    EXPECT_FALSE(vv::platform::openDocument(folder)) << "no xdg-open on PATH";
+    EXPECT_FALSE(vv::platform::startProgram(dir / "no-such-program"));
 }
 
 }  // namespace

@@ -67,13 +67,18 @@ TEST(FolderPicker, LocalPathBytesComeFromTheEncodedUrl) {
     EXPECT_EQ(localPathBytes(QUrl()), std::nullopt);
 }
 
+// Blanks around the "=" set the line out; blanks inside the value are part of it.
 TEST(SettingsStore, AValueTypedIntoTheFileByHandReadsAsTyped) {
     const std::string config = std::getenv("XDG_CONFIG_HOME");
     struct Case { const char* line; const char* expected; } cases[] = {
         {"LS=2/1/07 , 10:30:15 PM", "2/1/07 , 10:30:15 PM"},  // a comma is no list here
-        {"LS=  padded  ", "  padded  "},
+        {"LS=  padded  ", "padded"},
         {"LS=a;b", "a;b"},
-        {"LS = spaced key", " spaced key"},
+        {"LS = spaced key", "spaced key"},
+        {"LS =Francais.lng", "Francais.lng"},
+        {"LS\t=\tFrancais.lng\t", "Francais.lng"},
+        {"  LS  =  two  inner  blanks  ", "two  inner  blanks"},
+        {"LS=   ", ""},
         {"LS=\"1/2/07 , 10:30:15 PM\"", "1/2/07 , 10:30:15 PM"},  // quoted as the store writes it
         {"LS=", ""},
     };

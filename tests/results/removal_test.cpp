@@ -2,6 +2,7 @@
 // temporary folders, the real Trash under the test's XDG_DATA_HOME, scripted
 // message boxes, and a scripted event pump that changes the list while the
 // walk is running.
+#include "language/added_messages.h"
 #include "app/gui/result_page.h"
 #include "controls/gui/skin_button.h"
 #include "language/mod_language.h"
@@ -539,7 +540,7 @@ TEST_F(Removal, ConfirmFileDeleteShowsTheNameAsItIsInTheRealBox) {
         auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         seen.push_back({box->windowTitle(), label ? label->text() : QString(),
                         label ? label->textFormat() : Qt::AutoText});
-        const bool confirmation = box->windowTitle() == QLatin1String(r::kConfirmDeleteTitle);
+        const bool confirmation = box->windowTitle() == QString::fromStdString(r::confirmDeleteTitle());
         QAbstractButton* button = box->button(confirmation ? QMessageBox::No : QMessageBox::Yes);
         if (!button) button = box->button(QMessageBox::Ok);
         ASSERT_NE(button, nullptr);
@@ -552,7 +553,7 @@ TEST_F(Removal, ConfirmFileDeleteShowsTheNameAsItIsInTheRealBox) {
 
     EXPECT_TRUE(exists(path)) << "declined in the real box";
     ASSERT_EQ(seen.size(), 3u) << "the removal question, the confirmation, the count";
-    EXPECT_EQ(seen[1].title, QLatin1String(r::kConfirmDeleteTitle));
+    EXPECT_EQ(seen[1].title, QString::fromStdString(r::confirmDeleteTitle()));
     EXPECT_TRUE(seen[1].text.contains(QLatin1String("'") + QString::fromStdString(path) + QLatin1String("'")))
         << seen[1].text.toStdString();
     for (const Seen& box : seen) EXPECT_EQ(box.format, Qt::PlainText) << box.text.toStdString();
@@ -610,7 +611,7 @@ TEST_F(Removal, NoFileLeavesWithoutItsLogEntryAndTheUserIsToldOnce) {
     EXPECT_TRUE(exists(b));
     EXPECT_FALSE(inTrash(a));
     ASSERT_EQ(boxes.shown.size(), 3u) << "question, one word about the log, closing count";
-    EXPECT_EQ(boxes.shown[1].text, r::kLogNotWritten);
+    EXPECT_EQ(boxes.shown[1].text, vv::language::textOf(vv::language::kLogNotWrittenText));
     EXPECT_EQ(boxes.shown[2].text, closingMessage(2, 0));
     EXPECT_TRUE(rowNames().empty()) << "handled rows leave the list as always";
 }
@@ -692,7 +693,7 @@ TEST_F(Removal, ARowUntickedWhileItsConfirmationIsOpenStaysWhateverTheAnswer) {
             std::vector<std::string> titles;
             MsgResult show(const vv::platform::MessageRequest& request) override {
                 titles.push_back(request.title);
-                if (request.title != r::kConfirmDeleteTitle) return MsgResult::Yes;
+                if (request.title != r::confirmDeleteTitle()) return MsgResult::Yes;
                 test->tick(0, false);
                 return answer;
             }

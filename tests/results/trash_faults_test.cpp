@@ -5,6 +5,7 @@
 // tmpfs mounts of its own, most of them as an ordinary user (uid 65534) so
 // that permissions count. Skips, saying why, where the machine does not
 // allow it.
+#include "language/added_messages.h"
 #include "platform/shell.h"
 #include "platform/toolkit.h"
 #include "platform/trash_posix.h"
@@ -139,7 +140,7 @@ TEST(RemovalOnAFullDisk, NoFileLeavesWithoutItsLogEntry) {
         check(exists(files + "/b.tmp") && exists(files + "/c.tmp"), "unlogged files stay in place");
         check(outcome.notRemoved == 2, "two files count as not removed, not " + std::to_string(outcome.notRemoved));
         int told = 0;
-        for (const auto& box : boxes.shown) told += box.text == r::kLogNotWritten;
+        for (const auto& box : boxes.shown) told += box.text == vv::language::textOf(vv::language::kLogNotWrittenText);
         check(told == 1, "the user is told once, not " + std::to_string(told) + " times");
         return failures;
     });

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace vv::test {
 
@@ -43,6 +44,36 @@ void makeDirs(const std::string& path) { fs::create_directories(path); }
 bool exists(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0;
+}
+
+void writeProgram(const std::string& path, std::string_view script) {
+    writeFile(path, "#!/bin/sh\n" + std::string(script));
+    ::chmod(path.c_str(), 0755);
+}
+
+void writeRecordingProgram(const std::string& path, const std::string& record) {
+    writeProgram(path, "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + record + ".part' && /bin/mv '" + record +
+                           ".part' '" + record + "'\n");
+}
+
+std::string waitForFile(const std::string& path, int seconds) {
+    for (int i = 0; i < seconds * 50; ++i) {
+        if (exists(path)) return readFile(path);
+        ::usleep(20000);
+    }
+    return {};
+}
+
+ScopedPath::ScopedPath(const std::string& folder) {
+    const char* old = std::getenv("PATH");
+    had_ = old != nullptr;
+    old_ = old ? old : "";
+    ::setenv("PATH", folder.c_str(), 1);
+}
+
+ScopedPath::~ScopedPath() {
+    if (had_) ::setenv("PATH", old_.c_str(), 1);
+    else ::unsetenv("PATH");
 }
 
 }  // namespace vv::test

@@ -28,6 +28,28 @@ std::string readFile(const std::string& path);
 void makeDirs(const std::string& path);
 bool exists(const std::string& path);
 
+// An executable shell script at `path` (#!/bin/sh first).
+void writeProgram(const std::string& path, std::string_view script);
+// A program that writes its arguments, one a line, to `record` once it
+// has them all (written aside, then renamed into place).
+void writeRecordingProgram(const std::string& path, const std::string& record);
+// The file's content once it exists; empty when it has not appeared within
+// `seconds`.
+std::string waitForFile(const std::string& path, int seconds = 20);
+
+// PATH is `folder` alone while the object lives, then what it was.
+class ScopedPath {
+public:
+    explicit ScopedPath(const std::string& folder);
+    ~ScopedPath();
+    ScopedPath(const ScopedPath&) = delete;
+    ScopedPath& operator=(const ScopedPath&) = delete;
+
+private:
+    std::string old_;
+    bool had_;
+};
+
 // The per-process home the test main points HOME and the XDG folders at.
 const std::string& testHome();
 

@@ -21,6 +21,8 @@
 #include "results/gui/found_files_view.h"
 #include "results/removal.h"
 #include "results/removal_log.h"
+#include "results/shell_open.h"
+#include "language/added_messages.h"
 #include "app/gui/scan_controller.h"
 
 #include <QCheckBox>
@@ -119,7 +121,8 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
         {settingsPage->SkinButton28, "SkinButton28"}, {settingsPage->SkinButton29, "SkinButton29"},
         {settingsPage->Label47, "Label47"}, {settingsPage->Label48, "Label48"}, {settingsPage->Frame2, "Frame2"},
         {settingsPage->Check15, "Check15"}, {settingsPage->XPOption1, "XPOption1"},
-        {settingsPage->XPOption2, "XPOption2"}, {statusPage->Label5, "Label5"},
+        {settingsPage->XPOption2, "XPOption2"}, {settingsPage->otherOptionsTab->protectPackages, "Check16"},
+        {statusPage->Label5, "Label5"},
         {statusPage->Label7, "Label7"}, {statusPage->Label9, "Label9"}, {statusPage->Label13, "Label13"},
         {statusPage->SkinButton24, "SkinButton24"}, {statusPage->SkinButton25, "SkinButton25"},
         {statusPage->Label25, "Label25"}, {statusPage->Label23, "Label23"}, {statusPage->Label19, "Label19(3)"},
@@ -262,8 +265,8 @@ void Form1::wireNavigation() {
     // About page.
     connect(aboutPage->SkinButton9, &SkinButton::Click, this, [this] { ShowPage(0); });
     connect(aboutPage, &AboutPage::chooserRequested, this, [this] { ShowPage(4); });
-    connect(aboutPage, &AboutPage::webPageRequested, this, [] { platform::openDocument(build::kProductWebPage); });
-    connect(aboutPage, &AboutPage::legalNoticeRequested, this, [] { platform::openDocument(build::kLegalNoticePage); });
+    connect(aboutPage, &AboutPage::webPageRequested, this, [] { results::openForUser(build::kProductWebPage); });
+    connect(aboutPage, &AboutPage::legalNoticeRequested, this, [] { results::openForUser(build::kLegalNoticePage); });
 
     // Scan chooser.
     connect(chooserPage->SkinButton15, &SkinButton::Click, scanController.get(), &scan::ScanController::SkinButton15_Click);
@@ -363,8 +366,8 @@ void Form1::copyDriveSelection() {
 }
 
 void Form1::startCompanion(const char* program, const char* parameter) {
-    // A missing companion is not reported and never ends the program.
-    platform::startProgram(platform::applicationFolder() + "/" + program, parameter);
+    // A companion that cannot start is named in a message; it never ends the program.
+    results::startForUser(platform::applicationFolder() + "/" + program, parameter);
 }
 
 void Form1::openRemovalLog() {
@@ -373,15 +376,14 @@ void Form1::openRemovalLog() {
     // default application may open nothing at all, so say it here.
     std::error_code error;
     if (!std::filesystem::exists(path, error)) {
-        platform::messageBox("The removal log \"" + path +
-                                 "\" does not exist yet. It is written the first time files are removed.",
+        platform::messageBox(language::fillIn(language::textOf(language::kLogMissingText), path),
                              platform::MsgIcon::Information, platform::MsgButtons::Ok);
         return;
     }
-    platform::openDocument(path);
+    results::openForUser(path);
 }
 
-void Form1::openHelp() { platform::openDocument(platform::dataFolder() + "/Help.html"); }
+void Form1::openHelp() { results::openForUser(platform::dataFolder() + "/Help.html"); }
 
 void Form1::setText(const language::CaptionTarget& target, const std::string& text) {
     // The totals are made of language texts too: they follow a new language

@@ -6,7 +6,7 @@
 #include "language/mod_language.h"
 #include "platform/toolkit.h"
 #include "results/gui/found_files_view.h"
-#include "language/added_texts.h"
+#include "language/added_messages.h"
 #include "platform/regional.h"
 #include "results/csv_export.h"
 #include "results/gui/results_list_rows.h"

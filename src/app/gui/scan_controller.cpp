@@ -8,7 +8,7 @@
 #include "app/statistics.h"
 #include "catalogue/finding_reasons.h"
 #include "controls/gui/skin_button.h"
-#include "language/added_texts.h"
+#include "language/added_messages.h"
 #include "language/mod_language.h"
 #include "platform/regional.h"
 #include "platform/files.h"
@@ -127,9 +127,8 @@ void ScanController::SkinButton2_Click() {
     // An empty start path would walk whatever "" resolves to; refuse it.
     if (command8_ == QStringLiteral("Scan") && !checked(drive_.Check3) && !page->Check2->isChecked() &&
         page->Combo1->currentText().isEmpty()) {
-        platform::messageBox("No folder to scan was chosen. Choose a folder with \" Custom Scan (Select Location)\" "
-                             "or start a drive scan.",
-                             platform::MsgIcon::Exclamation, platform::MsgButtons::Ok);
+        platform::messageBox(language::textOf(language::kNoFolderChosenText), platform::MsgIcon::Exclamation,
+                             platform::MsgButtons::Ok);
         return;
     }
     Timer1_.start();
@@ -201,8 +200,8 @@ void ScanController::startScan() {
         scanner_.BeginScanning();
     } catch (const ScanError& error) {
         // No logical drives (17); 76 cannot happen with ErrorOnFail off.
-        platform::messageBox(error.number() == 17 ? "No drives could be found to scan."
-                                                  : "The folder or drive to scan could not be found.",
+        platform::messageBox(language::textOf(error.number() == 17 ? language::kNoDrivesText
+                                                                   : language::kStartNotFoundText),
                              platform::MsgIcon::Exclamation, platform::MsgButtons::Ok);
         Command9_Click();
         page->SkinButton2->setCaption(QStringLiteral("Scan"));
@@ -211,8 +210,8 @@ void ScanController::startScan() {
     if (scansEnded_ == endedBefore && !scanner_.ScanDrives()) {
         // The start folder does not exist: the scanner walked nothing and said
         // nothing. Say so and go back to idle instead of staying "scanning".
-        platform::messageBox("The folder \"" + startPath + "\" could not be found.", platform::MsgIcon::Exclamation,
-                             platform::MsgButtons::Ok);
+        platform::messageBox(language::fillIn(language::textOf(language::kFolderNotFoundText), startPath),
+                             platform::MsgIcon::Exclamation, platform::MsgButtons::Ok);
         // A drive that went away is passed over; the series goes on with
         // the next one as if this one had been walked.
         command8_ = QStringLiteral("Scan");
@@ -271,8 +270,8 @@ void ScanController::SkinButton4_Click() {
 void ScanController::SkinButton1_Click() {
     if (w_.List3.empty()) {
         // Nothing to scan: send the user back to the drive list to tick a drive.
-        platform::messageBox("No drive is selected for the scan. Tick at least one drive and press \"Next\".",
-                             platform::MsgIcon::Information, platform::MsgButtons::Ok);
+        platform::messageBox(language::textOf(language::kNoDriveTickedText), platform::MsgIcon::Information,
+                             platform::MsgButtons::Ok);
         w_.Frame4->show();
         w_.Frame4->raise();
         return;
@@ -408,9 +407,13 @@ void ScanController::onDoneScanning() {
     page->SkinButton4->setEnabled(true);
     showAnimation(false);
     const int passedOver = packages_.passedOver();
-    page->FindPath->setText(passedOver == 0 ? QStringLiteral("Scan Completed ...")
-                                            : QStringLiteral("Scan Completed ... (%1 files of installed packages "
-                                                             "passed over)").arg(passedOver));
+    QString completed = QStringLiteral("Scan Completed ...");
+    if (passedOver != 0) {
+        const std::string note =
+            language::fillIn(language::textOf(language::kPackagesPassedOverText), std::to_string(passedOver));
+        completed += QLatin1Char(' ') + QString::fromStdString(note);
+    }
+    page->FindPath->setText(completed);
 
     if (advanceToNextDrive()) {
         continueSeries();

@@ -1,6 +1,7 @@
 #include "catalogue/gui/other_options_tab.h"
 
 #include "controls/gui/ui_helpers.h"
+#include "language/added_messages.h"
 #include "language/added_texts.h"
 
 #include <QButtonGroup>
@@ -44,7 +45,8 @@ OtherOptionsTab::OtherOptionsTab(QWidget* parent) : QWidget(parent) {
     Check15 = option<QCheckBox>(Frame2, "Confirm before removing", 28, false);
     XPOption1 = option<QRadioButton>(Frame2, "DeleteTo Recycle Bin (Recommanded)", 56, true);
     XPOption2 = option<QRadioButton>(Frame2, "Permanently Delete Files", 80, false);
-    protectPackages = option<QCheckBox>(Frame2, "Protect files of installed packages", 104, true);
+    protectPackages = option<QCheckBox>(Frame2, "", 104, true);
+    protectPackages->setText(QString::fromStdString(language::textOf(language::kProtectPackagesText)));
     auto* group = new QButtonGroup(Frame2);
     group->addButton(XPOption1);
     group->addButton(XPOption2);

@@ -4,7 +4,9 @@
 #include "results/gui/found_files_accessible.h"
 #include "platform/files.h"
 #include "platform/shell.h"
+#include "results/shell_open.h"
 #include "scan/found_file_handling.h"
+#include "scan/jstring.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -373,7 +375,7 @@ void FoundFilesView::openRowMenu(int row, const QPoint& globalPos) {
     connect(menu_, &QObject::destroyed, this, [this, m = menu_] {
         if (menu_ == m) menu_ = nullptr;
     });
-    menu_->addAction(qtext(language::kOpenFolderText), this, [folder = file.folder] { platform::openDocument(folder); });
+    menu_->addAction(qtext(language::kOpenFolderText), this, [folder = file.folder] { openForUser(folder); });
     menu_->addAction(qtext(language::kCopyPathText), this, [path] {
         QApplication::clipboard()->setText(QFile::decodeName(QByteArray::fromStdString(path)));
     });
