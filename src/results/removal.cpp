@@ -16,6 +16,10 @@ std::string freedText(std::uint64_t bytes) {
     return "\n" + language::fillIn(language::textOf(language::kFreedText), platform::dataSizeText(bytes));
 }
 
+std::string logNotWrittenText(const std::string& why) {
+    return "The removal log could not be written: " + why + ". Files are not removed without their log entry.";
+}
+
 Removal::Removal(RemovalRows& rows, RemovalDisplay& display, DeletingOptions options, std::string logPath,
                  std::string undoListPath)
     : rows_(rows), display_(display), options_(options), logPath_(std::move(logPath)),
@@ -86,7 +90,7 @@ void Removal::handleRow(RemovalRows::RowId id, const scan::FoundFile& file, Remo
     ++outcome.handled;
     if (!logged && !logFailureShown_) {
         logFailureShown_ = true;
-        platform::messageBox(kLogNotWritten, platform::MsgIcon::Exclamation);
+        platform::messageBox(logNotWrittenText(log.error()), platform::MsgIcon::Exclamation);
     }
 
     display_.focusMainWindow();

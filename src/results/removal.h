@@ -58,9 +58,8 @@ inline constexpr const char* kAllRemovedStatus = "All Junk Files was Removed";
 // The closing message: "[" + count + kNotRemovedTail.
 inline constexpr const char* kNotRemovedTail = "] Files not Removed may be in use...";
 // Shown once in a removal when the log cannot take a file's entry; that file
-// and every later one stay where they are.
-inline constexpr const char* kLogNotWritten =
-    "The removal log could not be written (the disk may be full). Files are not removed without their log entry.";
+// and every later one stay where they are. `why` is RemovalLog::error().
+std::string logNotWrittenText(const std::string& why);
 
 struct RemovalOutcome {
     bool confirmed = false;  // the user answered Yes to the question

@@ -297,7 +297,7 @@ int runScanTool(const std::vector<std::string>& args, int outFd, int errFd) {
             ++notRemoved;
             progress.clear();
             const std::string why = busy      ? std::string("in use by a running program")
-                                    : !logged ? std::string("its log line could not be written")
+                                    : !logged ? "its log line could not be written: " + log.error()
                                               : std::string(std::strerror(rc));
             writeLine(errFd, "vv-scan: not removed: " + path + ": " + why);
         }
