@@ -91,6 +91,8 @@ bool isPrivateFolder(const std::string& path);
 // when they hold an absolute path, else ~/.local/share, ~/.cache, ~/.config.
 // For root, one that is not safe is replaced by the same folder under root's
 // home from the password database. Made (0700, with parents) when missing.
+// A choice that passed is kept for the process (the same names give the same
+// folder without a new walk); what is opened in it is checked again anyway.
 // On failure the folder as named is returned and `error` (when given) says
 // what failed; opening a file in it fails the same way.
 enum class BaseFolder { Data, Cache, Config };

@@ -7,6 +7,7 @@
 #include <deque>
 #include <fcntl.h>
 #include <grp.h>
+#include <map>
 #include <mutex>
 #include <pwd.h>
 #include <sys/random.h>
@@ -248,6 +249,7 @@ std::mutex g_lock;
 std::string g_accountHome;
 bool g_noticeGiven = false;
 std::function<void(const std::string&)> g_noticeSink;
+std::map<std::string, std::string> g_chosen;  // base folders that passed, by what named them
 
 std::string accountHome() {
     {
@@ -540,8 +542,21 @@ std::string baseFolder(BaseFolder which, std::string* error) {
         if (home.empty()) home = "/";
         named = childPath(home, below);
     }
+    // A folder that passed once is not walked again for the same names: the
+    // home Trash asks for every file it takes. What is opened in it is
+    // checked again then, so a folder changed since is still refused.
+    const std::string key = std::to_string(int(which)) + '\n' + std::to_string(::geteuid()) + '\n' + named;
+    {
+        std::lock_guard<std::mutex> hold(g_lock);
+        if (auto found = g_chosen.find(key + '\n' + g_accountHome); found != g_chosen.end()) return found->second;
+    }
+    auto remember = [&key](const std::string& chosen) {
+        std::lock_guard<std::mutex> hold(g_lock);
+        g_chosen[key + '\n' + g_accountHome] = chosen;
+        return chosen;
+    };
     Walked w = walkTo(named, true);
-    if (w.fd.valid()) return named;
+    if (w.fd.valid()) return remember(named);
     if (::geteuid() != 0 || !w.untrusted) {
         setError(error, w.error);
         return named;
@@ -556,7 +571,7 @@ std::string baseFolder(BaseFolder which, std::string* error) {
         return own;
     }
     tellOnce(w.error + ": root's own folders under " + (home.empty() ? "/" : home) + " are used instead");
-    return own;
+    return remember(own);
 }
 
 void setAccountHome(const std::string& home) {
