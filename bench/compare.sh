@@ -31,9 +31,9 @@ run_bare()  { "$BUILD/bench/barewalk" "$TREE" >/dev/null; }
 # folder looked at before it is opened and once more after (as the scanner
 # does with readers): what this machine lets any parallel walk of ours reach.
 run_split() { LOOKS=2 "$BUILD/bench/splitwalk" "$TREE" "$(nproc)" >/dev/null; }
-run_vv()    { "$BUILD/bin/vv-scan" "${VV_READERS_ARGS[@]}" -0 "$TREE" >/dev/null; }
-run_vv1()   { "$BUILD/bin/vv-scan" --readers 0 -0 "$TREE" >/dev/null; }
-run_vvw()   { "$BUILD/bin/vv-scan" "${VV_READERS_ARGS[@]}" --no-package-protection -0 "$TREE" >/dev/null; }
+run_vv()    { "$BUILD/bin/vv-scan" --no-user-lists "${VV_READERS_ARGS[@]}" -0 "$TREE" >/dev/null; }
+run_vv1()   { "$BUILD/bin/vv-scan" --no-user-lists --readers 0 -0 "$TREE" >/dev/null; }
+run_vvw()   { "$BUILD/bin/vv-scan" --no-user-lists "${VV_READERS_ARGS[@]}" --no-package-protection -0 "$TREE" >/dev/null; }
 run_fd()    { fdfind -u -i --one-file-system -t f -t l -0 "$REGEX" "$TREE" >/dev/null; }
 run_find()  { LC_ALL=C.UTF-8 find "$TREE" -xdev \( -type f -o -type l \) \( "${FIND_ARGS[@]}" \) -print0 >/dev/null; }
 TOOLS=(bare split vv vvw vv1 fd find)
@@ -92,15 +92,15 @@ C
     touch "$FLAT.done"
 fi
 peak() { /usr/bin/time -v "$@" 2>&1 >/dev/null | sed -n 's/.*Maximum resident set size (kbytes): //p'; }
-echo "peak memory of vv-scan (maximum resident set, KiB): tree $(peak "$BUILD/bin/vv-scan" "${VV_READERS_ARGS[@]}" -0 "$TREE")," \
-    "one folder of 1,000,000 files $(peak "$BUILD/bin/vv-scan" "${VV_READERS_ARGS[@]}" -0 "$FLAT");" \
-    "with --readers 0: $(peak "$BUILD/bin/vv-scan" --readers 0 -0 "$TREE"), $(peak "$BUILD/bin/vv-scan" --readers 0 -0 "$FLAT")"
+echo "peak memory of vv-scan (maximum resident set, KiB): tree $(peak "$BUILD/bin/vv-scan" --no-user-lists "${VV_READERS_ARGS[@]}" -0 "$TREE")," \
+    "one folder of 1,000,000 files $(peak "$BUILD/bin/vv-scan" --no-user-lists "${VV_READERS_ARGS[@]}" -0 "$FLAT");" \
+    "with --readers 0: $(peak "$BUILD/bin/vv-scan" --no-user-lists --readers 0 -0 "$TREE"), $(peak "$BUILD/bin/vv-scan" --no-user-lists --readers 0 -0 "$FLAT")"
 
 # vv-scan must report exactly what find reports, with the one rule of what
 # counts as a finding that a name pattern cannot say: a ".pf" file only in a
 # path holding "Prefetch".
 VV_SET=$(mktemp) FIND_SET=$(mktemp)
-"$BUILD/bin/vv-scan" -0 "$TREE" | sort -z >"$VV_SET"
+"$BUILD/bin/vv-scan" --no-user-lists -0 "$TREE" | sort -z >"$VV_SET"
 LC_ALL=C.UTF-8 find "$TREE" -xdev \( -type f -o -type l \) \( "${FIND_ARGS[@]}" \) \
     ! \( -iname '*.pf' ! -path '*Prefetch*' \) -print0 | sort -z >"$FIND_SET"
 if cmp -s "$VV_SET" "$FIND_SET"; then

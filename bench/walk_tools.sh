@@ -21,11 +21,11 @@ VV_READERS_ARGS=()
 [ -n "${READERS:-}" ] && VV_READERS_ARGS=(--readers "$READERS")
 
 run_bare()  { "$BUILD/bench/barewalk" "$1" >/dev/null; }
-run_vv()    { "$BUILD/bin/vv-scan" "${VV_READERS_ARGS[@]}" -0 "$1" >/dev/null; }
-run_vv1()   { "$BUILD/bin/vv-scan" --readers 0 -0 "$1" >/dev/null; }
+run_vv()    { "$BUILD/bin/vv-scan" --no-user-lists "${VV_READERS_ARGS[@]}" -0 "$1" >/dev/null; }
+run_vv1()   { "$BUILD/bin/vv-scan" --no-user-lists --readers 0 -0 "$1" >/dev/null; }
 # The walk alone: without reading the lists of installed packages, which a
 # cold cache makes a second tree of small files to read.
-run_vvw()   { "$BUILD/bin/vv-scan" "${VV_READERS_ARGS[@]}" --no-package-protection -0 "$1" >/dev/null; }
+run_vvw()   { "$BUILD/bin/vv-scan" --no-user-lists "${VV_READERS_ARGS[@]}" --no-package-protection -0 "$1" >/dev/null; }
 run_fd()    { fdfind -u -j8 -i --one-file-system -t f -t l -0 "$REGEX" "$1" >/dev/null; }
 run_find()  { LC_ALL=C.UTF-8 find "$1" -xdev \( -type f -o -type l \) \( "${FIND_ARGS[@]}" \) -print0 >/dev/null; }
 

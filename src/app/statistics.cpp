@@ -1,8 +1,8 @@
 #include "app/statistics.h"
 
-#include "app/settings.h"
 #include "platform/private_files.h"
 #include "platform/regional.h"
+#include "platform/settings.h"
 
 #include <QDateTime>
 

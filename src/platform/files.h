@@ -163,6 +163,10 @@ bool folderUnchangedSince(int fd, const FolderEntry& entry);
 // typing the path would expect).
 bool folderExists(const std::string& path);
 
+// Why the folder `path` cannot be opened for listing (an errno value such as
+// EACCES), or 0 when it can. For telling a reader why a walk passed over it.
+int folderOpenError(const std::string& path);
+
 // The folder a walk starts from, for a start path as the user named it:
 // absolute, with "." and ".." gone and every symbolic link on the way
 // resolved, once. Every path the walk reports is then the file's own path,

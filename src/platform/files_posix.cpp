@@ -380,6 +380,13 @@ bool folderUnchangedSince(int fd, const FolderEntry& entry) {
 
 bool folderExists(const std::string& path) { return !path.empty() && isDirectoryPath(path); }
 
+int folderOpenError(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return errno;
+    ::close(fd);
+    return 0;
+}
+
 std::string resolveStartFolder(const std::string& path) {
     if (path.empty()) return path;
     char* real = ::realpath(path.c_str(), nullptr);

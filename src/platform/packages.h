@@ -15,9 +15,13 @@ struct PackageSources {
     std::string dpkgInfo = "/var/lib/dpkg/info";            // <package>.list, one path a line
     std::string dpkgDiversions = "/var/lib/dpkg/diversions";  // from, to, package: three lines each
     // rpm is asked only when one of these databases exists and the command
-    // is found on PATH (an absolute path is taken as it is); empty: never.
+    // is found in one of the system's binary folders (never through PATH:
+    // root started from a user's session may have "." or her folders in
+    // it); a path with a slash is taken as it is; empty: never.
     std::string rpmCommand = "rpm";
     std::vector<std::string> rpmDatabases = {"/var/lib/rpm", "/usr/lib/sysimage/rpm"};
+    // Where a command named without a slash is looked for.
+    std::vector<std::string> commandFolders = {"/usr/bin", "/bin", "/usr/sbin", "/sbin"};
 };
 
 // Calls `add` with every path that an installed package owns, as the

@@ -1,7 +1,6 @@
 #include "platform/packages.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -77,19 +76,15 @@ bool exists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0;
 }
 
-// The command by PATH, as a shell would find it, without asking one.
-std::string findCommand(const std::string& command) {
+// The command in the system's own binary folders. PATH is not asked: a
+// user's PATH may hold "." or a folder she can write, and the command runs
+// with the caller's rights.
+std::string findCommand(const std::string& command, const std::vector<std::string>& folders) {
     if (command.empty()) return {};
     if (command.find('/') != std::string::npos) return ::access(command.c_str(), X_OK) == 0 ? command : "";
-    const char* path = std::getenv("PATH");
-    std::string_view dirs = path ? path : "/usr/bin:/bin";
-    while (!dirs.empty()) {
-        const std::size_t colon = dirs.find(':');
-        const std::string_view dir = dirs.substr(0, colon);
-        const std::string candidate = std::string(dir.empty() ? "." : dir) + "/" + command;
+    for (const auto& folder : folders) {
+        const std::string candidate = folder + "/" + command;
         if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-        if (colon == std::string_view::npos) break;
-        dirs.remove_prefix(colon + 1);
     }
     return {};
 }
@@ -98,7 +93,7 @@ bool readRpm(const PackageSources& sources, const std::function<void(std::string
     bool database = false;
     for (const auto& db : sources.rpmDatabases) database = database || exists(db);
     if (!database) return false;
-    const std::string rpm = findCommand(sources.rpmCommand);
+    const std::string rpm = findCommand(sources.rpmCommand, sources.commandFolders);
     if (rpm.empty()) return false;
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0) return false;

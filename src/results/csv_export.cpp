@@ -32,6 +32,21 @@ size_t utf8Length(std::string_view s, size_t i) {
     return n;
 }
 
+// A spreadsheet takes a cell that begins with one of these for a formula and
+// runs it; anyone can name a file in /tmp "=cmd|' /C calc'!A0".
+bool startsFormula(std::string_view s) {
+    return !s.empty() && (s[0] == '=' || s[0] == '+' || s[0] == '-' || s[0] == '@' || s[0] == '\t' || s[0] == '\r');
+}
+
+// Whether a field gets a leading apostrophe: a formula start, or apostrophes
+// before one (so that a name that really begins with "'=" keeps its own
+// apostrophe when read back, and the mark stays unambiguous).
+bool needsFormulaGuard(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size() && s[i] == '\'') ++i;
+    return startsFormula(s.substr(i));
+}
+
 }  // namespace
 
 std::string csvField(std::string_view bytes) {
@@ -39,6 +54,7 @@ std::string csvField(std::string_view bytes) {
     std::string text;
     text.reserve(bytes.size());
     bool quote = false;
+    if (needsFormulaGuard(bytes)) text += '\'';
     for (size_t i = 0; i < bytes.size();) {
         const size_t n = utf8Length(bytes, i);
         if (n == 0) {
@@ -60,6 +76,7 @@ std::string csvField(std::string_view bytes) {
 }
 
 std::string csvUnescape(std::string_view field) {
+    if (!field.empty() && field[0] == '\'' && needsFormulaGuard(field.substr(1))) field.remove_prefix(1);
     std::string out;
     for (size_t i = 0; i < field.size(); ++i) {
         if (field[i] == '\\' && i + 1 < field.size()) {

@@ -8,6 +8,11 @@
 // backslash is written "\\"; everything else stays as it is. A field that
 // holds a comma, a double quote, CR or LF is put in double quotes, with its
 // double quotes doubled (RFC 4180).
+//
+// A field that begins with "=", "+", "-", "@", a tab or a CR gets a leading
+// apostrophe, so that a spreadsheet shows it as text instead of running it as
+// a formula; so does a field of apostrophes followed by one of those, so that
+// reading back takes exactly one apostrophe off. Other fields keep their bytes.
 #pragma once
 
 #include "scan/found_file.h"
@@ -21,7 +26,7 @@ namespace vv::results {
 
 // The escaped and, where needed, quoted field.
 std::string csvField(std::string_view bytes);
-// The bytes an escaped (unquoted) field stands for.
+// The bytes an escaped (unquoted) field stands for, the formula guard taken off.
 std::string csvUnescape(std::string_view field);
 // "2026-12-15T21:59:03+01:00"; empty for no time.
 std::string isoLocalTime(std::optional<std::int64_t> secondsSinceEpoch);

@@ -1,6 +1,6 @@
 #include "scan/found_file_handling.h"
 
-#include "app/settings.h"
+#include "platform/settings.h"
 #include "platform/files.h"
 #include "platform/regional.h"
 #include "scan/jstring.h"

@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace vv::scan {
 
@@ -35,6 +37,21 @@ std::size_t lastSlash(std::string_view path) {
     return at ? std::size_t(static_cast<const char*>(at) - path.data()) : std::string_view::npos;
 }
 
+std::uint64_t identityKey(std::uint64_t device, std::uint64_t inode) {
+    std::uint64_t k = device * 0x9e3779b97f4a7c15ULL ^ inode;
+    k ^= k >> 33;
+    k *= 0xff51afd7ed558ccdULL;
+    k ^= k >> 33;
+    return k;
+}
+
+// The device and inode of a folder, as a key; nothing when it is not there.
+std::optional<std::uint64_t> folderIdentity(const std::string& folder) {
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+    return identityKey(std::uint64_t(st.st_dev), std::uint64_t(st.st_ino));
+}
+
 std::string_view parentOf(std::string_view path) {
     const std::size_t slash = lastSlash(path);
     if (slash == std::string_view::npos || slash == 0) return "/";
@@ -57,14 +74,20 @@ public:
         const std::string_view parent = slash == 0 ? std::string_view("/") : path.substr(0, slash);
         if (!lastKnown_ || parent != lastParent_) {
             lastParent_.assign(parent);
-            lastKey_ = folderKey(resolveFolder(parent, 0));
+            const std::string& real = resolveFolder(parent, 0);
+            lastKey_ = folderKey(real);
             lastKnown_ = true;
             folders.push_back(lastKey_);
+            // The same folder can be reached through a bind mount under
+            // another path; its identity on disk names it there too.
+            if (identified_.insert(lastKey_).second)
+                if (const auto id = folderIdentity(real)) identities.emplace_back(*id, lastKey_);
         }
         keys.push_back(keyOf(lastKey_, name));
     }
     std::vector<std::uint64_t> keys;
     std::vector<std::uint64_t> folders;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> identities;
     InstalledFiles finish();
 
 private:
@@ -109,6 +132,7 @@ private:
     std::string lastParent_;
     std::uint64_t lastKey_ = 0;
     bool lastKnown_ = false;
+    std::unordered_set<std::uint64_t> identified_;
 };
 
 namespace {
@@ -125,6 +149,9 @@ InstalledFiles InstalledFiles::Builder::finish() {
     InstalledFiles files;
     files.keys_ = sortedUnique(std::move(keys));
     files.folders_ = sortedUnique(std::move(folders));
+    std::sort(identities.begin(), identities.end());
+    identities.erase(std::unique(identities.begin(), identities.end()), identities.end());
+    files.identities_ = std::move(identities);
     return files;
 }
 
@@ -143,9 +170,10 @@ InstalledFiles InstalledFiles::fromPaths(const std::vector<std::string>& paths) 
 namespace {
 
 // The cache file: a magic line, the key of the lists it was made from, the
-// two sorted arrays, and a checksum over all of it. Native byte order: the
+// two sorted arrays of keys, the folders' identities (pairs sorted by the
+// first), and a checksum over all of it. Native byte order: the
 // file never leaves the machine that wrote it.
-constexpr char kCacheMagic[] = "vv installed files 1\n";
+constexpr char kCacheMagic[] = "vv installed files 2\n";
 
 std::uint64_t checksum(const char* data, std::size_t size) {
     std::uint64_t h = 0xcbf29ce484222325ULL;
@@ -175,6 +203,15 @@ bool takeArray(std::string_view& in, std::vector<std::uint64_t>& out) {
     return std::is_sorted(out.begin(), out.end());
 }
 
+bool takePairs(std::string_view& in, std::vector<std::pair<std::uint64_t, std::uint64_t>>& out) {
+    std::uint64_t count = 0;
+    if (!take(in, count) || count > in.size() / (2 * sizeof(std::uint64_t))) return false;
+    out.resize(count);
+    for (auto& [id, folder] : out)
+        if (!take(in, id) || !take(in, folder)) return false;
+    return std::is_sorted(out.begin(), out.end());
+}
+
 }  // namespace
 
 std::optional<InstalledFiles> InstalledFiles::readCache(const std::string& file, const std::string& key) {
@@ -198,7 +235,9 @@ std::optional<InstalledFiles> InstalledFiles::readCache(const std::string& file,
     if (!take(rest, keySize) || keySize > rest.size() || rest.substr(0, keySize) != key) return std::nullopt;
     rest.remove_prefix(keySize);
     InstalledFiles files;
-    if (!takeArray(rest, files.keys_) || !takeArray(rest, files.folders_) || !rest.empty()) return std::nullopt;
+    if (!takeArray(rest, files.keys_) || !takeArray(rest, files.folders_) || !takePairs(rest, files.identities_) ||
+        !rest.empty())
+        return std::nullopt;
     return files;
 }
 
@@ -210,6 +249,11 @@ bool InstalledFiles::writeCache(const std::string& file, const std::string& key)
     for (const auto* array : {&keys_, &folders_}) {
         put(out, std::uint64_t(array->size()));
         out.append(reinterpret_cast<const char*>(array->data()), array->size() * sizeof(std::uint64_t));
+    }
+    put(out, std::uint64_t(identities_.size()));
+    for (const auto& [id, folder] : identities_) {
+        put(out, id);
+        put(out, folder);
     }
     put(out, checksum(out.data(), out.size()));
     // Whole or not at all (a reader never meets half a file), under a fresh
@@ -232,9 +276,23 @@ bool InstalledFiles::owns(std::uint64_t folderKey, std::string_view name) const 
     return std::binary_search(keys_.begin(), keys_.end(), keyOf(folderKey, name));
 }
 
+std::optional<std::uint64_t> InstalledFiles::packageFolderAt(std::string_view folder) const {
+    if (identities_.empty()) return std::nullopt;
+    const auto id = folderIdentity(std::string(folder));
+    if (!id) return std::nullopt;
+    const auto at = std::lower_bound(identities_.begin(), identities_.end(), std::pair{*id, std::uint64_t(0)});
+    if (at == identities_.end() || at->first != *id) return std::nullopt;
+    return at->second;
+}
+
 bool InstalledFiles::owns(std::string_view folder, std::string_view name) const {
-    const std::uint64_t key = folderKey(folder);
-    return holdsFilesIn(key) && owns(key, name);
+    std::uint64_t key = folderKey(folder);
+    if (!holdsFilesIn(key)) {
+        const auto real = packageFolderAt(folder);
+        if (!real) return false;
+        key = *real;
+    }
+    return owns(key, name);
 }
 
 namespace {
@@ -252,10 +310,20 @@ SharedLists& sharedLists() {
     return lists;
 }
 
+// The boot's id: the folders' devices and inodes in the kept set are only
+// good until the next boot (some file systems number their devices anew).
+std::string bootId() {
+    std::ifstream in("/proc/sys/kernel/random/boot_id");
+    std::string id;
+    std::getline(in, id);
+    return id;
+}
+
 std::string listsKey(const platform::PackageSources& sources) {
     std::string key = sources.dpkgInfo + '\n' + sources.dpkgDiversions + '\n' + sources.rpmCommand + '\n';
     for (const auto& db : sources.rpmDatabases) key += db + '\n';
-    return key + platform::packageListsStamp(sources);
+    static const std::string boot = bootId();
+    return key + boot + '\n' + platform::packageListsStamp(sources);
 }
 
 }  // namespace
@@ -320,6 +388,14 @@ bool PackageProtection::protects(std::string_view folder, std::string_view name)
         lastFolder_.assign(folder);
         lastFolderKey_ = InstalledFiles::folderKey(folder);
         lastFolderHolds_ = owned.holdsFilesIn(lastFolderKey_);
+        if (!lastFolderHolds_) {
+            // Not a package folder by its path; it may still be one reached
+            // through another mount. Asked once per folder with a finding.
+            if (const auto real = owned.packageFolderAt(folder)) {
+                lastFolderKey_ = *real;
+                lastFolderHolds_ = true;
+            }
+        }
         lastFolderKnown_ = true;
     }
     if (!lastFolderHolds_ || !owned.owns(lastFolderKey_, name)) return false;

@@ -10,6 +10,7 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,7 +37,9 @@ public:
     bool writeCache(const std::string& file, const std::string& key) const;
 
     // Whether the file `name` in `folder` (a path with no link in it, as a
-    // walk reports it) belongs to an installed package.
+    // walk reports it) belongs to an installed package. A folder reached
+    // through another mount of the same file system (a bind mount of /usr
+    // under /mnt) is known by its device and inode as well as by its path.
     bool owns(std::string_view folder, std::string_view name) const;
     bool empty() const { return keys_.empty(); }
     std::size_t size() const { return keys_.size(); }
@@ -47,6 +50,9 @@ public:
     static std::uint64_t folderKey(std::string_view folder);
     bool holdsFilesIn(std::uint64_t folderKey) const;
     bool owns(std::uint64_t folderKey, std::string_view name) const;
+    // The key of the package folder that `folder` is on disk (same device and
+    // inode), when its own path is not one the lists name; nothing otherwise.
+    std::optional<std::uint64_t> packageFolderAt(std::string_view folder) const;
 
 private:
     class Builder;
@@ -56,6 +62,9 @@ private:
     // way round, and at ~10^5 paths its odds are ~10^-9 per scan.
     std::vector<std::uint64_t> keys_;
     std::vector<std::uint64_t> folders_;
+    // (device and inode mixed, folder key) of every package folder that
+    // exists, sorted by the first.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> identities_;
 };
 
 // The rule as a scan uses it: on by default, turned off for the session by

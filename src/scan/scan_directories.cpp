@@ -156,7 +156,10 @@ void cScanDirectories::Walk::enterRoot() {
         s_.folderDeleted_ = ::rmdir(root_.c_str()) == 0;
         if (s_.folderDeleted_) return;
     }
-    if (!listing.isOpen()) return;
+    if (!listing.isOpen()) {
+        raise(s_.FolderNotListed, std::as_const(path_));
+        return;
+    }
     ++listedHere_;
     pushLevel(std::move(listing), 0, id, nullptr);
     if (s_.subDirectories_ && s_.readers_ > 1 && !tooDeep(1)) startReaders(levels_.back());
@@ -230,6 +233,7 @@ void cScanDirectories::Walk::enterChild(Level& parent) {
     }
     if (!listing.isOpen()) {
         handBack();
+        raise(s_.FolderNotListed, std::as_const(path_));
         path_.resize(parentLen);
         return;
     }

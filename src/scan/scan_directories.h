@@ -85,6 +85,10 @@ public:
     // A folder about to be listed. `Cancel` is the scanner's cancel flag
     // itself; `Delete` asks to remove the folder (only an empty one goes).
     std::function<void(const std::string& Path, bool& Cancel, bool& Delete)> CurrentFolder;
+    // A folder the walk passed over because it could not be opened for
+    // listing (no permission, gone, out of descriptors); raised after its
+    // CurrentFolder. The walk goes on with the next entry.
+    std::function<void(const std::string& Path)> FolderNotListed;
     // Once at the end of a scan; Scanning is already false, so a handler may
     // start the next scan from here.
     std::function<void(std::int32_t TotalFolders, std::int32_t TotalFiles)> DoneScanning;

@@ -244,4 +244,25 @@ bool FilterMatcher::matches(std::string_view name) const {
     return matchUpper(buf, len, present);
 }
 
+bool WildcardPattern::matchesEveryName() const {
+    if (!wellFormed_ || !hasStar_ || tokens_.size() > 1) return false;
+    for (const Token& t : tokens_) {
+        const bool anyCharacter =
+            t.kind == Kind::Any || (t.kind == Kind::Set && sets_[t.set].negated && sets_[t.set].ranges.empty());
+        if (!anyCharacter) return false;
+    }
+    return true;
+}
+
+bool FilterMatchesEveryName(std::string_view filter) {
+    if (filter.empty()) return true;  // the scanner takes an empty filter for "*"
+    for (std::size_t start = 0;;) {
+        const std::size_t bar = filter.find('|', start);
+        if (WildcardPattern(filter.substr(start, bar == std::string_view::npos ? bar : bar - start)).matchesEveryName())
+            return true;
+        if (bar == std::string_view::npos) return false;
+        start = bar + 1;
+    }
+}
+
 }  // namespace vv::scan

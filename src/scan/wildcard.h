@@ -35,6 +35,10 @@ public:
     bool matchesUpper(const char32_t* s, std::size_t n) const;
 
     bool matchesEverything() const { return matchesEverything_; }
+    // Whether no file name escapes it: a name is never empty, so besides
+    // "*" a star with one single-character wildcard ("?*", "*[!]") matches
+    // every name too.
+    bool matchesEveryName() const;
     bool matchesNothing() const { return !wellFormed_ || (tokens_.empty() && !hasStar_); }
     // First and last token as a literal character, or 0 when that end is a
     // "*" or a wildcard: lets a filter skip patterns by a name's ends.
@@ -113,5 +117,9 @@ private:
     std::vector<std::uint32_t> general_;
     bool matchesEverything_ = false;
 };
+
+// Whether some pattern of the filter string (patterns joined with "|")
+// matches every file name, so that the filter leaves no file out.
+bool FilterMatchesEveryName(std::string_view filter);
 
 }  // namespace vv::scan

@@ -9,7 +9,7 @@
 #include "app/gui/scan_page.h"
 #include "app/gui/settings_page.h"
 #include "app/gui/working_pages.h"
-#include "app/settings.h"
+#include "platform/settings.h"
 #include "controls/gui/skin_button.h"
 #include "language/gui/form5.h"
 #include "language/language_chooser.h"

@@ -1,6 +1,6 @@
 // The plain parts of the "Status" and drive list pages.
-#include "app/drive_list.h"
-#include "app/settings.h"
+#include "scan/drive_list.h"
+#include "platform/settings.h"
 #include "app/statistics.h"
 #include "support/drive_fixture.h"
 #include "support/test_env.h"
@@ -33,7 +33,7 @@ protected:
 };
 
 TEST_F(DrivePage, ListsOnlyFixedDrivesWithTheirNames) {
-    auto rows = vv::app::FillDriveList(sources);
+    auto rows = vv::scan::FillDriveList(sources);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].drive, "/");
     EXPECT_EQ(rows[0].typeName, "Fixed Drive");
@@ -48,8 +48,8 @@ TEST_F(DrivePage, NamesEveryDriveType) {
         {"/", "Fixed Drive"}, {"/media/cd", "CD"}, {"/net", "Network Drive"},
         {"/media/usb", "CD"}, {"/proc", ""}, {"/nowhere", ""},
     };
-    for (auto& c : cases) EXPECT_EQ(vv::app::DriveInfo(c.drive, sources).typeName, c.type) << c.drive;
-    auto cd = vv::app::DriveInfo("/media/cd", sources);
+    for (auto& c : cases) EXPECT_EQ(vv::scan::DriveInfo(c.drive, sources).typeName, c.type) << c.drive;
+    auto cd = vv::scan::DriveInfo("/media/cd", sources);
     EXPECT_EQ(cd.fileSystemName, "") << "only fixed drives are asked for volume information";
 }
 

@@ -8,7 +8,7 @@
 #include "app/gui/settings_page.h"
 #include "catalogue/gui/other_options_tab.h"
 #include "app/gui/status_page.h"
-#include "app/settings.h"
+#include "platform/settings.h"
 #include "controls/gui/skin_button.h"
 #include "platform/files.h"
 #include "platform/toolkit.h"

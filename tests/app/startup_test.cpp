@@ -6,7 +6,7 @@
 #include "app/gui/startup.h"
 #include "app/gui/drive_list_page.h"
 #include "app/gui/welcome_page.h"
-#include "app/settings.h"
+#include "platform/settings.h"
 #include "controls/gui/skin_button.h"
 #include "language/gui/form5.h"
 #include "language/language_chooser.h"

@@ -2,7 +2,7 @@
 // file applying it, the save button from a modal display, the load.
 #include "language/gui/form5.h"
 
-#include "app/settings.h"
+#include "platform/settings.h"
 #include "language_test_support.h"
 #include "platform/files.h"
 #include "platform/toolkit.h"

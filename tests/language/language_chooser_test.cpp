@@ -1,6 +1,6 @@
 #include "language/language_chooser.h"
 
-#include "app/settings.h"
+#include "platform/settings.h"
 #include "language_test_support.h"
 #include "platform/files.h"
 #include "platform/toolkit.h"

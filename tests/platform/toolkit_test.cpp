@@ -1,4 +1,4 @@
-#include "app/settings.h"
+#include "platform/settings.h"
 #include "platform/gui/toolkit_qt.h"
 #include "platform/toolkit.h"
 #include "support/test_env.h"

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 using vv::scan::cScanDirectories;
@@ -178,3 +179,28 @@ TEST(Catalogue, HoldsFiftyFiveRowsAndTheDefaultFilterLeavesOutThree) {
 }
 
 }  // namespace
+
+// Whether a filter leaves no file name out, checked against the matcher
+// itself: a filter said to match every name matches each sample, any other
+// misses at least one.
+TEST(Filter, KnowsWhenItMatchesEveryName) {
+    const struct {
+        const char* filter;
+        bool everyName;
+    } cases[] = {
+        {"*", true},         {"**", true},          {"?*", true},       {"*?", true},
+        {"*?*", true},       {"*[]*", true},        {"*[!]", true},     {"*.tmp|*", true},
+        {"", true},          {"*.*", false},        {"??*", false},     {"?", false},
+        {"*.tmp", false},    {"[!x]*", false},      {"#*", false},      {"*[", false},
+        {"|", false},        {" ", false},          {"*.tmp|*.bak", false},
+    };
+    const std::vector<std::string> names = {"a", "x", "noext", "a.tmp", ".hidden", "caf\xc3\xa9", "\xff", " ", "1"};
+    for (const auto& c : cases) {
+        EXPECT_EQ(vv::scan::FilterMatchesEveryName(c.filter), c.everyName) << c.filter;
+        cScanDirectories scanner;
+        scanner.setFilter(c.filter);
+        const FilterMatcher matcher(split(scanner.Filter()));
+        const bool all = std::all_of(names.begin(), names.end(), [&](const std::string& n) { return matcher.matches(n); });
+        EXPECT_EQ(all, c.everyName) << c.filter;
+    }
+}

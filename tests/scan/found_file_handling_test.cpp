@@ -1,4 +1,4 @@
-#include "app/settings.h"
+#include "platform/settings.h"
 #include "scan/found_file_handling.h"
 
 #include <gtest/gtest.h>

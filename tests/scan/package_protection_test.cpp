@@ -13,7 +13,10 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <functional>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -97,6 +100,45 @@ TEST_F(PackageLists, PassesOverExactlyTheFilesPackagesOwn) {
     protection.setEnabled(false);
     EXPECT_EQ(scan(protection, root).size(), 7u);
     EXPECT_EQ(protection.passedOver(), 0);
+}
+
+// A package's folder reached through another mount of its file system (a
+// bind mount of /usr/lib under /mnt) is the same folder on disk: its files
+// stay protected there, from the lists and from the kept set alike. The
+// mount is made in a private mount namespace of a child process.
+TEST_F(PackageLists, ProtectionHoldsThroughABindMount) {
+    const std::string bound = root + "/mnt/usr-lib";
+    makeDirs(bound);
+    const std::string cache = tmp / "installed-files";
+    const std::string report = tmp / "report";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount((root + "/usr/lib").c_str(), bound.c_str(), nullptr, MS_BIND, nullptr) != 0)
+            ::_exit(77);
+        std::string out;
+        PackageProtection protection(sources);
+        protection.setCacheFile("");
+        for (const auto& f : scan(protection, bound)) out += "walk " + f + "\n";
+        const InstalledFiles fresh = InstalledFiles::load(sources);
+        if (!fresh.writeCache(cache, "lists")) ::_exit(3);
+        const auto kept = InstalledFiles::readCache(cache, "lists");
+        if (!kept) ::_exit(4);
+        for (const char* f : {"libfreebl3.chk", "copy.cpy", "stray.chk"})
+            out += std::string("kept ") + f + " " + (kept->owns(bound + "/nss", f) ? "owned" : "junk") + "\n";
+        writeFile(report, out);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no private mount namespace here (needs root)";
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(vv::test::readFile(report), "walk " + bound + "/nss/stray.chk\n"
+                                          "kept libfreebl3.chk owned\n"
+                                          "kept copy.cpy owned\n"
+                                          "kept stray.chk junk\n");
 }
 
 TEST_F(PackageLists, ListsAreReadAgainWhenThePackagesChange) {
@@ -239,6 +281,42 @@ TEST(PackageListFiles, AsksRpmWhereItsDatabaseExists) {
     paths.clear();
     EXPECT_FALSE(vv::platform::forEachPackagePath(rpmOnly, [&](std::string_view p) { paths.emplace_back(p); }));
     EXPECT_TRUE(paths.empty());
+}
+
+// A bare command name is never looked up through PATH: root started from a
+// user's session keeps her PATH, and "." or an empty entry in it would run
+// whatever "rpm" lies in the working folder.
+TEST(PackageListFiles, RpmIsNeverTakenFromPathOrTheWorkingFolder) {
+    TempDir tmp;
+    makeDirs(tmp / "rpmdb");
+    makeDirs(tmp / "bin");
+    const std::string marker = tmp / "ran";
+    for (const std::string& at : {tmp / "rpm", tmp / "bin/rpm"}) {
+        writeFile(at, "#!/bin/sh\ntouch '" + marker + "'\nprintf '/planted\\n'\n");
+        ASSERT_EQ(::chmod(at.c_str(), 0755), 0);
+    }
+    const char* oldPath = std::getenv("PATH");
+    const std::string savedPath = oldPath ? oldPath : "";
+    char* oldCwd = ::getcwd(nullptr, 0);
+    ASSERT_EQ(::chdir(tmp.path().c_str()), 0);
+    ::setenv("PATH", (".::" + std::string(tmp / "bin") + ":" + savedPath).c_str(), 1);
+
+    vv::platform::PackageSources sources{tmp / "no-dpkg", tmp / "no-diversions", "rpm", {tmp / "rpmdb"}};
+    sources.commandFolders = {tmp / "no-such-folder"};
+    std::vector<std::string> paths;
+    const bool found = vv::platform::forEachPackagePath(sources, [&](std::string_view p) { paths.emplace_back(p); });
+
+    ::setenv("PATH", savedPath.c_str(), 1);
+    ASSERT_EQ(::chdir(oldCwd), 0);
+    std::free(oldCwd);
+    EXPECT_FALSE(found);
+    EXPECT_TRUE(paths.empty());
+    EXPECT_NE(::access(marker.c_str(), F_OK), 0) << "an rpm from PATH or the working folder ran";
+
+    // The system's folders are asked: the same command found there runs.
+    sources.commandFolders = {tmp / "bin"};
+    EXPECT_TRUE(vv::platform::forEachPackagePath(sources, [&](std::string_view p) { paths.emplace_back(p); }));
+    EXPECT_EQ(paths, (std::vector<std::string>{"/planted"}));
 }
 
 }  // namespace

@@ -298,11 +298,14 @@ TEST_F(Walk, FilesThatVanishAfterListingReadAsEmpty) {
 TEST_F(Walk, UnreadableFoldersAreReportedAndPassedOver) {
     if (::geteuid() == 0) GTEST_SKIP() << "root reads every folder; CTest runs this as uid 65534 (unprivileged.*)";
     ::chmod((root + "/sub1").c_str(), 0);
+    std::vector<std::string> notListed;
+    scanner.FolderNotListed = [&](const std::string& path) { notListed.push_back(path); };
     scanner.BeginScanning(root, std::string("*"));
     ::chmod((root + "/sub1").c_str(), 0755);
     EXPECT_EQ(rec.count("D " + root + "/sub1"), 1);
     EXPECT_EQ(rec.count("F " + root + "/sub1"), 0);
     EXPECT_EQ(scanner.TotalFolders(), 4);
+    EXPECT_EQ(notListed, std::vector<std::string>{root + "/sub1"}) << "named, once, and nothing else";
 }
 
 TEST_F(Walk, CurrentEntryDuringCurrentFolderIsTheFolderEntry) {

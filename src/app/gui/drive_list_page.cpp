@@ -1,6 +1,6 @@
 #include "app/gui/drive_list_page.h"
 
-#include "app/gui/ui_helpers.h"
+#include "controls/gui/ui_helpers.h"
 
 #include <QEvent>
 #include <QFile>
@@ -10,6 +10,8 @@
 #include <QTreeWidget>
 
 namespace vv::app {
+
+namespace ui = controls::ui;
 
 namespace {
 constexpr int kDriveRole = Qt::UserRole + 1;  // the mount point as bytes
@@ -56,7 +58,7 @@ DriveListPage::DriveListPage(QWidget* parent) : QWidget(parent) {
 }
 
 void DriveListPage::FillDriveList(const platform::DriveSources& sources) {
-    const auto rows = app::FillDriveList(sources);
+    const auto rows = scan::FillDriveList(sources);
     ListView3->clear();
     const QIcon icon = style()->standardIcon(QStyle::SP_DriveHDIcon);
     for (const auto& row : rows) {

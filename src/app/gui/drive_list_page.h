@@ -2,7 +2,7 @@
 // copies the checked ones into the main window's List3.
 #pragma once
 
-#include "app/drive_list.h"
+#include "scan/drive_list.h"
 
 #include <QWidget>
 

@@ -3,7 +3,7 @@
 #include "app/build_settings.h"
 #include "app/gui/drive_list_page.h"
 #include "app/gui/status_page.h"
-#include "app/gui/ui_helpers.h"
+#include "controls/gui/ui_helpers.h"
 #include "app/gui/welcome_page.h"
 #include "app/gui/result_page.h"
 #include "app/gui/scan_page.h"
@@ -11,7 +11,7 @@
 #include "catalogue/catalogue_options.h"
 #include "catalogue/gui/other_options_tab.h"
 #include "app/gui/working_pages.h"
-#include "app/settings.h"
+#include "platform/settings.h"
 #include "app/statistics.h"
 #include "controls/gui/gif_player.h"
 #include "controls/gui/skin_button.h"
@@ -47,6 +47,8 @@
 #include <cstdlib>
 
 namespace vv::app {
+
+namespace ui = controls::ui;
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "app/gui/result_page.h"
 
-#include "app/gui/ui_helpers.h"
+#include "controls/gui/ui_helpers.h"
 #include "controls/gui/skin_button.h"
 #include "language/mod_language.h"
 #include "platform/toolkit.h"
@@ -18,6 +18,8 @@
 #include <QTimer>
 
 namespace vv::app {
+
+namespace ui = controls::ui;
 
 ResultPage::ResultPage(QWidget* parent) : QWidget(parent) {
     ui::whiteBackground(this);

@@ -1,6 +1,6 @@
 #include "app/gui/scan_page.h"
 
-#include "app/gui/ui_helpers.h"
+#include "controls/gui/ui_helpers.h"
 #include "controls/gui/gif_player.h"
 #include "controls/gui/skin_button.h"
 #include "results/gui/found_files_view.h"
@@ -10,6 +10,8 @@
 #include <QLabel>
 
 namespace vv::app {
+
+namespace ui = controls::ui;
 
 ScanPage::ScanPage(QWidget* parent) : QWidget(parent) {
     ui::whiteBackground(this);

@@ -1,6 +1,6 @@
 #include "app/gui/settings_page.h"
 
-#include "app/gui/ui_helpers.h"
+#include "controls/gui/ui_helpers.h"
 #include "catalogue/gui/list_symbols.h"
 #include "catalogue/gui/other_options_tab.h"
 #include "catalogue/gui/type_list_view.h"
@@ -13,6 +13,8 @@
 #include <QTabWidget>
 
 namespace vv::app {
+
+namespace ui = controls::ui;
 
 namespace {
 

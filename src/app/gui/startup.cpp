@@ -1,7 +1,7 @@
 #include "app/gui/startup.h"
 
 #include "app/gui/form1.h"
-#include "app/settings.h"
+#include "platform/settings.h"
 #include "language/gui/form5.h"
 #include "language/mod_language.h"
 #include "platform/toolkit.h"

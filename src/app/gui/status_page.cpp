@@ -1,7 +1,7 @@
 #include "app/gui/status_page.h"
 
 #include "app/gui/artwork.h"
-#include "app/gui/ui_helpers.h"
+#include "controls/gui/ui_helpers.h"
 #include "controls/gui/skin_button.h"
 #include "platform/toolkit.h"
 #include "results/removal_log.h"
@@ -11,6 +11,8 @@
 #include <QStyle>
 
 namespace vv::app {
+
+namespace ui = controls::ui;
 
 namespace {
 

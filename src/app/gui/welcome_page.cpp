@@ -1,12 +1,14 @@
 #include "app/gui/welcome_page.h"
 
 #include "app/gui/artwork.h"
-#include "app/gui/ui_helpers.h"
+#include "controls/gui/ui_helpers.h"
 #include "controls/gui/skin_button.h"
 
 #include <QPushButton>
 
 namespace vv::app {
+
+namespace ui = controls::ui;
 
 QString WelcomePage::welcomeText() {
     const QString crlf = QStringLiteral("\r\n");

@@ -3,7 +3,7 @@
 #include "app/build_settings.h"
 #include "app/gui/artwork.h"
 #include "app/gui/link_label.h"
-#include "app/gui/ui_helpers.h"
+#include "controls/gui/ui_helpers.h"
 #include "controls/gui/skin_button.h"
 
 #include <QApplication>
@@ -15,6 +15,8 @@
 #include <QTreeWidget>
 
 namespace vv::app {
+
+namespace ui = controls::ui;
 
 namespace {
 

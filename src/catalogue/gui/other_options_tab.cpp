@@ -1,6 +1,6 @@
 #include "catalogue/gui/other_options_tab.h"
 
-#include "app/gui/ui_helpers.h"
+#include "controls/gui/ui_helpers.h"
 #include "language/added_texts.h"
 
 #include <QButtonGroup>
@@ -17,7 +17,7 @@ namespace {
 QGroupBox* frame(QWidget* parent, const QString& caption, int x, int y, int w, int h) {
     auto* box = new QGroupBox(caption, parent);
     box->setGeometry(x, y, w, h);
-    app::ui::whiteBackground(box);
+    controls::ui::whiteBackground(box);
     QFont f = box->font();
     f.setBold(true);
     box->setFont(f);
@@ -38,7 +38,7 @@ Box* option(QGroupBox* parent, const char* caption, int y, bool on) {
 }  // namespace
 
 OtherOptionsTab::OtherOptionsTab(QWidget* parent) : QWidget(parent) {
-    app::ui::whiteBackground(this);
+    controls::ui::whiteBackground(this);
 
     Frame2 = frame(this, QStringLiteral("Deleting Options"), 16, 16, 449, 137);
     Check15 = option<QCheckBox>(Frame2, "Confirm before removing", 28, false);

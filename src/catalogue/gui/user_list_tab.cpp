@@ -1,6 +1,6 @@
 #include "catalogue/gui/user_list_tab.h"
 
-#include "app/gui/ui_helpers.h"
+#include "controls/gui/ui_helpers.h"
 #include "catalogue/gui/list_symbols.h"
 #include "controls/gui/skin_button.h"
 
@@ -12,7 +12,7 @@ namespace vv::catalogue::gui {
 namespace {
 
 controls::SkinButton* symbolButton(QWidget* parent, const QImage& symbol, int x, int y) {
-    auto* b = app::ui::skinButton(parent, 3, QString(), x, y, 25, 21);
+    auto* b = controls::ui::skinButton(parent, 3, QString(), x, y, 25, 21);
     b->setMaskColor(kSymbolMask);
     b->setUseMaskColor(true);
     b->setPictureNormal(symbol);
@@ -22,8 +22,8 @@ controls::SkinButton* symbolButton(QWidget* parent, const QImage& symbol, int x,
 }  // namespace
 
 UserListTab::UserListTab(const QString& headingText, QWidget* parent) : QWidget(parent) {
-    app::ui::whiteBackground(this);
-    heading = app::ui::label(this, headingText, 16, 12, 440, 17, QColor(0, 70, 213), true);
+    controls::ui::whiteBackground(this);
+    heading = controls::ui::label(this, headingText, 16, 12, 440, 17, QColor(0, 70, 213), true);
     entryBox = new QLineEdit(this);
     entryBox->setGeometry(16, 36, 385, 21);
     addButton = symbolButton(this, addSymbol(), 408, 36);

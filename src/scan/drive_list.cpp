@@ -1,6 +1,6 @@
-#include "app/drive_list.h"
+#include "scan/drive_list.h"
 
-namespace vv::app {
+namespace vv::scan {
 
 namespace {
 
@@ -46,4 +46,4 @@ std::vector<DriveRow> FillDriveList(const platform::DriveSources& sources) {
     return rows;
 }
 
-}  // namespace vv::app
+}  // namespace vv::scan

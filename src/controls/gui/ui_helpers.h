@@ -16,7 +16,7 @@ namespace vv::controls {
 class SkinButton;
 }
 
-namespace vv::app::ui {
+namespace vv::controls::ui {
 
 // The main window is 728 x 535 from frame edge to frame edge. The window
 // manager's title bar and borders take about 30 of those pixels, so the
@@ -53,4 +53,4 @@ bool isLeftClick(const QWidget* target, const QEvent* event);
 // A horizontal separator line.
 QWidget* hLine(QWidget* parent, int x, int y, int w, QColor color = QColor(160, 160, 160));
 
-}  // namespace vv::app::ui
+}  // namespace vv::controls::ui

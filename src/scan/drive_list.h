@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace vv::app {
+namespace vv::scan {
 
 struct DriveDescription {
     std::string volumeName;
@@ -28,4 +28,4 @@ struct DriveRow {
 // One row per fixed drive, in the platform's order (mount-point order).
 std::vector<DriveRow> FillDriveList(const platform::DriveSources& sources = {});
 
-}  // namespace vv::app
+}  // namespace vv::scan

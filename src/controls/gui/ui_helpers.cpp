@@ -1,4 +1,4 @@
-#include "app/gui/ui_helpers.h"
+#include "controls/gui/ui_helpers.h"
 
 #include "controls/gui/skin_button.h"
 
@@ -7,7 +7,7 @@
 #include <QPalette>
 #include <QWidget>
 
-namespace vv::app::ui {
+namespace vv::controls::ui {
 
 QFont arial(double points, bool bold) {
     QFont f(QStringLiteral("Liberation Sans"));
@@ -84,4 +84,4 @@ bool isLeftClick(const QWidget* target, const QEvent* event) {
     return mouse->button() == Qt::LeftButton && target->rect().contains(mouse->position().toPoint());
 }
 
-}  // namespace vv::app::ui
+}  // namespace vv::controls::ui

@@ -1,0 +1,369 @@
+#include "cli/scan_command.h"
+
+#include "cli/excludes.h"
+#include "cli/user_choices.h"
+#include "catalogue/catalogue.h"
+#include "catalogue/finding_reasons.h"
+#include "platform/files.h"
+#include "platform/files_in_use.h"
+#include "platform/regional.h"
+#include "platform/shell.h"
+#include "results/csv_export.h"
+#include "results/removal_log.h"
+#include "scan/drive_list.h"
+#include "scan/found_file.h"
+#include "scan/found_file_handling.h"
+#include "scan/package_protection.h"
+#include "scan/scan_directories.h"
+#include "scan/wildcard.h"
+
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <unistd.h>
+
+namespace vv::cli {
+
+using scan::cScanDirectories;
+using scan::FoundFile;
+using scan::IsFinding;
+using scan::PackageProtection;
+using scan::ScanError;
+
+namespace {
+
+// Buffered writes to a descriptor; a failed write (a closed pipe) stops
+// further output but not the walk.
+class Output {
+public:
+    explicit Output(int fd) : fd_(fd) { buffer_.reserve(kSize); }
+    ~Output() { flush(); }
+    void put(const std::string& folder, const std::string& name, char end) {
+        buffer_ += folder;
+        if (folder.empty() || folder.back() != '/') buffer_ += '/';
+        buffer_ += name;
+        buffer_ += end;
+        if (buffer_.size() >= kSize) flush();
+    }
+    void write(const std::string& text) {
+        buffer_ += text;
+        flush();
+    }
+    void add(const std::string& text) {
+        buffer_ += text;
+        if (buffer_.size() >= kSize) flush();
+    }
+    void flush() {
+        std::size_t done = 0;
+        while (ok_ && done < buffer_.size()) {
+            ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) ok_ = false;
+            else done += std::size_t(n);
+        }
+        buffer_.clear();
+    }
+
+private:
+    static constexpr std::size_t kSize = 1 << 16;
+    int fd_;
+    std::string buffer_;
+    bool ok_ = true;
+};
+
+void writeLine(int fd, const std::string& text) {
+    const std::string line = text + "\n";
+    [[maybe_unused]] ssize_t n = ::write(fd, line.data(), line.size());
+}
+
+int usageError(int errFd, const std::string& message) {
+    writeLine(errFd, "vv-scan: " + message + " (" + kUsage + ")");
+    return 2;
+}
+
+int printDrives(int outFd) {
+    std::string text;
+    for (const auto& row : scan::FillDriveList())
+        text += row.drive + '\t' + row.volumeName + '\t' + row.typeName + '\t' + row.fileSystemName + '\n';
+    Output out(outFd);
+    out.write(text);
+    return 0;
+}
+
+// A progress line on standard error, redrawn in place at most every 100 ms,
+// only when standard error is a terminal (a log or a cron mail gets none).
+class ProgressLine {
+public:
+    explicit ProgressLine(int fd) : fd_(fd), shown_(::isatty(fd) == 1) {}
+    ~ProgressLine() { clear(); }
+    void show(const std::string& text, bool force = false) {
+        if (!shown_) return;
+        const auto now = std::chrono::steady_clock::now();
+        if (!force && now - last_ < std::chrono::milliseconds(100)) return;
+        last_ = now;
+        const std::string line = "\r\033[K" + text;
+        [[maybe_unused]] ssize_t n = ::write(fd_, line.data(), line.size());
+        dirty_ = true;
+    }
+    void clear() {
+        if (!dirty_) return;
+        [[maybe_unused]] ssize_t n = ::write(fd_, "\r\033[K", 4);
+        dirty_ = false;
+    }
+
+private:
+    int fd_;
+    bool shown_;
+    bool dirty_ = false;
+    std::chrono::steady_clock::time_point last_ {};
+};
+
+std::string sizeText(std::uint64_t bytes) {
+    return std::to_string(bytes) + " bytes (" + platform::dataSizeText(bytes, QLocale::c()) + ")";
+}
+
+// The findings of one walk over the start folders, printed as they are
+// found and kept for a removal, which starts after the walk.
+struct Walked {
+    std::vector<FoundFile> found;  // kept only when removing
+    std::int64_t foundCount = 0;
+    std::uint64_t foundBytes = 0;
+    std::int64_t folders = 0;
+    std::int64_t files = 0;
+    int passedOver = 0;
+    int unreadFolders = 0;
+};
+
+struct Removed {
+    int notRemoved = 0;
+    int inUse = 0;
+    std::uint64_t freed = 0;
+};
+
+class ScanCommand {
+public:
+    ScanCommand(const Options& o, int outFd, int errFd)
+        : o_(o), errFd_(errFd), out_(outFd), progress_(errFd), excludes_(o.excludes) {}
+
+    int run();
+
+private:
+    bool removing() const { return o_.removal != RemovalMode::None && !o_.dryRun; }
+    // The filter and exceptions to use; false (after the message) when the
+    // run must not start.
+    bool choose();
+    // Walks every start folder; false (after the message) when one is gone.
+    bool walk();
+    void noteUnreadFolder(const std::string& path);
+    void reportWhatWasMissed();
+    void removeFindings();
+    void printStats(double seconds) const;
+    void printSummary() const;
+
+    const Options& o_;
+    const int errFd_;
+    Output out_;
+    ProgressLine progress_;
+    Excludes excludes_;
+    ScanChoices choices_;
+    std::chrono::steady_clock::time_point walkStart_;
+    Walked walked_;
+    Removed removed_;
+};
+
+int ScanCommand::run() {
+    for (const auto& p : o_.paths)
+        if (!platform::folderExists(p)) return usageError(errFd_, "no such folder: " + p);
+    if (!choose()) return 2;
+    if (!walk()) return 2;
+    reportWhatWasMissed();
+    if (removing()) removeFindings();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - walkStart_).count();
+    if (o_.stats) printStats(seconds);
+    if (o_.removal != RemovalMode::None || o_.dryRun) printSummary();
+    return removed_.notRemoved == 0 && walked_.unreadFolders == 0 ? 0 : 1;
+}
+
+bool ScanCommand::choose() {
+    choices_ = choicesFor(o_);
+    if (!choices_.listsRead.empty()) {
+        std::string line = "vv-scan: read the window's lists: ";
+        for (std::size_t i = 0; i < choices_.listsRead.size(); ++i)
+            line += (i ? ", " : "") + choices_.listsRead[i];
+        writeLine(errFd_, line);
+    }
+    if (!choices_.error.empty()) {
+        writeLine(errFd_, "vv-scan: " + choices_.error);
+        return false;
+    }
+    // What an unset variable in "--filter \"$PATTERN*\"" turns into: a
+    // removal of every file, which only a second, explicit yes may start.
+    if (o_.removal != RemovalMode::None && !o_.dryRun && !o_.yesAllFiles &&
+        scan::FilterMatchesEveryName(choices_.filter)) {
+        writeLine(errFd_, "vv-scan: the filter of " + choices_.filterSource + " (\"" + choices_.filter +
+                              "\") matches every file; removing every file needs --yes-all-files");
+        return false;
+    }
+    return true;
+}
+
+// The first few are named as the walk meets them; a cron mail must not
+// drown in a thousand lines for one closed tree, so the rest are counted.
+void ScanCommand::noteUnreadFolder(const std::string& path) {
+    constexpr int kNamed = 5;
+    const int error = platform::folderOpenError(path);
+    // Gone or replaced while the walk went by: nothing there was left unread.
+    if (error == ENOENT || error == ENOTDIR || error == ELOOP) return;
+    if (++walked_.unreadFolders > kNamed) return;
+    progress_.clear();
+    writeLine(errFd_, "vv-scan: cannot read folder " + path + ": " +
+                          (error ? std::strerror(error) : "it could not be opened"));
+}
+
+void ScanCommand::reportWhatWasMissed() {
+    if (walked_.unreadFolders > 0)
+        writeLine(errFd_, "vv-scan: " + std::to_string(walked_.unreadFolders) +
+                              (walked_.unreadFolders == 1 ? " folder could not be read and was passed over"
+                                                          : " folders could not be read and were passed over"));
+    if (o_.removal == RemovalMode::None) return;
+    for (const std::string& text : excludes_.keptNothing())
+        writeLine(errFd_, "vv-scan: --exclude " + text + " kept no file");
+}
+
+bool ScanCommand::walk() {
+    const char end = o_.nulEnds ? '\0' : '\n';
+    const catalogue::FindingReasons reasons =
+        o_.csv ? catalogue::FindingReasons(choices_.filter) : catalogue::FindingReasons();
+    if (o_.csv) out_.add(results::csvHeader());
+    const std::int64_t cutoff =
+        o_.olderThanDays > 0 ? std::int64_t(std::time(nullptr)) - o_.olderThanDays * 86400 : INT64_MIN;
+
+    PackageProtection packages;
+    packages.setEnabled(o_.packageProtection);
+    packages.prepare();
+    cScanDirectories scanner;
+    scanner.setFilter(choices_.filter);
+    scanner.setErrorOnFail(true);
+    scanner.setReaders(o_.readers);
+    scanner.CurrentFile = [&](const std::string& file, const std::string& folder, bool&) {
+        if (!IsFinding(folder, file, choices_.exceptions) || excludes_.keeps(folder, file) ||
+            packages.protects(folder, file))
+            return;
+        // The time costs a stat of its own, made only for a name that matched
+        // and only when the age filter or the CSV needs it; the size mostly
+        // comes with the folder's listing.
+        const platform::FileTime changed =
+            o_.olderThanDays > 0 || o_.csv ? scanner.CurrentFileLastWrite() : platform::FileTime{};
+        if (o_.olderThanDays > 0 && (!changed.valid || changed.seconds > cutoff)) return;
+        FoundFile f{file, scanner.CurrentFileSize(), folder};
+        ++walked_.foundCount;
+        walked_.foundBytes += f.size;
+        if (o_.csv) {
+            out_.add(results::csvLine(f, changed.valid ? std::optional<std::int64_t>(changed.seconds) : std::nullopt,
+                                        reasons.reasonFor(f.name)));
+        } else {
+            out_.put(folder, file, end);
+        }
+        if (removing()) walked_.found.push_back(std::move(f));
+        progress_.show("scanning: " + std::to_string(walked_.foundCount) + " found in " +
+                       std::to_string(scanner.TotalFolders()) + " folders");
+    };
+    scanner.FolderNotListed = [this](const std::string& path) { noteUnreadFolder(path); };
+    walkStart_ = std::chrono::steady_clock::now();
+    for (const auto& p : o_.paths) {
+        try {
+            scanner.BeginScanning(p);
+        } catch (const ScanError&) {
+            out_.flush();
+            usageError(errFd_, "no such folder: " + p);
+            return false;
+        }
+        walked_.folders += scanner.TotalFolders();
+        walked_.files += scanner.TotalFiles();
+    }
+    walked_.passedOver = packages.passedOver();
+    out_.flush();
+    progress_.clear();
+    return true;
+}
+
+// The same steps as the window's removal: one header, then per file its
+// entry (written before the delete), files that running programs hold left
+// in place, links removed rather than followed.
+void ScanCommand::removeFindings() {
+    results::RemovalLog log;
+    log.open();
+    log.writeHeader();
+    const platform::FilesInUse held = platform::FilesInUse::snapshot();
+    const std::vector<FoundFile>& found = walked_.found;
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        const FoundFile& f = found[i];
+        const std::string path = platform::joinPath(f.folder, f.name);
+        progress_.show("removing " + std::to_string(i + 1) + " of " + std::to_string(found.size()));
+        const bool busy = held.holds(path);
+        // A file leaves only with its entry in the log; one whose line
+        // cannot be written (log folder full or read-only) stays.
+        const bool logged = log.writeEntry(f.name, f.folder, busy ? results::kInUseNote : std::string_view());
+        int rc = 0;
+        if (busy) {
+            ++removed_.inUse;
+            rc = EBUSY;
+        } else if (logged) {
+            rc = platform::deleteFile(path, o_.removal == RemovalMode::Trash);
+        }
+        if (rc == 0 && logged) {
+            removed_.freed += f.size;
+            continue;
+        }
+        ++removed_.notRemoved;
+        progress_.clear();
+        const std::string why = busy      ? std::string("in use by a running program")
+                                : !logged ? "its log line could not be written: " + log.error()
+                                          : std::string(std::strerror(rc));
+        writeLine(errFd_, "vv-scan: not removed: " + path + ": " + why);
+    }
+    log.close();
+    platform::forgetOpenFolders();
+    progress_.clear();
+}
+
+void ScanCommand::printStats(double seconds) const {
+    char line[200];
+    std::snprintf(line, sizeof line, "folders %lld files %lld seconds %.3f passed-over %d readers %d",
+                  static_cast<long long>(walked_.folders), static_cast<long long>(walked_.files), seconds,
+                  walked_.passedOver, o_.readers);
+    writeLine(errFd_, line);
+}
+
+void ScanCommand::printSummary() const {
+    std::string text;
+    if (!removing()) {
+        text = (o_.dryRun && o_.removal != RemovalMode::None ? "would remove " : "found ") +
+               std::to_string(walked_.foundCount) + " files, " + sizeText(walked_.foundBytes);
+    } else {
+        text = std::string(o_.removal == RemovalMode::Trash ? "moved to the Trash " : "deleted ") +
+               std::to_string(walked_.foundCount - removed_.notRemoved) + " files, " + sizeText(removed_.freed) +
+               "; not removed " + std::to_string(removed_.notRemoved);
+        if (removed_.inUse) text += " (" + std::to_string(removed_.inUse) + " in use)";
+    }
+    writeLine(errFd_, "vv-scan: " + text);
+}
+
+}  // namespace
+
+int run(const Options& options, int outFd, int errFd) {
+    if (options.drives) return printDrives(outFd);
+    return ScanCommand(options, outFd, errFd).run();
+}
+
+int runScanTool(const std::vector<std::string>& args, int outFd, int errFd) {
+    const ParsedArguments parsed = parse(args);
+    if (!parsed.options) return usageError(errFd, parsed.error);
+    return run(*parsed.options, outFd, errFd);
+}
+
+}  // namespace vv::cli
