@@ -1,11 +1,10 @@
 #include "app/statistics.h"
 
-#include "platform/settings.h"
+#include "platform/private_files.h"
 #include "platform/regional.h"
+#include "platform/settings.h"
 
 #include <QDateTime>
-
-#include <unistd.h>
 
 namespace vv::app {
 
@@ -25,7 +24,9 @@ StatisticsTexts StatisticsForDisplay() {
 }
 
 void ClearStatistics(const std::string& logPath) {
-    ::unlink(logPath.c_str());
+    // Only in a folder of the user's own: root must not delete where another
+    // user's link leads.
+    platform::removePrivateFile(logPath);
     settings::write(settings::TotalScan, "0");
     settings::write(settings::ObjectsFound, "0");
     settings::write(settings::LastScan, "0");

@@ -1,10 +1,16 @@
 #include "catalogue/list_file.h"
 
 #include "platform/files.h"
+#include "platform/private_files.h"
 
-#include <cstdio>
+#include <optional>
 
 namespace vv::mdlList {
+
+namespace {
+// Far beyond any list a user keeps; a bigger file is not one of ours.
+constexpr std::size_t kMaxListFileBytes = std::size_t(256) << 20;
+}  // namespace
 
 std::string listFilePath(std::string_view fileName) {
     return platform::joinPath(platform::userFilesFolder(), fileName);
@@ -12,15 +18,12 @@ std::string listFilePath(std::string_view fileName) {
 
 void LoadListFile(const std::string& path, std::vector<std::string>& list) {
     list.clear();
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return;
     // Read whole, then cut into lines: a character at a time through stdio
-    // cost more than the cutting. A read error ends the file early; what was
-    // read stays, like at EOF.
-    std::string bytes;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.append(buffer, n);
-    std::fclose(f);
+    // cost more than the cutting. The lists decide what is junk and what is
+    // kept, so one that another user could have written is not read.
+    const std::optional<std::string> read = platform::readTrustedFile(path, kMaxListFileBytes);
+    if (!read) return;
+    const std::string& bytes = *read;
 
     std::size_t start = 0;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -35,13 +38,9 @@ void LoadListFile(const std::string& path, std::vector<std::string>& list) {
 }
 
 void SaveListFile(const std::string& path, const std::vector<std::string>& list) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return;
-    for (const auto& entry : list) {
-        if (std::fwrite(entry.data(), 1, entry.size(), f) != entry.size()) break;
-        if (std::fwrite("\r\n", 1, 2, f) != 2) break;
-    }
-    std::fclose(f);
+    std::string bytes;
+    for (const auto& entry : list) bytes.append(entry).append("\r\n");
+    platform::writePrivateFile(path, bytes);
 }
 
 }  // namespace vv::mdlList

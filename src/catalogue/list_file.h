@@ -21,11 +21,14 @@ std::string listFilePath(std::string_view fileName);
 // Empties `list`, then appends the lines of the file in order. A line ends at
 // CR LF, a lone CR or a lone LF; a last line without an end counts too; lines
 // are taken whole. Any failure ends the reading silently, keeping what was
-// read; a missing file leaves the list empty.
+// read; a missing file leaves the list empty, and so does one that is not
+// trusted (a link, or a file or folder of another user or that others can
+// write: platform/private_files.h).
 void LoadListFile(const std::string& path, std::vector<std::string>& list);
 
-// Creates or truncates `path` and writes every entry followed by CR LF. Any
-// failure ends the writing silently; what was written stays.
+// Replaces `path` with every entry followed by CR LF, whole or not at all
+// (written under a fresh name, then renamed into place, so never through a
+// link). Any failure is silent and leaves the old file as it was.
 void SaveListFile(const std::string& path, const std::vector<std::string>& list);
 
 }  // namespace vv::mdlList

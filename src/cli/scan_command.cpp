@@ -323,7 +323,7 @@ void ScanCommand::removeFindings() {
         ++removed_.notRemoved;
         progress_.clear();
         const std::string why = busy      ? std::string("in use by a running program")
-                                : !logged ? std::string("its log line could not be written")
+                                : !logged ? "its log line could not be written: " + log.error()
                                           : results::notRemovedReason(rc);
         writeLine(errFd_, "vv-scan: not removed: " + path + ": " + why);
     }

@@ -30,7 +30,7 @@ inline constexpr AddedText kConfirmPermanentText{163, "Are you sure you want to 
 inline constexpr AddedText kDeleteErrorTitle{164, "Error Deleting File"};
 inline constexpr AddedText kDeleteErrorText{165, "Cannot delete '%1': %2."};
 inline constexpr AddedText kLogNotWrittenText{
-    166, "The removal log could not be written (the disk may be full). Files are not removed without their log entry."};
+    166, "The removal log could not be written: %1. Files are not removed without their log entry."};
 inline constexpr AddedText kCannotOpenText{
     167, "%1 could not be opened: no program to open it was found. The package xdg-utils provides one."};
 inline constexpr AddedText kCannotStartText{168, "The program %1 could not be started. It may not be installed."};

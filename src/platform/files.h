@@ -265,14 +265,17 @@ std::string dataFolderFor(const std::string& programFolder);
 std::string dataFolder();
 // Where the program writes its own files (list files, the log): the
 // application folder when the program is not installed and that folder is
-// writable, else $XDG_DATA_HOME/voze-vornix (an installed program never
-// writes next to itself, not even when run by root).
+// the user's own, nobody else can write it and the user can (private_files.h),
+// else userDataFolder() (an installed program never writes next to itself,
+// not even when run by root).
 std::string userFilesFolder();
-// Where the program keeps what it can make again ($XDG_CACHE_HOME/voze-vornix,
-// else ~/.cache/voze-vornix), made on first use; empty when it cannot be.
+// Where the program keeps what it can make again (voze-vornix in the cache
+// base folder of private_files.h), made on first use; empty when it cannot
+// be or is not safe.
 std::string userCacheFolder();
-// $XDG_DATA_HOME/voze-vornix (made when missing): what the program keeps
-// for the user between runs, whatever folder the program itself is in.
+// voze-vornix in the data base folder of private_files.h (made, with its
+// parents, when missing): what the program keeps for the user between runs,
+// whatever folder the program itself is in.
 std::string userDataFolder();
 
 // Joins a folder and a name with one "/" (a folder ending in "/" gets none).

@@ -1,4 +1,5 @@
 #include "platform/files.h"
+#include "platform/private_files.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -813,30 +814,35 @@ std::string dataFolder() { return dataFolderFor(applicationFolder()); }
 std::string userFilesFolder() {
     std::string app = applicationFolder();
     bool installed = dataFolderFor(app) != app;
-    if (!installed && ::access(app.c_str(), W_OK) == 0) return app;
-    std::string dir = xdgDir("XDG_DATA_HOME", ".local/share");
-    ::mkdir(dir.c_str(), 0700);
-    dir += "/voze-vornix";
-    ::mkdir(dir.c_str(), 0700);
+    // Next to the program only in a folder of the user's own that nobody
+    // else can write: root running a copy built in someone's home would
+    // otherwise write and trust files that user can replace.
+    if (!installed && ::access(app.c_str(), W_OK) == 0 && isPrivateFolder(app)) return app;
+    return userDataFolder();
+}
+
+namespace {
+
+// `base`/voze-vornix, made when missing. A failure is not told here: opening
+// a file in the folder meets it again and names it.
+std::string ownFolderIn(BaseFolder base) {
+    const std::string dir = joinPath(baseFolder(base), "voze-vornix");
+    std::string ignored;
+    PrivateFolder::open(dir, true, ignored);
     return dir;
 }
+
+}  // namespace
 
 std::string userCacheFolder() {
-    std::string dir = xdgDir("XDG_CACHE_HOME", ".cache");
-    if (dir.empty() || dir.front() != '/') return {};
-    ::mkdir(dir.c_str(), 0700);
-    dir += "/voze-vornix";
-    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return {};
-    return dir;
+    std::string error;
+    const std::string base = baseFolder(BaseFolder::Cache, &error);
+    if (!error.empty()) return {};
+    const std::string dir = joinPath(base, "voze-vornix");
+    return PrivateFolder::open(dir, true, error).isOpen() ? dir : std::string();
 }
 
-std::string userDataFolder() {
-    std::string dir = xdgDir("XDG_DATA_HOME", ".local/share");
-    ::mkdir(dir.c_str(), 0700);
-    dir += "/voze-vornix";
-    ::mkdir(dir.c_str(), 0700);
-    return dir;
-}
+std::string userDataFolder() { return ownFolderIn(BaseFolder::Data); }
 
 std::string joinPath(std::string_view folder, std::string_view name) {
     std::string out;

@@ -1,5 +1,8 @@
 #include "platform/toolkit.h"
 
+#include "platform/private_files.h"
+
+#include <QFile>
 #include <QSettings>
 #include <QString>
 
@@ -148,8 +151,21 @@ static std::optional<std::string> handTypedIniValue(const std::string& file, con
 // Values are texts of bytes: valid UTF-8 is stored as text, anything else (a
 // file name that is not UTF-8) as a byte array, which the INI file keeps
 // exactly ("@ByteArray(...)"); as a QString it would lose its bytes.
+// The store lies in the config base folder, chosen by the rule of the
+// program's own files (private_files.h), so that root never reads or writes
+// settings in a folder another user controls. False when that folder cannot
+// be used; the store is then neither read nor written.
+static bool pointStoreAtConfigFolder() {
+    std::string error;
+    const std::string folder = baseFolder(BaseFolder::Config, &error);
+    if (!error.empty()) return false;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QFile::decodeName(folder.c_str()));
+    return true;
+}
+
 std::string readSetting(const std::string& application, const std::string& section,
                         const std::string& key, const std::string& fallback) {
+    if (!pointStoreAtConfigFolder()) return fallback;
     QSettings store(QSettings::NativeFormat, QSettings::UserScope, q(application));
     store.beginGroup(q(section));
     QVariant value = store.value(q(key));
@@ -166,6 +182,7 @@ bool writeSetting(const std::string& application, const std::string& section,
 }
 
 bool writeSettings(const std::string& application, const std::vector<SettingValue>& values) {
+    if (!pointStoreAtConfigFolder()) return false;
     QSettings store(QSettings::NativeFormat, QSettings::UserScope, q(application));
     for (const SettingValue& v : values) {
         store.beginGroup(q(v.section));

@@ -4,7 +4,9 @@
 // file that no trash on its own file system can take stays where it is.
 #include "platform/trash_posix.h"
 
+#include "platform/files.h"
 #include "platform/path_walk_posix.h"
+#include "platform/private_files.h"
 #include "platform/shell.h"
 
 #include <cerrno>
@@ -14,7 +16,6 @@
 #include <ctime>
 #include <fcntl.h>
 #include <optional>
-#include <pwd.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -65,18 +66,6 @@ constexpr int kNumberedAttempts = 9;              // name, name.2 ... name.9
 constexpr int kRandomAttempts = 100;
 
 int lastError() { return errno ? errno : EIO; }
-
-std::string homeFolder() {
-    const char* home = std::getenv("HOME");
-    if (home && home[0] == '/') return home;
-    std::vector<char> buffer(16384);
-    passwd entry {};
-    passwd* found = nullptr;
-    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
-        found->pw_dir && found->pw_dir[0] == '/')
-        return found->pw_dir;
-    return {};
-}
 
 // Folders that are made on the way get 0700: the trash holds the user's
 // files and must not be readable by others.
@@ -502,11 +491,9 @@ int restoreImpl(const TrashedFile& file) {
 }  // namespace
 
 std::string homeTrashPath() {
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    if (dataHome && dataHome[0] == '/') return std::string(dataHome) + "/Trash";
-    std::string home = homeFolder();
-    if (home.empty()) return {};
-    return (home == "/" ? std::string() : home) + "/.local/share/Trash";
+    // Where the user's data folder is, by the same rule as the program's own
+    // files: root does not put its files into another user's Trash.
+    return joinPath(baseFolder(BaseFolder::Data), "Trash");
 }
 
 std::string percentEncodePath(std::string_view path) {

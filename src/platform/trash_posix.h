@@ -10,8 +10,9 @@
 
 namespace vv::platform::trash {
 
-// The user's home trash: $XDG_DATA_HOME/Trash when that variable holds an
-// absolute path, else $HOME/.local/share/Trash. Read at every call.
+// The user's home trash: Trash in the data base folder (private_files.h:
+// $XDG_DATA_HOME, else ~/.local/share; for root never another user's).
+// Read at every call.
 std::string homeTrashPath();
 
 // Path as a .trashinfo stores it: unreserved characters and "/" stay, every

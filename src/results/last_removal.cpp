@@ -1,12 +1,15 @@
 #include "results/last_removal.h"
 
 #include "platform/files.h"
+#include "platform/private_files.h"
 #include "platform/trash_posix.h"
 
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <fstream>
+#include <ext/stdio_filebuf.h>
+#include <istream>
 #include <sstream>
 #include <unistd.h>
 
@@ -76,7 +79,12 @@ namespace {
 // Hands each entry that reads to `take` until it returns false.
 template <typename Take>
 void readEntries(const std::string& path, Take take) {
-    std::ifstream in(path, std::ios::binary);
+    // The list says which files Undo moves where: it is read only when it
+    // and its folder are the user's own and nobody else can write them.
+    const int fd = platform::openTrustedFile(path);
+    if (fd < 0) return;
+    __gnu_cxx::stdio_filebuf<char> file(fd, std::ios::in | std::ios::binary);
+    std::istream in(&file);
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -131,23 +139,22 @@ bool hasLastRemoval(const std::string& path) {
 }
 
 bool writeLastRemoval(const std::vector<platform::TrashedFile>& files, const std::string& path) {
-    if (files.empty()) return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+    if (files.empty()) return platform::removePrivateFile(path);
     std::string text;
     for (const auto& f : files) text += lastRemovalLine(f);
-    const std::string temp = path + ".new";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out.flush()) return false;
-    }
-    return std::rename(temp.c_str(), path.c_str()) == 0;
+    return platform::writePrivateFile(path, text);
 }
 
 LastRemovalRecorder::~LastRemovalRecorder() { close(); }
 
 void LastRemovalRecorder::start() {
     close();
-    file_ = std::fopen(path_.c_str(), "wb");
+    // A new file in place of the old list, never one opened through a name
+    // someone else may have put there.
+    const int fd = platform::replacePrivateFileWithEmpty(path_);
+    if (fd < 0) return;
+    file_ = ::fdopen(fd, "wb");
+    if (!file_) ::close(fd);
 }
 
 void LastRemovalRecorder::add(const platform::TrashedFile& file) {

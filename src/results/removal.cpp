@@ -31,6 +31,10 @@ std::string removalQuestion(std::int64_t files, std::uint64_t bytes, bool recycl
     return LangText(43).empty() ? what : LangText(43) + "\n\n" + what;
 }
 
+std::string logNotWrittenText(const std::string& why) {
+    return language::fillIn(language::textOf(language::kLogNotWrittenText), why);
+}
+
 Removal::Removal(RemovalRows& rows, RemovalDisplay& display, DeletingOptions options, std::string logPath,
                  std::string undoListPath)
     : rows_(rows), display_(display), options_(options), logPath_(std::move(logPath)),
@@ -113,7 +117,7 @@ void Removal::handleRow(RemovalRows::RowId id, const scan::FoundFile& file, Remo
     if (!logged && !logFailureShown_) {
         logFailureShown_ = true;
         // That file and every later one stay where they are.
-        platform::messageBox(language::textOf(language::kLogNotWrittenText), platform::MsgIcon::Exclamation);
+        platform::messageBox(logNotWrittenText(log.error()), platform::MsgIcon::Exclamation);
     }
 
     display_.focusMainWindow();

@@ -57,6 +57,9 @@ inline constexpr const char* kRemovingStatus = "[Please wait Removing File] ";
 inline constexpr const char* kAllRemovedStatus = "All Junk Files was Removed";
 // The closing message: "[" + count + kNotRemovedTail.
 inline constexpr const char* kNotRemovedTail = "] Files not Removed may be in use...";
+// Shown once in a removal when the log cannot take a file's entry; that file
+// and every later one stay where they are. `why` is RemovalLog::error().
+std::string logNotWrittenText(const std::string& why);
 
 struct RemovalOutcome {
     bool confirmed = false;  // the user answered Yes to the question

@@ -1,10 +1,15 @@
 #include "results/removal_log.h"
 
 #include "platform/files.h"
+#include "platform/private_files.h"
 #include "platform/regional.h"
 
 #include <QDateTime>
 #include <QLocale>
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 namespace vv::results {
 
@@ -67,8 +72,17 @@ RemovalLog::~RemovalLog() { close(); }
 bool RemovalLog::open() {
     close();
     failed_ = false;
+    error_.clear();
+    // Never through a link and only in a folder of the user's own: root
+    // appending to a file another user chose would write where she likes.
+    const int fd = platform::openPrivateFileForAppend(path_, &error_);
+    if (fd < 0) return false;
     // Binary append: the CR LF we write is what lands in the file.
-    file_ = std::fopen(path_.c_str(), "ab");
+    file_ = ::fdopen(fd, "ab");
+    if (!file_) {
+        error_ = path_ + " could not be opened: " + std::strerror(errno);
+        ::close(fd);
+    }
     return file_ != nullptr;
 }
 
@@ -88,8 +102,10 @@ bool RemovalLog::writeLine(const std::string& line) {
     // After a failed write (disk full) the rest of this removal's lines are
     // dropped, so the file never holds a line glued to half of another.
     if (!file_ || failed_) return false;
-    if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fflush(file_) != 0)
+    if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fflush(file_) != 0) {
         failed_ = true;
+        error_ = path_ + " could not be written: " + std::strerror(errno ? errno : EIO);
+    }
     return !failed_;
 }
 

@@ -52,8 +52,10 @@ public:
     RemovalLog(const RemovalLog&) = delete;
     RemovalLog& operator=(const RemovalLog&) = delete;
 
-    // Opens for appending, creating the file when missing. False when it
-    // could not be opened (the log then drops every line).
+    // Opens for appending, creating the file (and its folder, with parents)
+    // when missing, never through a link and only in a folder of the user's
+    // own (platform/private_files.h). False when it could not be opened (the
+    // log then drops every line).
     bool open();
     bool isOpen() const { return file_ != nullptr; }
     void writeHeader();
@@ -63,10 +65,15 @@ public:
     void writeUndoHeader();
     void writeRestored(const std::string& name, const std::string& folder);
     void close();
+    // What went wrong when open() or a write failed, naming the file or
+    // folder and the cause ("... belongs to another user", "No space left
+    // on device"); empty while nothing did.
+    const std::string& error() const { return error_; }
 
 private:
     bool writeLine(const std::string& line);
     std::string path_;
+    std::string error_;
     std::FILE* file_ = nullptr;
     bool failed_ = false;
 };

@@ -1,6 +1,7 @@
 #include "scan/package_protection.h"
 
 #include "platform/files.h"
+#include "platform/private_files.h"
 
 #include <algorithm>
 #include <climits>
@@ -215,13 +216,12 @@ bool takePairs(std::string_view& in, std::vector<std::pair<std::uint64_t, std::u
 
 std::optional<InstalledFiles> InstalledFiles::readCache(const std::string& file, const std::string& key) {
     if (file.empty()) return std::nullopt;
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    if (!in) return std::nullopt;
-    const std::streamoff size = in.tellg();
-    if (size <= 0 || size > (std::streamoff(1) << 30)) return std::nullopt;
-    std::string bytes(std::size_t(size), '\0');
-    in.seekg(0);
-    if (!in.read(bytes.data(), size)) return std::nullopt;
+    // Its key can be worked out by anyone who can stat the lists, so the
+    // checksum proves nothing about who wrote it: it is read only when it
+    // and its folder are the user's own and nobody else can write them.
+    const std::optional<std::string> read = platform::readTrustedFile(file, std::size_t(1) << 30);
+    if (!read) return std::nullopt;
+    const std::string& bytes = *read;
     if (bytes.size() < sizeof(std::uint64_t)) return std::nullopt;
     const std::size_t body = bytes.size() - sizeof(std::uint64_t);
     std::uint64_t sum = 0;
@@ -256,20 +256,10 @@ bool InstalledFiles::writeCache(const std::string& file, const std::string& key)
         put(out, folder);
     }
     put(out, checksum(out.data(), out.size()));
-    // Into place by rename, so that a reader never meets half a file.
-    const std::string temporary = file + ".new" + std::to_string(::getpid());
-    {
-        std::ofstream o(temporary, std::ios::binary | std::ios::trunc);
-        if (!o.write(out.data(), std::streamsize(out.size())) || !o.flush()) {
-            ::unlink(temporary.c_str());
-            return false;
-        }
-    }
-    if (::rename(temporary.c_str(), file.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    // Whole or not at all (a reader never meets half a file), under a fresh
+    // name first, so that nothing is ever written through a name planted
+    // beside it.
+    return platform::writePrivateFile(file, out);
 }
 
 std::uint64_t InstalledFiles::folderKey(std::string_view folder) {

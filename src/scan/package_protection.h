@@ -30,7 +30,8 @@ public:
 
     // The set as read before, from `file`, when it was written for lists
     // that `key` names (where they are and when they last changed); nothing
-    // when the file is missing, for other lists, or damaged.
+    // when the file is missing, for other lists, damaged, or not trusted (it
+    // or its folder belongs to another user or others can write them).
     static std::optional<InstalledFiles> readCache(const std::string& file, const std::string& key);
     // Writes the set for the next process (whole or not at all).
     bool writeCache(const std::string& file, const std::string& key) const;

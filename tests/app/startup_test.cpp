@@ -21,7 +21,6 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
-#include <QSettings>
 #include <QTest>
 #include <QTimer>
 
@@ -179,14 +178,13 @@ TEST_F(StartUpChain, AnUnwritableSettingsStoreIsReportedOnceAndTheStartGoesOn) {
     installEnglish();
     TempDir blocked;
     vv::test::writeFile(blocked / "file", "");
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                       QString::fromStdString(blocked / "file/config"));
+    // The store follows XDG_CONFIG_HOME at every use.
+    const std::string config = std::getenv("XDG_CONFIG_HOME");
+    ::setenv("XDG_CONFIG_HOME", (blocked / "file/config").c_str(), 1);
     struct Restore {
-        ~Restore() {
-            QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                               QString::fromLocal8Bit(std::getenv("XDG_CONFIG_HOME")));
-        }
-    } restore;
+        std::string config;
+        ~Restore() { ::setenv("XDG_CONFIG_HOME", config.c_str(), 1); }
+    } restore{config};
     ASSERT_FALSE(vv::settings::write(vv::settings::TotalScan, "1")) << "the store must really be unwritable";
 
     StartUp& s = start();

@@ -1,11 +1,17 @@
 #include "catalogue/list_file.h"
+#include "support/other_user.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using vv::mdlList::LoadListFile;
 using vv::mdlList::SaveListFile;
 using vv::test::TempDir;
+using vv::test::writeFile;
 
 namespace {
 
@@ -76,6 +82,47 @@ TEST(ListFile, UnwritableFolderIsIgnored) {
     TempDir dir;
     SaveListFile(dir / "missing/sub/out.ini", {"x"});
     EXPECT_FALSE(vv::test::exists(dir / "missing"));
+}
+
+// The lists decide what is junk and what is kept: one another user could
+// have written, or a link, is not read, and saving never writes through a
+// link named like the list.
+TEST(ListFile, ListsOthersCouldHaveWrittenAreNotReadAndLinksNotWrittenThrough) {
+    TempDir dir, elsewhere;
+    const std::string target = elsewhere / "usertype.ini";
+    writeFile(target, "*\r\n");
+    struct Case {
+        const char* what;
+        bool needsRoot;
+        std::function<void(const std::string& file)> plant;
+    };
+    const std::vector<Case> cases = {
+        {"a link", false, [&](const std::string& f) { ::symlink(target.c_str(), f.c_str()); }},
+        {"a list anyone can write", false,
+         [](const std::string& f) {
+             writeFile(f, "*\r\n");
+             ::chmod(f.c_str(), 0666);
+         }},
+        {"a list of another user's", true,
+         [](const std::string& f) {
+             writeFile(f, "*\r\n");
+             ::chown(f.c_str(), vv::test::kOtherUser, vv::test::kOtherUser);
+         }},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        if (c.needsRoot && ::geteuid() != 0) continue;
+        SCOPED_TRACE(c.what);
+        const std::string file = dir / ("usertype" + std::to_string(i) + ".ini");
+        c.plant(file);
+        Lines got{"stale"};
+        LoadListFile(file, got);
+        EXPECT_TRUE(got.empty());
+    }
+    const std::string linked = dir / "usertype0.ini";
+    SaveListFile(linked, {"*.tmp"});
+    EXPECT_EQ(vv::test::readFile(target), "*\r\n");
+    EXPECT_EQ(vv::test::readFile(linked), "*.tmp\r\n");
 }
 
 }  // namespace

@@ -330,7 +330,8 @@ TEST_F(ScanToolCleaning, NoFileLeavesWithoutItsLogLine) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(readFile(root + "/old.old"), "old.old");
     EXPECT_EQ(readFile(root + "/new.old"), "new.old");
-    EXPECT_NE(r.err.find("vv-scan: not removed: " + root + "/old.old: its log line could not be written\n"),
+    EXPECT_NE(r.err.find("vv-scan: not removed: " + root + "/old.old: its log line could not be written: " +
+                         appFolder.path() + "/Dustvane.Log could not be opened: Is a directory\n"),
               std::string::npos) << r.err;
     EXPECT_NE(r.err.find("vv-scan: deleted 0 files, 0 bytes"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("; not removed 2\n"), std::string::npos) << r.err;

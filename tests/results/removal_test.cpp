@@ -611,7 +611,8 @@ TEST_F(Removal, NoFileLeavesWithoutItsLogEntryAndTheUserIsToldOnce) {
     EXPECT_TRUE(exists(b));
     EXPECT_FALSE(inTrash(a));
     ASSERT_EQ(boxes.shown.size(), 3u) << "question, one word about the log, closing count";
-    EXPECT_EQ(boxes.shown[1].text, vv::language::textOf(vv::language::kLogNotWrittenText));
+    EXPECT_EQ(boxes.shown[1].text, r::logNotWrittenText(page.logPath + " could not be opened: Is a directory"))
+        << "names the file and the real cause, not a full disk";
     EXPECT_EQ(boxes.shown[2].text, closingMessage(2, 0));
     EXPECT_TRUE(rowNames().empty()) << "handled rows leave the list as always";
 }

@@ -100,7 +100,9 @@ TEST(RemovalOnAFullDisk, NoFileLeavesWithoutItsLogEntry) {
     TempDir dir;
     inMountNamespace(dir.path(), [&]() -> std::string {
         const std::string logfs = dir / "logfs", files = dir / "files", log = logfs + "/Dustvane.Log";
-        if (!mountTmpfs(logfs, "size=64k")) return "tmpfs for the log cannot be mounted";
+        // mode: a tmpfs root is open to everyone by default, and the log is
+        // kept only in a folder nobody else can write.
+        if (!mountTmpfs(logfs, "size=64k,mode=0700")) return "tmpfs for the log cannot be mounted";
         ::setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
         makeDirs(files);
         ListRows rows;
@@ -140,7 +142,8 @@ TEST(RemovalOnAFullDisk, NoFileLeavesWithoutItsLogEntry) {
         check(exists(files + "/b.tmp") && exists(files + "/c.tmp"), "unlogged files stay in place");
         check(outcome.notRemoved == 2, "two files count as not removed, not " + std::to_string(outcome.notRemoved));
         int told = 0;
-        for (const auto& box : boxes.shown) told += box.text == vv::language::textOf(vv::language::kLogNotWrittenText);
+        for (const auto& box : boxes.shown)
+            told += box.text == r::logNotWrittenText(log + " could not be written: No space left on device");
         check(told == 1, "the user is told once, not " + std::to_string(told) + " times");
         return failures;
     });

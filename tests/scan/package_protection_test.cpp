@@ -4,6 +4,7 @@
 #include "platform/packages.h"
 #include "scan/package_protection.h"
 #include "scan/scan_directories.h"
+#include "support/other_user.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fcntl.h>
+#include <functional>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -185,6 +187,70 @@ TEST_F(PackageLists, TheSetIsKeptForTheNextProcessUntilTheListsChange) {
     }
     vv::test::writeFile(cache, good.substr(0, good.size() - 9));
     EXPECT_FALSE(InstalledFiles::readCache(cache, "lists A")) << "cut short";
+}
+
+// The cache's key can be worked out from stat alone, so a forged cache
+// would switch protection off: a cache someone else could have written is
+// never believed, and writing one never goes through a planted link.
+TEST_F(PackageLists, ACacheOthersCouldHaveWrittenIsNotBelievedNorWrittenThrough) {
+    const InstalledFiles fresh = InstalledFiles::load(sources);
+    const InstalledFiles nothing = InstalledFiles::fromPaths({});
+    const std::string own = tmp / "own";
+    makeDirs(own);
+    struct Case {
+        const char* what;
+        bool needsRoot;
+        std::function<std::string()> forge;  // returns the cache file
+    };
+    const std::vector<Case> cases = {
+        {"a cache of another user's", true,
+         [&] {
+             const std::string file = own + "/forged-owner";
+             nothing.writeCache(file, "lists A");
+             ::chown(file.c_str(), vv::test::kOtherUser, vv::test::kOtherUser);
+             return file;
+         }},
+        {"a cache in a folder of another user's", true,
+         [&] {
+             makeDirs(tmp / "hers");
+             nothing.writeCache(tmp / "hers/installed-files", "lists A");
+             ::chown((tmp / "hers").c_str(), vv::test::kOtherUser, vv::test::kOtherUser);
+             return tmp / "hers/installed-files";
+         }},
+        {"a cache anyone can write", false,
+         [&] {
+             const std::string file = own + "/forged-mode";
+             nothing.writeCache(file, "lists A");
+             ::chmod(file.c_str(), 0666);
+             return file;
+         }},
+        {"a link to a forged cache", false,
+         [&] {
+             nothing.writeCache(tmp / "elsewhere", "lists A");
+             ::symlink((tmp / "elsewhere").c_str(), (own + "/linked").c_str());
+             return own + "/linked";
+         }},
+    };
+    for (const Case& c : cases) {
+        if (c.needsRoot && ::geteuid() != 0) continue;
+        SCOPED_TRACE(c.what);
+        const std::string file = c.forge();
+        EXPECT_FALSE(InstalledFiles::readCache(file, "lists A"));
+        PackageProtection protection(sources);
+        protection.setCacheFile(file);
+        EXPECT_EQ(scan(protection, root + "/usr/lib/nss"), std::vector<std::string>{root + "/usr/lib/nss/stray.chk"})
+            << "the package's files stay protected";
+    }
+
+    // Links named like the cache and like a temporary file beside it.
+    const std::string target = tmp / "root-owned";
+    writeFile(target, "keep");
+    const std::string cache = own + "/installed-files";
+    for (const std::string& name : {cache, cache + ".new" + std::to_string(::getpid()), cache + ".new"})
+        ASSERT_EQ(::symlink(target.c_str(), name.c_str()), 0) << name;
+    EXPECT_TRUE(fresh.writeCache(cache, "lists A"));
+    EXPECT_EQ(vv::test::readFile(target), "keep");
+    EXPECT_TRUE(InstalledFiles::readCache(cache, "lists A")) << "the cache replaced the link";
 }
 
 TEST(PackageListFiles, WithoutAnyPackageManagerNothingIsOwned) {
