@@ -177,7 +177,30 @@ bool WildcardPattern::matches(std::string_view name) const {
     return match(upper.data(), upper.size());
 }
 
+std::array<std::uint64_t, 2> WildcardPattern::allowedAt(std::size_t p, bool fromEnd) const {
+    std::array<std::uint64_t, 2> out{};
+    if (!wellFormed_) return out;
+    const Segment& seg = fromEnd ? segments_.back() : segments_.front();
+    if (p >= seg.width()) {
+        // Past its end segment a pattern with a star lets anything through;
+        // one without is exactly that long, so the name is too long for it.
+        if (hasStar_) out = {~std::uint64_t(0), ~std::uint64_t(0)};
+        return out;
+    }
+    const Token& t = tokens_[fromEnd ? seg.end - 1 - p : seg.begin + p];
+    for (char32_t c = 0; c < 128; ++c)
+        if (tokenMatches(t, c)) out[c >> 6] |= std::uint64_t(1) << (c & 63);
+    return out;
+}
+
 // ---- FilterMatcher --------------------------------------------------------------
+
+namespace {
+inline bool inSet(const std::array<std::uint64_t, 2>& set, unsigned c) { return (set[c >> 6] >> (c & 63)) & 1; }
+inline void addAscii(std::array<std::uint64_t, 2>& set, char32_t c) {
+    if (c < 128) set[c >> 6] |= std::uint64_t(1) << (c & 63);
+}
+}  // namespace
 
 FilterMatcher::FilterMatcher(const std::vector<std::string>& patterns) {
     std::vector<std::string> seen;
@@ -189,35 +212,81 @@ FilterMatcher::FilterMatcher(const std::vector<std::string>& patterns) {
         std::string upper = toUpperText(text);
         if (std::find(seen.begin(), seen.end(), upper) != seen.end()) continue;
         seen.push_back(std::move(upper));
-        const auto index = std::uint32_t(patterns_.size());
-        if (p.literalLast()) byLast_[bucketOf(p.literalLast())].push_back(index);
-        else if (p.literalFirst()) byFirst_[bucketOf(p.literalFirst())].push_back(index);
-        else general_.push_back(index);
         patterns_.push_back(std::move(p));
+    }
+    words_ = (patterns_.size() + 63) / 64;
+    tail_.assign(kTail * 128 * words_, 0);
+    head_.assign(kHead * 128 * words_, 0);
+    for (std::size_t k = 0; k < patterns_.size(); ++k) {
+        const std::uint64_t bit = std::uint64_t(1) << (k & 63);
+        const std::size_t w = k / 64;
+        for (int fromEnd = 0; fromEnd < 2; ++fromEnd) {
+            std::vector<std::uint64_t>& table = fromEnd ? tail_ : head_;
+            const std::size_t positions = fromEnd ? kTail : kHead;
+            for (std::size_t p = 0; p < positions; ++p) {
+                const auto allowed = patterns_[k].allowedAt(p, fromEnd != 0);
+                // Indexed by the raw byte, so a name is never upper-cased
+                // to be looked up.
+                for (unsigned c = 0; c < 128; ++c)
+                    if (inSet(allowed, unsigned(static_cast<unsigned char>(asciiUpper(char(c))))))
+                        table[(p * 128 + c) * words_ + w] |= bit;
+            }
+        }
     }
 }
 
-template <typename C>
-bool FilterMatcher::matchUpper(const C* s, std::size_t n, const AsciiSet& present) const {
-    if (n == 0) return false;
-    for (std::uint32_t k : byLast_[bucketOf(char32_t(s[n - 1]))])
-        if (tryPattern(k, s, n, present)) return true;
-    for (std::uint32_t k : byFirst_[bucketOf(char32_t(s[0]))])
-        if (tryPattern(k, s, n, present)) return true;
-    for (std::uint32_t k : general_)
-        if (tryPattern(k, s, n, present)) return true;
-    return false;
+// Only ASCII bytes at the name's ends are looked up: each is a character of
+// its own there. The first byte that is not ASCII ends the look from that
+// side, since a character of several bytes (or one that upper-cases to an
+// ASCII letter) moves every position beyond it.
+void FilterMatcher::candidates(std::string_view name, std::uint64_t* out) const {
+    const auto* s = reinterpret_cast<const unsigned char*>(name.data());
+    const std::size_t n = name.size();
+    for (std::size_t w = 0; w < words_; ++w) out[w] = ~std::uint64_t(0);
+    for (std::size_t p = 0; p < kTail && p < n; ++p) {
+        const unsigned c = s[n - 1 - p];
+        if (c >= 128) break;
+        const std::uint64_t* row = &tail_[(p * 128 + c) * words_];
+        for (std::size_t w = 0; w < words_; ++w) out[w] &= row[w];
+    }
+    for (std::size_t p = 0; p < kHead && p < n; ++p) {
+        const unsigned c = s[p];
+        if (c >= 128) break;
+        const std::uint64_t* row = &head_[(p * 128 + c) * words_];
+        for (std::size_t w = 0; w < words_; ++w) out[w] &= row[w];
+    }
+    const std::size_t last = patterns_.size() % 64;
+    if (last) out[words_ - 1] &= (std::uint64_t(1) << last) - 1;
 }
 
-namespace {
-inline void addAscii(std::array<std::uint64_t, 2>& set, char32_t c) {
-    if (c < 128) set[c >> 6] |= std::uint64_t(1) << (c & 63);
+template <typename C>
+bool FilterMatcher::matchCandidates(const C* s, std::size_t n, const AsciiSet& present,
+                                    const std::uint64_t* cand) const {
+    for (std::size_t w = 0; w < words_; ++w) {
+        for (std::uint64_t bits = cand[w]; bits; bits &= bits - 1) {
+            const WildcardPattern& p = patterns_[w * 64 + std::size_t(__builtin_ctzll(bits))];
+            const AsciiSet& need = p.requiredAscii();
+            if ((need[0] & ~present[0]) | (need[1] & ~present[1])) continue;
+            if (p.matchesUpper(s, n)) return true;
+        }
+    }
+    return false;
 }
-}  // namespace
 
 bool FilterMatcher::matches(std::string_view name) const {
     if (matchesEverything_) return !name.empty();
     if (patterns_.empty() || name.empty()) return false;
+    // Most names end here: no pattern allows their last and first bytes.
+    constexpr std::size_t kStackWords = 4;
+    std::uint64_t stackCand[kStackWords];
+    std::unique_ptr<std::uint64_t[]> heapCand;
+    std::uint64_t* cand = stackCand;
+    if (words_ > kStackWords) cand = (heapCand = std::make_unique<std::uint64_t[]>(words_)).get();
+    candidates(name, cand);
+    std::uint64_t any = 0;
+    for (std::size_t w = 0; w < words_; ++w) any |= cand[w];
+    if (!any) return false;
+
     const std::size_t n = name.size();
     if (isAscii(name)) {
         unsigned char stackBuf[kStackName];
@@ -229,7 +298,7 @@ bool FilterMatcher::matches(std::string_view name) const {
             buf[i] = static_cast<unsigned char>(asciiUpper(name[i]));
             addAscii(present, buf[i]);
         }
-        return matchUpper(buf, n, present);
+        return matchCandidates(buf, n, present, cand);
     }
     char32_t stackBuf[kStackName];
     std::unique_ptr<char32_t[]> heap;
@@ -241,7 +310,7 @@ bool FilterMatcher::matches(std::string_view name) const {
         buf[len] = upperChar(decodeChar(name, i));
         addAscii(present, buf[len++]);
     }
-    return matchUpper(buf, len, present);
+    return matchCandidates(buf, len, present, cand);
 }
 
 }  // namespace vv::scan
