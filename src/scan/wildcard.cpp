@@ -217,9 +217,52 @@ FilterMatcher::FilterMatcher(const std::vector<std::string>& patterns) {
     words_ = (patterns_.size() + 63) / 64;
     tail_.assign(kTail * 128 * words_, 0);
     head_.assign(kHead * 128 * words_, 0);
+    keyMask_.assign(256 * words_, 0);
+    key2Mask_.assign(256 * words_, 0);
+    keyed_.assign(words_, 0);
     for (std::size_t k = 0; k < patterns_.size(); ++k) {
         const std::uint64_t bit = std::uint64_t(1) << (k & 63);
         const std::size_t w = k / 64;
+        const WildcardPattern& pattern = patterns_[k];
+        const auto all = [](const std::array<std::uint64_t, 2>& a) { return (a[0] & a[1]) == ~std::uint64_t(0); };
+        if (all(pattern.allowedAt(0, true)) && all(pattern.allowedAt(0, false))) {
+            // The ends say nothing: key it by the two rarest characters it
+            // needs (signs before digits, digits before letters, the rarer
+            // letters first, and the dot, the dash and the blank last).
+            const auto rank = [](unsigned c) {
+                static constexpr std::string_view kLetters = "JQXZKVBPYGWFMUCDLHRSNIOATE";
+                if (c == '.' || c == '-' || c == ' ') return 100;
+                if (c >= 'A' && c <= 'Z') return 20 + int(kLetters.find(char(c)));
+                if (c >= '0' && c <= '9') return 10;
+                return 0;
+            };
+            unsigned keys[2] = {128, 128};
+            for (unsigned c = 0; c < 128; ++c) {
+                if (!inSet(pattern.requiredAscii(), c)) continue;
+                if (keys[0] == 128 || rank(c) < rank(keys[0])) {
+                    keys[1] = keys[0];
+                    keys[0] = c;
+                } else if (keys[1] == 128 || rank(c) < rank(keys[1])) {
+                    keys[1] = c;
+                }
+            }
+            if (keys[1] == 128) keys[1] = keys[0];
+            if (keys[0] != 128) {
+                keyed_[w] |= bit;
+                for (int k = 0; k < 2; ++k) {
+                    std::vector<std::uint64_t>& table = k == 0 ? keyMask_ : key2Mask_;
+                    const bool letter = keys[k] >= 'A' && keys[k] <= 'Z';
+                    for (unsigned b = 0; b < 256; ++b) {
+                        // A letter may also come from a character that is
+                        // not ASCII (a long s upper-cases to S): every byte
+                        // of one lets the pattern through.
+                        const bool lets =
+                            b < 128 ? unsigned(static_cast<unsigned char>(asciiUpper(char(b)))) == keys[k] : letter;
+                        if (lets) table[b * words_ + w] |= bit;
+                    }
+                }
+            }
+        }
         for (int fromEnd = 0; fromEnd < 2; ++fromEnd) {
             std::vector<std::uint64_t>& table = fromEnd ? tail_ : head_;
             const std::size_t positions = fromEnd ? kTail : kHead;
@@ -273,20 +316,8 @@ bool FilterMatcher::matchCandidates(const C* s, std::size_t n, const AsciiSet& p
     return false;
 }
 
-bool FilterMatcher::matches(std::string_view name) const {
-    if (matchesEverything_) return !name.empty();
-    if (patterns_.empty() || name.empty()) return false;
-    // Most names end here: no pattern allows their last and first bytes.
-    constexpr std::size_t kStackWords = 4;
-    std::uint64_t stackCand[kStackWords];
-    std::unique_ptr<std::uint64_t[]> heapCand;
-    std::uint64_t* cand = stackCand;
-    if (words_ > kStackWords) cand = (heapCand = std::make_unique<std::uint64_t[]>(words_)).get();
-    candidates(name, cand);
-    std::uint64_t any = 0;
-    for (std::size_t w = 0; w < words_; ++w) any |= cand[w];
-    if (!any) return false;
-
+// The patterns still standing (`cand`, words_ words) matched in full.
+bool FilterMatcher::matchSurvivors(std::string_view name, const std::uint64_t* cand) const {
     const std::size_t n = name.size();
     if (isAscii(name)) {
         unsigned char stackBuf[kStackName];
@@ -311,6 +342,67 @@ bool FilterMatcher::matches(std::string_view name) const {
         addAscii(present, buf[len++]);
     }
     return matchCandidates(buf, len, present, cand);
+}
+
+bool FilterMatcher::matches(std::string_view name) const {
+    if (matchesEverything_) return !name.empty();
+    if (patterns_.empty() || name.empty()) return false;
+    if (words_ == 1) {
+        // Up to 64 patterns, the usual case: one word, no loops over words.
+        const auto* s = reinterpret_cast<const unsigned char*>(name.data());
+        const std::size_t n = name.size();
+        std::uint64_t cand = ~std::uint64_t(0) >> (64 - patterns_.size());
+        for (std::size_t p = 0; p < kTail && p < n; ++p) {
+            const unsigned c = s[n - 1 - p];
+            if (c >= 128) break;
+            cand &= tail_[p * 128 + c];
+        }
+        if (!cand) return false;
+        for (std::size_t p = 0; p < kHead && p < n; ++p) {
+            const unsigned c = s[p];
+            if (c >= 128) break;
+            cand &= head_[p * 128 + c];
+        }
+        if (!cand) return false;
+        if (cand & keyed_[0]) {
+            std::uint64_t hit = 0, hit2 = 0;
+            for (std::size_t i = 0; i < n; ++i) {
+                hit |= keyMask_[s[i]];
+                hit2 |= key2Mask_[s[i]];
+            }
+            cand &= ~keyed_[0] | (hit & hit2);
+            if (!cand) return false;
+        }
+        return matchSurvivors(name, &cand);
+    }
+    std::unique_ptr<std::uint64_t[]> cand = std::make_unique<std::uint64_t[]>(words_);
+    candidates(name, cand.get());
+    std::uint64_t any = 0, keyed = 0;
+    for (std::size_t w = 0; w < words_; ++w) {
+        any |= cand[w];
+        keyed |= cand[w] & keyed_[w];
+    }
+    if (!any) return false;
+    if (keyed) {
+        // The keyed patterns still standing go on only when the name holds
+        // their key.
+        std::unique_ptr<std::uint64_t[]> hit = std::make_unique<std::uint64_t[]>(2 * words_);
+        for (unsigned char b : name) {
+            const std::uint64_t* row = &keyMask_[std::size_t(b) * words_];
+            const std::uint64_t* row2 = &key2Mask_[std::size_t(b) * words_];
+            for (std::size_t w = 0; w < words_; ++w) {
+                hit[w] |= row[w];
+                hit[words_ + w] |= row2[w];
+            }
+        }
+        any = 0;
+        for (std::size_t w = 0; w < words_; ++w) {
+            cand[w] &= ~keyed_[w] | (hit[w] & hit[words_ + w]);
+            any |= cand[w];
+        }
+        if (!any) return false;
+    }
+    return matchSurvivors(name, cand.get());
 }
 
 }  // namespace vv::scan

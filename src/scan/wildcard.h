@@ -91,9 +91,11 @@ private:
 // Any-of matching over the patterns of one filter. The order of the patterns
 // does not change the answer, so the set is compiled once into tables that
 // say, for each of the last and the first few characters of a name, which
-// patterns still allow it there: most names are turned away by a handful of
-// table lookups on their end bytes, without being upper-cased or read whole,
-// and the few patterns left are matched in full.
+// patterns still allow it there; a pattern whose ends hold no character
+// ("*~tmp.*") is keyed instead by two characters it needs, preferably rare
+// ones. Most names are turned away by a handful of lookups on their end bytes
+// and one pass over their bytes, without being upper-cased, and the few
+// patterns left are matched in full.
 class FilterMatcher {
 public:
     FilterMatcher() = default;
@@ -109,6 +111,7 @@ private:
     // The patterns whose characters at the name's ASCII ends allow it (bit k
     // of word k / 64 for pattern k), into `out` (words_ words).
     void candidates(std::string_view name, std::uint64_t* out) const;
+    bool matchSurvivors(std::string_view name, const std::uint64_t* cand) const;
     template <typename C>
     bool matchCandidates(const C* s, std::size_t n, const AsciiSet& present, const std::uint64_t* cand) const;
 
@@ -119,6 +122,12 @@ private:
     // the same from the start.
     std::vector<std::uint64_t> tail_;
     std::vector<std::uint64_t> head_;
+    // keyMask_[byte * words_ + w]: the keyed patterns whose first key this
+    // byte of a name is (key2Mask_: second key); a keyed pattern goes on only
+    // when the name holds both. keyed_: the patterns that have keys.
+    std::vector<std::uint64_t> keyMask_;
+    std::vector<std::uint64_t> key2Mask_;
+    std::vector<std::uint64_t> keyed_;
     bool matchesEverything_ = false;
 };
 }  // namespace vv::scan
