@@ -178,10 +178,13 @@ int runScanTool(const std::vector<std::string>& args, int outFd, int errFd) {
             if (!value("--readers", v)) return usageError(errFd, "--readers needs a value");
             char* end = nullptr;
             const long n = std::strtol(v.c_str(), &end, 10);
-            if (v.empty() || *end != '\0' || n < 0 || n > cScanDirectories::kMostReaders)
-                return usageError(errFd, "--readers takes a number from 0 to " +
+            if (v == "auto")
+                readers = cScanDirectories::kAdaptiveReaders;
+            else if (v.empty() || *end != '\0' || n < 0 || n > cScanDirectories::kMostReaders)
+                return usageError(errFd, "--readers takes \"auto\" or a number from 0 to " +
                                              std::to_string(cScanDirectories::kMostReaders));
-            readers = int(n);
+            else
+                readers = int(n);
         } else if (a == "-0") {
             nulEnds = true;
         } else if (a == "--csv") {
@@ -251,6 +254,7 @@ int runScanTool(const std::vector<std::string>& args, int outFd, int errFd) {
                       std::to_string(scanner.TotalFolders()) + " folders");
     };
     std::int64_t folders = 0, files = 0;
+    int readersUsed = 0;
     const auto start = std::chrono::steady_clock::now();
     for (const auto& p : paths) {
         try {
@@ -261,6 +265,7 @@ int runScanTool(const std::vector<std::string>& args, int outFd, int errFd) {
         }
         folders += scanner.TotalFolders();
         files += scanner.TotalFiles();
+        readersUsed = std::max(readersUsed, scanner.ReadersUsed());
     }
     out.flush();
     progress.clear();
@@ -308,9 +313,10 @@ int runScanTool(const std::vector<std::string>& args, int outFd, int errFd) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (stats) {
         char line[200];
-        std::snprintf(line, sizeof line, "folders %lld files %lld seconds %.3f passed-over %d readers %d",
+        // Adaptive readers: the most that ran at once.
+        std::snprintf(line, sizeof line, "folders %lld files %lld seconds %.3f passed-over %d readers %d%s",
                       static_cast<long long>(folders), static_cast<long long>(files), seconds, packages.passedOver(),
-                      readers);
+                      readers < 0 ? readersUsed : readers, readers < 0 ? " (adaptive)" : "");
         writeLine(errFd, line);
     }
     if (summary) {
