@@ -375,8 +375,18 @@ bool FilterMatcher::matches(std::string_view name) const {
         }
         return matchSurvivors(name, &cand);
     }
-    std::unique_ptr<std::uint64_t[]> cand = std::make_unique<std::uint64_t[]>(words_);
-    candidates(name, cand.get());
+    // Up to 256 patterns on the stack; more take the heap.
+    constexpr std::size_t kStackWords = 4;
+    std::uint64_t stackCand[kStackWords], stackHit[2 * kStackWords];
+    std::unique_ptr<std::uint64_t[]> heap;
+    std::uint64_t* cand = stackCand;
+    std::uint64_t* hit = stackHit;
+    if (words_ > kStackWords) {
+        heap = std::make_unique<std::uint64_t[]>(3 * words_);
+        cand = heap.get();
+        hit = cand + words_;
+    }
+    candidates(name, cand);
     std::uint64_t any = 0, keyed = 0;
     for (std::size_t w = 0; w < words_; ++w) {
         any |= cand[w];
@@ -386,7 +396,7 @@ bool FilterMatcher::matches(std::string_view name) const {
     if (keyed) {
         // The keyed patterns still standing go on only when the name holds
         // their key.
-        std::unique_ptr<std::uint64_t[]> hit = std::make_unique<std::uint64_t[]>(2 * words_);
+        for (std::size_t w = 0; w < 2 * words_; ++w) hit[w] = 0;
         for (unsigned char b : name) {
             const std::uint64_t* row = &keyMask_[std::size_t(b) * words_];
             const std::uint64_t* row2 = &key2Mask_[std::size_t(b) * words_];
@@ -402,7 +412,7 @@ bool FilterMatcher::matches(std::string_view name) const {
         }
         if (!any) return false;
     }
-    return matchSurvivors(name, cand.get());
+    return matchSurvivors(name, cand);
 }
 
 }  // namespace vv::scan
