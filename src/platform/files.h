@@ -164,6 +164,15 @@ std::optional<FolderEntry> lookAtFolderEntry(int dirFd, const char* name, std::u
 // go unseen.
 bool folderUnchangedSince(int fd, const FolderEntry& entry);
 
+// The calling thread's time on a processor and waiting for one since it
+// started (nanoseconds, /proc/thread-self/schedstat); nothing where the
+// system does not keep them.
+struct ThreadTimes {
+    std::int64_t running = 0;
+    std::int64_t waitingForProcessor = 0;
+};
+std::optional<ThreadTimes> threadTimes();
+
 // Whether the block device behind `device` (a file system's device number)
 // says it is rotational; nothing when it cannot tell (network, memory, or no
 // such information).

@@ -410,6 +410,24 @@ bool folderUnchangedSince(int fd, const FolderEntry& entry) {
            sx.stx_ctime.tv_nsec == entry.changedNanoseconds[1];
 }
 
+std::optional<ThreadTimes> threadTimes() {
+    const int fd = ::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    char text[128];
+    const ssize_t n = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (n <= 0) return std::nullopt;
+    text[n] = '\0';
+    ThreadTimes times;
+    char* end = nullptr;
+    times.running = std::strtoll(text, &end, 10);
+    if (end == text) return std::nullopt;
+    char* rest = end;
+    times.waitingForProcessor = std::strtoll(rest, &end, 10);
+    if (end == rest) return std::nullopt;
+    return times;
+}
+
 std::optional<bool> rotationalDevice(std::uint64_t device) {
     // A partition's queue is its disk's: one level up from the partition.
     const std::string base = "/sys/dev/block/" + std::to_string(major(device)) + ":" + std::to_string(minor(device));

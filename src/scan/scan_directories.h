@@ -194,6 +194,11 @@ public:
         // Whether a listing that took `nanoseconds` (look, open and first
         // read of `bytes`) waited for the disk. Called from reader threads.
         std::function<bool(std::int64_t nanoseconds, std::size_t bytes)> waited = listingWaited;
+        // Readers start only when the walk also spent at least this share
+        // of the window off a processor without waiting for one (its own
+        // clock cannot tell a wait for the disk from one for a processor on
+        // a busy machine); 0: the listings' times alone decide.
+        double blockedShare = 0.1;
         std::size_t window = 64;  // folders entered between two decisions
         int first = 4;            // readers started when the walk waits for the disk
         int most = 0;             // at most; 0: 8 on a rotational disk, 16 otherwise
