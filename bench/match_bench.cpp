@@ -23,8 +23,9 @@ std::vector<std::string> defaultPatterns() {
     }
 }
 
-void run(benchmark::State& state, const std::vector<std::string>& names) {
-    const vv::scan::FilterMatcher matcher(defaultPatterns());
+void run(benchmark::State& state, const std::vector<std::string>& names,
+         const std::vector<std::string>& patterns = defaultPatterns()) {
+    const vv::scan::FilterMatcher matcher(patterns);
     std::size_t i = 0, hits = 0;
     for (auto _ : state) {
         hits += matcher.matches(names[i]);
@@ -43,6 +44,15 @@ void JunkNames(benchmark::State& state) {
 void NonAsciiNames(benchmark::State& state) {
     run(state, {"caf\xc3\xa9.txt", "\xd0\xbe\xd1\x82\xd1\x87\xd0\xb5\xd1\x82.doc", "bin\xff\xfe.dat", "na\xc3\xafve.old"});
 }
+// The default patterns and 40 of the user's own, more than one word of the
+// filter's tables holds.
+void PlainNamesManyUserPatterns(benchmark::State& state) {
+    std::vector<std::string> patterns = defaultPatterns();
+    for (int i = 0; i < 40; ++i) patterns.push_back("*.user" + std::to_string(i));
+    run(state, {"main.c", "index.html", "libfoo.so.1", "README", "photo_0012.jpg", "config.json", "a",
+                "very_long_source_file_name_for_testing.cpp"},
+        patterns);
+}
 void ManyStarsLongName(benchmark::State& state) {
     const vv::scan::WildcardPattern p("*a*a*a*a*a*a*a*a*b");
     const std::string name(255, 'a');
@@ -52,6 +62,7 @@ void ManyStarsLongName(benchmark::State& state) {
 BENCHMARK(PlainNames);
 BENCHMARK(JunkNames);
 BENCHMARK(NonAsciiNames);
+BENCHMARK(PlainNamesManyUserPatterns);
 BENCHMARK(ManyStarsLongName);
 
 }  // namespace

@@ -7,7 +7,7 @@
 namespace vv::cli {
 
 const char* const kUsage =
-    "usage: vv-scan [--filter PATTERNS] [--exclude TEXT]... [--older-than DAYS] [--csv | -0] [--stats] [--readers N]"
+    "usage: vv-scan [--filter PATTERNS] [--exclude TEXT]... [--older-than DAYS] [--csv | -0] [--stats] [--readers N|auto]"
     " [--no-package-protection] [--no-user-lists] [--trash | --delete] [--yes-all-files] [--dry-run] [--] PATH..."
     " | vv-scan --drives";
 
@@ -27,6 +27,10 @@ bool looksLikeOption(const std::string& a) { return a.rfind("--", 0) == 0 || a =
 bool holdsAPattern(const std::string& filter) { return filter.find_first_not_of("| \t\r\n") != std::string::npos; }
 
 bool parseReaders(const std::string& text, int& readers) {
+    if (text == "auto") {
+        readers = scan::cScanDirectories::kAdaptiveReaders;
+        return true;
+    }
     char* end = nullptr;
     const long n = std::strtol(text.c_str(), &end, 10);
     if (text.empty() || *end != '\0' || n < 0 || n > scan::cScanDirectories::kMostReaders) return false;
@@ -105,7 +109,7 @@ ParsedArguments parse(const std::vector<std::string>& arguments) {
         } else if (r.is("--readers")) {
             if (!r.value("--readers", v)) return refuse("--readers needs a value");
             if (!parseReaders(v, o.readers))
-                return refuse("--readers takes a number from 0 to " +
+                return refuse("--readers takes \"auto\" or a number from 0 to " +
                               std::to_string(scan::cScanDirectories::kMostReaders));
         } else if (a == "-0") {
             o.nulEnds = true;

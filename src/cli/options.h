@@ -32,7 +32,8 @@ struct Options {
     bool nulEnds = false;
     // Folders, files, seconds, files passed over and readers on standard error.
     bool stats = false;
-    // Reader threads that list folders ahead of the walk (0 or 1: none).
+    // Reader threads that list folders ahead of the walk (0 or 1: none;
+    // kAdaptiveReaders: as many as the walk shows it needs).
     int readers = 0;
     // Files of installed packages are passed over.
     bool packageProtection = true;

@@ -18,6 +18,7 @@
 #include "scan/scan_directories.h"
 #include "scan/wildcard.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -137,6 +138,7 @@ struct Walked {
     std::int64_t files = 0;
     int passedOver = 0;
     int unreadFolders = 0;
+    int readersUsed = 0;  // adaptive readers: the most that ran at once
 };
 
 struct Removed {
@@ -285,6 +287,7 @@ bool ScanCommand::walk() {
         }
         walked_.folders += scanner.TotalFolders();
         walked_.files += scanner.TotalFiles();
+        walked_.readersUsed = std::max(walked_.readersUsed, scanner.ReadersUsed());
     }
     walked_.passedOver = packages.passedOver();
     out_.flush();
@@ -334,9 +337,10 @@ void ScanCommand::removeFindings() {
 
 void ScanCommand::printStats(double seconds) const {
     char line[200];
-    std::snprintf(line, sizeof line, "folders %lld files %lld seconds %.3f passed-over %d readers %d",
+    const bool adaptive = o_.readers < 0;
+    std::snprintf(line, sizeof line, "folders %lld files %lld seconds %.3f passed-over %d readers %d%s",
                   static_cast<long long>(walked_.folders), static_cast<long long>(walked_.files), seconds,
-                  walked_.passedOver, o_.readers);
+                  walked_.passedOver, adaptive ? walked_.readersUsed : o_.readers, adaptive ? " (adaptive)" : "");
     writeLine(errFd_, line);
 }
 

@@ -85,7 +85,8 @@ public:
     // entries are held. Entries the file system gives no type for are typed
     // here, so that isDirectory() and isFileOrLink() need no stat later.
     // Appends the names of the sub-folders it saw to `folders` (no "." or
-    // ".."). next() serves what is held, then goes on reading the folder
+    // ".."), those of entries already read and not reached by next() yet
+    // first. next() serves what is held, then goes on reading the folder
     // where this stopped. True when the whole folder is held. The sizes of
     // the files and links whose names `sizeWanted` accepts are read here as
     // well, so that size() has them at hand (a walk wants the sizes of its
@@ -100,6 +101,10 @@ public:
     Wanted wantedAhead() const { return wanted_; }
     // Bytes of entries held ahead and not yet reached by next().
     std::size_t bytesAhead() const;
+    // Makes the first read of a listing just opened now rather than at the
+    // first next() (the same one read, so no system call more), and gives its
+    // size in bytes: lets a walk time what opening and reading a folder cost.
+    std::size_t readFirst();
 
     bool isOpen() const { return dir_ != nullptr; }
     void close();
@@ -177,6 +182,20 @@ std::optional<FolderEntry> lookAtFolderEntry(int dirFd, const char* name, std::u
 // and change times. A change within one tick of the file system's clock can
 // go unseen.
 bool folderUnchangedSince(int fd, const FolderEntry& entry);
+
+// The calling thread's time on a processor and waiting for one since it
+// started (nanoseconds, /proc/thread-self/schedstat); nothing where the
+// system does not keep them.
+struct ThreadTimes {
+    std::int64_t running = 0;
+    std::int64_t waitingForProcessor = 0;
+};
+std::optional<ThreadTimes> threadTimes();
+
+// Whether the block device behind `device` (a file system's device number)
+// says it is rotational; nothing when it cannot tell (network, memory, or no
+// such information).
+std::optional<bool> rotationalDevice(std::uint64_t device);
 
 // Whether `path` names an existing folder (following links, as a user
 // typing the path would expect).

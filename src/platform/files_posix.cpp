@@ -215,6 +215,26 @@ bool DirectoryListing::readAhead(std::size_t maxBytes, std::vector<std::string>&
                                  const std::function<bool(std::string_view)>& sizeWanted) {
     if (!dir_) return true;
     ListingState* st = state(dir_);
+    // What was read already and not reached by next(): the rest of the
+    // entries it is going through and chunks read ahead before. Their
+    // sub-folders come first, typed in place where the file system left them
+    // untyped.
+    const auto foldersIn = [st, &folders](char* data, std::size_t from, std::size_t length) {
+        for (std::size_t at = from; at < length;) {
+            auto* entry = reinterpret_cast<RawDirent64*>(data + at);
+            at += entry->d_reclen;
+            if (isDotOrDotDot(entry->d_name)) continue;
+            if (entry->d_type == DT_UNKNOWN) {
+                struct statx sx {};
+                if (statx(st->fd, entry->d_name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_TYPE, &sx) == 0)
+                    entry->d_type = typeOfMode(sx.stx_mode);
+            }
+            if (entry->d_type == DT_DIR) folders.emplace_back(entry->d_name);
+        }
+    };
+    foldersIn(const_cast<char*>(st->data), st->position, st->length);
+    for (std::size_t k = st->aheadNext; k < st->ahead.size(); ++k)
+        foldersIn(st->ahead[k].data.get(), 0, st->ahead[k].length);
     if (st->ended) return true;
     thread_local std::unique_ptr<char[]> scratch(new char[kReadSize]);
     do {
@@ -253,6 +273,19 @@ bool DirectoryListing::readAhead(std::size_t maxBytes, std::vector<std::string>&
 }
 
 std::size_t DirectoryListing::bytesAhead() const { return dir_ ? state(dir_)->aheadBytes : 0; }
+
+std::size_t DirectoryListing::readFirst() {
+    if (!dir_) return 0;
+    ListingState* st = state(dir_);
+    if (st->ended || st->length != 0 || !st->ahead.empty()) return 0;
+    if (!st->buffer) st->buffer.reset(new (std::nothrow) char[kReadSize]);
+    const long n = st->buffer ? ::syscall(SYS_getdents64, st->fd, st->buffer.get(), kReadSize) : 0;
+    if (n <= 0) return 0;
+    st->data = st->buffer.get();
+    st->length = std::size_t(n);
+    st->position = 0;
+    return std::size_t(n);
+}
 
 bool DirectoryListing::next() {
     if (!dir_) return false;
@@ -401,6 +434,38 @@ bool folderUnchangedSince(int fd, const FolderEntry& entry) {
     return sx.stx_ino == entry.inode && sx.stx_nlink > 0 && sx.stx_mtime.tv_sec == entry.changedSeconds[0] &&
            sx.stx_mtime.tv_nsec == entry.changedNanoseconds[0] && sx.stx_ctime.tv_sec == entry.changedSeconds[1] &&
            sx.stx_ctime.tv_nsec == entry.changedNanoseconds[1];
+}
+
+std::optional<ThreadTimes> threadTimes() {
+    const int fd = ::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    char text[128];
+    const ssize_t n = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (n <= 0) return std::nullopt;
+    text[n] = '\0';
+    ThreadTimes times;
+    char* end = nullptr;
+    times.running = std::strtoll(text, &end, 10);
+    if (end == text) return std::nullopt;
+    char* rest = end;
+    times.waitingForProcessor = std::strtoll(rest, &end, 10);
+    if (end == rest) return std::nullopt;
+    return times;
+}
+
+std::optional<bool> rotationalDevice(std::uint64_t device) {
+    // A partition's queue is its disk's: one level up from the partition.
+    const std::string base = "/sys/dev/block/" + std::to_string(major(device)) + ":" + std::to_string(minor(device));
+    for (const char* queue : {"/queue/rotational", "/../queue/rotational"}) {
+        const int fd = ::open((base + queue).c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;
+        char c = 0;
+        const ssize_t n = ::read(fd, &c, 1);
+        ::close(fd);
+        if (n == 1 && (c == '0' || c == '1')) return c == '1';
+    }
+    return std::nullopt;
 }
 
 bool folderExists(const std::string& path) { return !path.empty() && isDirectoryPath(path); }

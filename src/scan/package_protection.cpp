@@ -4,6 +4,7 @@
 #include "platform/private_files.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstring>
 #include <fstream>
@@ -373,6 +374,11 @@ void PackageProtection::prepare() {
         shared.files = files;
         return files;
     });
+}
+
+bool PackageProtection::ready() {
+    if (!enabled_ || files_ || !loading_.valid()) return true;
+    return loading_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 const InstalledFiles& PackageProtection::files() {

@@ -91,8 +91,14 @@ public:
     // At the start of a scan: starts reading the lists when they changed
     // since they were last read (or were never read).
     void prepare();
+    // Whether protects() answers without waiting: the rule is off, or the
+    // set is read (or will be read on the caller's thread, when prepare()
+    // started nothing). A window asks this first and holds its findings back
+    // while the set is still being read.
+    bool ready();
     // Whether the finding `name` in `folder` belongs to a package and must
-    // be passed over; each such file counts in passedOver().
+    // be passed over; each such file counts in passedOver(). Waits for the
+    // set when it is still being read.
     bool protects(std::string_view folder, std::string_view name);
 
     int passedOver() const { return passedOver_; }

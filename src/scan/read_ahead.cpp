@@ -1,5 +1,6 @@
 #include "scan/read_ahead.h"
 
+#include <chrono>
 #include <utility>
 
 namespace vv::scan {
@@ -59,16 +60,35 @@ ReadAhead::~ReadAhead() {
     pending_.clear();
 }
 
-std::shared_ptr<ReadAhead::Node> ReadAhead::adoptRoot(DirectoryListing& listing, std::uint64_t device,
-                                                      std::vector<std::string> folders) {
+std::shared_ptr<ReadAhead::Node> ReadAhead::adopt(const std::shared_ptr<Node>& parent, DirectoryListing& listing,
+                                                  std::uint64_t device, std::vector<std::string> folders,
+                                                  std::size_t level) {
     auto node = std::make_shared<Node>();
+    node->parent = parent.get();
+    node->level = level;
+    node->index = 0;  // before every sub-folder of the parent still to come
+    std::vector<std::shared_ptr<Node>> children = makeChildren(*node, std::move(folders));
     std::lock_guard lock(mutex_);
     node->state = Node::State::Taken;
     node->fd = listing.fd();
     node->device = device;
-    ++listedByWalk_;
-    addChildren(node, makeChildren(*node, std::move(folders)));
+    addChildren(node, std::move(children));
     return node;
+}
+
+void ReadAhead::addReaders(int count) {
+    std::lock_guard lock(mutex_);
+    for (int i = 0; i < count; ++i) readers_.emplace_back([this] { readerLoop(); });
+}
+
+int ReadAhead::readerCount() const {
+    std::lock_guard lock(mutex_);
+    return int(readers_.size());
+}
+
+ReadAhead::Costs ReadAhead::takeCosts() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(costs_, Costs{});
 }
 
 // Folders deeper than this are listed by the walk itself: the order of two
@@ -159,6 +179,7 @@ void ReadAhead::readerLoop() {
 std::vector<std::shared_ptr<ReadAhead::Node>> ReadAhead::list(Node& node, int parentFd, std::uint64_t parentDevice,
                                                                std::unique_lock<std::mutex>& lock) {
     lock.unlock();
+    const auto started = std::chrono::steady_clock::now();
     std::optional<platform::FolderEntry> entry = platform::lookAtFolderEntry(parentFd, node.name.c_str(), parentDevice);
     DirectoryListing listing;
     std::vector<std::string> folders;
@@ -166,8 +187,15 @@ std::vector<std::shared_ptr<ReadAhead::Node>> ReadAhead::list(Node& node, int pa
         listing = DirectoryListing::openChildAt(parentFd, node.name.c_str());
         if (listing.isOpen()) listing.readAhead(budget_.folderBytes, folders, budget_.sizeWanted);
     }
+    const bool waited =
+        budget_.waited && budget_.waited(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                             std::chrono::steady_clock::now() - started)
+                                             .count(),
+                                         listing.bytesAhead());
     std::vector<std::shared_ptr<Node>> children = makeChildren(node, std::move(folders));
     lock.lock();
+    ++costs_.listings;
+    costs_.waited += waited;
     node.entry = entry;
     node.fd = listing.fd();
     node.device = entry ? entry->device : 0;
@@ -181,9 +209,20 @@ std::vector<std::shared_ptr<ReadAhead::Node>> ReadAhead::list(Node& node, int pa
 template <class Done>
 void ReadAhead::awaitReader(const Node& node, std::unique_lock<std::mutex>& lock, Done done) {
     if (done()) return;
+    const auto started = std::chrono::steady_clock::now();
     awaited_ = &node;
-    changed_.wait(lock, done);
+    if (!budget_.whileWaiting) {
+        changed_.wait(lock, done);
+    } else {
+        while (!changed_.wait_for(lock, std::chrono::milliseconds(5), done)) {
+            lock.unlock();
+            budget_.whileWaiting();
+            lock.lock();
+        }
+    }
     awaited_ = nullptr;
+    costs_.walkWaitNanoseconds +=
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - started).count();
 }
 
 void ReadAhead::waitUnpinned(Node& node, std::unique_lock<std::mutex>& lock) {

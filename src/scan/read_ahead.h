@@ -45,6 +45,21 @@ public:
         // Files and links whose sizes are read with their folder: the walk's
         // findings, whose sizes it would otherwise ask for one by one.
         std::function<bool(std::string_view)> sizeWanted;
+        // Whether a listing that took `nanoseconds` (look, open and first
+        // read of `bytes`) waited for the disk; empty: none is counted.
+        std::function<bool(std::int64_t nanoseconds, std::size_t bytes)> waited;
+        // Called on the walk's thread every few milliseconds while it waits
+        // for a reader (a window lets its events run).
+        std::function<void()> whileWaiting;
+    };
+
+    // What the listings since the last call cost: how many were made (by
+    // readers and the walk), how many of those waited for the disk, and how
+    // long the walk waited for readers.
+    struct Costs {
+        std::size_t listings = 0;
+        std::size_t waited = 0;
+        std::int64_t walkWaitNanoseconds = 0;
     };
 
     struct Node;
@@ -67,7 +82,21 @@ public:
     // The root: its listing, opened and read ahead by the walk, whose
     // sub-folders the readers may now list.
     std::shared_ptr<Node> adoptRoot(platform::DirectoryListing& listing, std::uint64_t device,
-                                    std::vector<std::string> folders);
+                                    std::vector<std::string> folders) {
+        return adopt(nullptr, listing, device, std::move(folders), 0);
+    }
+    // A folder the walk has open already, at `level`, below `parent` (null
+    // for the first one adopted), with the sub-folders it lists from where
+    // the walk is now: readers started in the middle of a walk take over the
+    // levels the walk stands in, from the shallowest down. Nodes adopted
+    // below another come before its sub-folders not yet walked.
+    std::shared_ptr<Node> adopt(const std::shared_ptr<Node>& parent, platform::DirectoryListing& listing,
+                                std::uint64_t device, std::vector<std::string> folders, std::size_t level);
+
+    // More reader threads (from the walk's thread only).
+    void addReaders(int count);
+    int readerCount() const;
+    Costs takeCosts();
 
     // The sub-folder `name` of `parent` (open as `parentFd`, null when the
     // walk lists that folder on its own), at `level`. Waits for a reader that
@@ -116,6 +145,7 @@ private:
     std::size_t heldBytes_ = 0;
     std::size_t listedByReaders_ = 0;
     std::size_t listedByWalk_ = 0;
+    Costs costs_;
     bool full_ = false;  // readers wait for room in the budget
     bool paused_ = false;
     bool stop_ = false;

@@ -5,6 +5,7 @@
 #include "scan/text_case.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <deque>
@@ -68,8 +69,9 @@ public:
     }
     void run();
     std::size_t foldersListed() const {
-        return ahead_ ? ahead_->listedByReaders() + ahead_->listedByWalk() : listedHere_;
+        return listedHere_ + (ahead_ ? ahead_->listedByReaders() + ahead_->listedByWalk() : 0);
     }
+    int readersUsed() const { return readersUsed_; }
 
 private:
     struct Level {
@@ -85,7 +87,10 @@ private:
     void enterChild(Level& parent);
     void pushLevel(DirectoryListing listing, std::size_t nameStart, FolderId id,
                    std::shared_ptr<ReadAhead::Node> node);
-    void startReaders(Level& root);
+    void startReaders(int count);
+    void adoptLevels();
+    void stopReaders();
+    void adapt();
     void leaveLevel(bool climbing);
     void unwindAll();
     bool reopenParent(std::size_t childIndex);
@@ -104,6 +109,17 @@ private:
     std::size_t firstOpen_ = 0;
     std::unique_ptr<ReadAhead> ahead_;
     std::size_t listedHere_ = 0;
+    // Readers that follow what the walk meets (setReaders(kAdaptiveReaders)):
+    // the folders entered since the last look, with how many of the walk's
+    // own listings there were and how many of those waited for the disk.
+    const bool adaptive_ = s_.readers_ < 0;
+    int mostReaders_ = 0;  // found when readers first start
+    int readersUsed_ = 0;
+    std::size_t windowFolders_ = 0;
+    std::size_t windowListings_ = 0;
+    std::size_t windowWaited_ = 0;
+    std::chrono::steady_clock::time_point windowStart_ = std::chrono::steady_clock::now();
+    std::optional<platform::ThreadTimes> windowTimes_;
     // The filter the readers judge names by (their copy's generation): while
     // it is the walk's own, their verdict on a name read ahead stands.
     std::optional<std::uint64_t> readersFilter_;
@@ -128,7 +144,11 @@ void cScanDirectories::Walk::run() {
         }
         if (isDotOrDotDot(level.listing.name())) continue;
         if (level.listing.isDirectory()) {
-            if (s_.subDirectories_) enterChild(level);
+            if (s_.subDirectories_) {
+                enterChild(level);
+                // Between two folders, where no level is half made.
+                if (adaptive_) adapt();
+            }
             continue;
         }
         examineFile(level);
@@ -162,13 +182,15 @@ void cScanDirectories::Walk::enterRoot() {
     }
     ++listedHere_;
     pushLevel(std::move(listing), 0, id, nullptr);
-    if (s_.subDirectories_ && s_.readers_ > 1 && !tooDeep(1)) startReaders(levels_.back());
+    if (s_.subDirectories_ && s_.readers_ > 1 && !tooDeep(1)) startReaders(s_.readers_);
 }
 
-// Read after the root's own event, which may still change it.
-void cScanDirectories::Walk::startReaders(Level& root) {
+// Readers take over the levels the walk stands in: at the root, read after
+// its own event (which may still change the filter), or in the middle of an
+// adaptive walk, from the shallowest level still open down.
+void cScanDirectories::Walk::startReaders(int count) {
     ReadAhead::Budget budget;
-    budget.readers = s_.readers_;
+    budget.readers = count;
     budget.listings = kListingsHeldAhead;
     // A copy: a handler may set another filter while the readers run.
     if (!s_.filterActive_)
@@ -177,10 +199,91 @@ void cScanDirectories::Walk::startReaders(Level& root) {
         budget.sizeWanted = [matcher = std::make_shared<const FilterMatcher>(s_.matcher_)](std::string_view name) {
             return matcher->matches(name);
         };
-    std::vector<std::string> folders;
-    root.listing.readAhead(budget.folderBytes, folders);
+    if (adaptive_) budget.waited = s_.readerPolicy_.waited;
+    // Events keep coming while the walk waits for a reader's disk read.
+    budget.whileWaiting = [] { platform::eventPump().pumpIfDue(); };
+    readersFilter_ = s_.filterGeneration_;
     ahead_ = std::make_unique<ReadAhead>(budget, s_.scanDeep_ > 0 ? s_.scanDeep_ : -1);
-    root.node = ahead_->adoptRoot(root.listing, root.id.device, std::move(folders));
+    readersUsed_ = std::max(readersUsed_, count);
+    adoptLevels();
+}
+
+void cScanDirectories::Walk::adoptLevels() {
+    std::shared_ptr<ReadAhead::Node> parent;
+    for (std::size_t i = firstOpen_; i < levels_.size(); ++i) {
+        Level& level = levels_[i];
+        if (!level.listing.isOpen()) continue;
+        std::vector<std::string> folders;
+        level.listing.readAhead(ReadAhead::Budget{}.folderBytes, folders);
+        level.node = ahead_->adopt(parent, level.listing, level.id.device, std::move(folders), i);
+        parent = level.node;
+    }
+}
+
+// Back to the one-thread walk: what the readers read and the walk has not
+// taken is dropped, and the walk lists it itself.
+void cScanDirectories::Walk::stopReaders() {
+    for (auto level = levels_.rbegin(); level != levels_.rend(); ++level) {
+        if (!level->node) continue;
+        ahead_->release(*level->node);
+        level->node.reset();
+    }
+    listedHere_ += ahead_->listedByReaders() + ahead_->listedByWalk();
+    ahead_.reset();
+}
+
+// Every few folders: a walk whose own listings wait for the disk gets
+// readers; readers whose listings come back without waiting for it are
+// stopped, since they only cost processor time; a walk that still waits for
+// its readers gets more, up to what the device is given.
+void cScanDirectories::Walk::adapt() {
+    const ReaderPolicy& policy = s_.readerPolicy_;
+    if (++windowFolders_ < policy.window) return;
+    const auto now = std::chrono::steady_clock::now();
+    const std::int64_t wall = std::chrono::duration_cast<std::chrono::nanoseconds>(now - windowStart_).count();
+    windowStart_ = now;
+    windowFolders_ = 0;
+    // Off a processor without waiting for one: blocked, for the disk above
+    // all (or in a handler).
+    // Where the system keeps no such times, the listings' times alone
+    // decide; the first window, with nothing to compare with, decides nothing.
+    bool blockedEnough = true;
+    if (policy.blockedShare > 0) {
+        if (const auto times = platform::threadTimes()) {
+            const std::int64_t blocked =
+                windowTimes_ ? wall - (times->running - windowTimes_->running) -
+                                   (times->waitingForProcessor - windowTimes_->waitingForProcessor)
+                             : 0;
+            blockedEnough = windowTimes_ && double(blocked) >= policy.blockedShare * double(wall);
+            windowTimes_ = times;
+        }
+    }
+    if (!ahead_) {
+        const bool waits = windowListings_ > 0 && windowWaited_ * 4 >= windowListings_ && blockedEnough;
+        windowListings_ = windowWaited_ = 0;
+        if (!waits) return;
+        if (mostReaders_ == 0) {
+            const std::uint64_t device = levels_.empty() ? 0 : levels_.front().id.device;
+            mostReaders_ = policy.most > 0 ? policy.most : platform::rotationalDevice(device).value_or(false) ? 8 : 16;
+        }
+        startReaders(std::min(policy.first, mostReaders_));
+        return;
+    }
+    windowListings_ = windowWaited_ = 0;
+    const ReadAhead::Costs costs = ahead_->takeCosts();
+    if (costs.listings > 0 && costs.waited * 16 < costs.listings) {
+        stopReaders();
+        return;
+    }
+    const int count = ahead_->readerCount();
+    if (costs.walkWaitNanoseconds * 4 > wall && count < mostReaders_) {
+        const int more = std::min(count, mostReaders_ - count);
+        ahead_->addReaders(more);
+        readersUsed_ = std::max(readersUsed_, count + more);
+    }
+    // The walk has climbed above the levels the readers took over: they
+    // take over the levels it stands in now.
+    if (!levels_.empty() && !levels_.back().node) adoptLevels();
 }
 
 void cScanDirectories::Walk::enterChild(Level& parent) {
@@ -197,15 +300,25 @@ void cScanDirectories::Walk::enterChild(Level& parent) {
     const auto handBack = [this, &node] {
         if (node) ahead_->release(*node);
     };
-    if (ahead_) {
+    if (ahead_ && parent.node) {
         ReadAhead::Taken taken = ahead_->take(parent.node, parent.listing.fd(), parent.id.device, name, levels_.size());
         entry = taken.entry;
         listing = std::move(taken.listing);
         node = std::move(taken.node);
     } else {
+        const auto started = adaptive_ ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
         entry = platform::lookAtFolderEntry(parent.listing.fd(), name, parent.id.device);
         if (!(entry && entry->otherFileSystem)) listing = parent.listing.openChild(name);
         if (listing.isOpen()) ++listedHere_;
+        if (adaptive_) {
+            // Timed with its first read, where a cold folder waits for the disk.
+            const std::size_t bytes = listing.readFirst();
+            const std::int64_t took =
+                std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - started)
+                    .count();
+            ++windowListings_;
+            if (s_.readerPolicy_.waited && s_.readerPolicy_.waited(took, bytes)) ++windowWaited_;
+        }
     }
     if (entry && entry->otherFileSystem) {
         handBack();
@@ -345,11 +458,17 @@ int cScanDirectories::DefaultReaders() {
         const long n = std::strtol(env, &end, 10);
         if (end != env && *end == '\0' && n >= 0 && n <= kMostReaders) return int(n);
     }
-    // Four a core, at least 4 and at most 8: on a cold cache most readers
-    // wait for the disk, and more reads in flight let it serve them faster;
-    // on a warm one readers beyond the cores only wait for room.
-    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
-    return std::clamp(4 * cores, 4, 8);
+    // Readers pay only while the walk waits for the disk (a cold cache); on
+    // a warm one they cost processor time and shorten nothing. The walk
+    // measures which it meets.
+    return kAdaptiveReaders;
+}
+
+bool cScanDirectories::ReaderPolicy::listingWaited(std::int64_t nanoseconds, std::size_t bytes) {
+    // A folder in memory is looked at, opened and read in a few
+    // microseconds, about 10 ns a byte of entries on this kind of machine;
+    // one read from a disk takes a tenth of a millisecond or more.
+    return nanoseconds > 100'000 + 10 * std::int64_t(bytes);
 }
 
 cScanDirectories::cScanDirectories() : readers_(DefaultReaders()) {
@@ -390,6 +509,7 @@ void cScanDirectories::BeginScanning(std::optional<std::string> startPath, std::
     totalFiles_ = 0;
     totalFolders_ = 0;
     foldersListed_ = 0;
+    readersUsed_ = 0;
     if (!scanDrives_) {
         if (filter) setFilter(*filter);
         if (startPath) startPath_ = *startPath;
@@ -452,6 +572,7 @@ void cScanDirectories::StartWalk(const std::string& root) {
         Walk walk(*this, platform::resolveStartFolder(root));
         walk.run();
         foldersListed_ += walk.foldersListed();
+        readersUsed_ = std::max(readersUsed_, walk.readersUsed());
     }
     if (!scanDrives_) raiseDoneScanning();
 }

@@ -184,13 +184,36 @@ public:
 
     // Reader threads that list folders ahead of the walk; the events, their
     // order and the thread they come from stay the same. 0 or 1: the walk
-    // lists every folder itself. The default comes from the core count (four
-    // a core, 4 to 8), or
-    // from VV_SCAN_READERS (0 to kMostReaders) when that is set.
+    // lists every folder itself. kAdaptiveReaders (the default, unless
+    // VV_SCAN_READERS gives a number from 0 to kMostReaders): none while the
+    // walk's listings come back without waiting for the disk, more while it
+    // waits (for the disk, or for its readers), up to a number the device is
+    // given (readerPolicy()).
     int Readers() const { return readers_; }
-    void setReaders(int count) { readers_ = std::clamp(count, 0, kMostReaders); }
+    void setReaders(int count) { readers_ = count < 0 ? kAdaptiveReaders : std::min(count, kMostReaders); }
     static int DefaultReaders();
     static constexpr int kMostReaders = 64;
+    static constexpr int kAdaptiveReaders = -1;
+    // How adaptive readers decide (tests replace `waited` to force the walk
+    // through its starts and stops).
+    struct ReaderPolicy {
+        static bool listingWaited(std::int64_t nanoseconds, std::size_t bytes);
+        // Whether a listing that took `nanoseconds` (look, open and first
+        // read of `bytes`) waited for the disk. Called from reader threads.
+        std::function<bool(std::int64_t nanoseconds, std::size_t bytes)> waited = listingWaited;
+        // Readers start only when the walk also spent at least this share
+        // of the window off a processor without waiting for one (its own
+        // clock cannot tell a wait for the disk from one for a processor on
+        // a busy machine); 0: the listings' times alone decide.
+        double blockedShare = 0.1;
+        std::size_t window = 64;  // folders entered between two decisions
+        int first = 4;            // readers started when the walk waits for the disk
+        int most = 0;             // at most; 0: 8 on a rotational disk, 16 otherwise
+    };
+    const ReaderPolicy& readerPolicy() const { return readerPolicy_; }
+    void setReaderPolicy(ReaderPolicy policy) { readerPolicy_ = std::move(policy); }
+    // The most reader threads that ran at once during the last BeginScanning.
+    int ReadersUsed() const { return readersUsed_; }
     // Listings the readers hold ready, each with its open descriptor, at most.
     static constexpr std::size_t kListingsHeldAhead = 128;
     // Folders opened and listed during the last BeginScanning, by the walk
@@ -249,6 +272,8 @@ private:
     platform::DriveSources driveSources_;
     std::size_t maxOpenListings_ = 64;
     int readers_ = 0;
+    ReaderPolicy readerPolicy_;
+    int readersUsed_ = 0;
     std::size_t foldersListed_ = 0;
 };
 

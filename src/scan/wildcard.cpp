@@ -177,7 +177,30 @@ bool WildcardPattern::matches(std::string_view name) const {
     return match(upper.data(), upper.size());
 }
 
+std::array<std::uint64_t, 2> WildcardPattern::allowedAt(std::size_t p, bool fromEnd) const {
+    std::array<std::uint64_t, 2> out{};
+    if (!wellFormed_) return out;
+    const Segment& seg = fromEnd ? segments_.back() : segments_.front();
+    if (p >= seg.width()) {
+        // Past its end segment a pattern with a star lets anything through;
+        // one without is exactly that long, so the name is too long for it.
+        if (hasStar_) out = {~std::uint64_t(0), ~std::uint64_t(0)};
+        return out;
+    }
+    const Token& t = tokens_[fromEnd ? seg.end - 1 - p : seg.begin + p];
+    for (char32_t c = 0; c < 128; ++c)
+        if (tokenMatches(t, c)) out[c >> 6] |= std::uint64_t(1) << (c & 63);
+    return out;
+}
+
 // ---- FilterMatcher --------------------------------------------------------------
+
+namespace {
+inline bool inSet(const std::array<std::uint64_t, 2>& set, unsigned c) { return (set[c >> 6] >> (c & 63)) & 1; }
+inline void addAscii(std::array<std::uint64_t, 2>& set, char32_t c) {
+    if (c < 128) set[c >> 6] |= std::uint64_t(1) << (c & 63);
+}
+}  // namespace
 
 FilterMatcher::FilterMatcher(const std::vector<std::string>& patterns) {
     std::vector<std::string> seen;
@@ -189,35 +212,112 @@ FilterMatcher::FilterMatcher(const std::vector<std::string>& patterns) {
         std::string upper = toUpperText(text);
         if (std::find(seen.begin(), seen.end(), upper) != seen.end()) continue;
         seen.push_back(std::move(upper));
-        const auto index = std::uint32_t(patterns_.size());
-        if (p.literalLast()) byLast_[bucketOf(p.literalLast())].push_back(index);
-        else if (p.literalFirst()) byFirst_[bucketOf(p.literalFirst())].push_back(index);
-        else general_.push_back(index);
         patterns_.push_back(std::move(p));
+    }
+    words_ = (patterns_.size() + 63) / 64;
+    tail_.assign(kTail * 128 * words_, 0);
+    head_.assign(kHead * 128 * words_, 0);
+    keyMask_.assign(256 * words_, 0);
+    key2Mask_.assign(256 * words_, 0);
+    keyed_.assign(words_, 0);
+    for (std::size_t k = 0; k < patterns_.size(); ++k) {
+        const std::uint64_t bit = std::uint64_t(1) << (k & 63);
+        const std::size_t w = k / 64;
+        const WildcardPattern& pattern = patterns_[k];
+        const auto all = [](const std::array<std::uint64_t, 2>& a) { return (a[0] & a[1]) == ~std::uint64_t(0); };
+        if (all(pattern.allowedAt(0, true)) && all(pattern.allowedAt(0, false))) {
+            // The ends say nothing: key it by the two rarest characters it
+            // needs (signs before digits, digits before letters, the rarer
+            // letters first, and the dot, the dash and the blank last).
+            const auto rank = [](unsigned c) {
+                static constexpr std::string_view kLetters = "JQXZKVBPYGWFMUCDLHRSNIOATE";
+                if (c == '.' || c == '-' || c == ' ') return 100;
+                if (c >= 'A' && c <= 'Z') return 20 + int(kLetters.find(char(c)));
+                if (c >= '0' && c <= '9') return 10;
+                return 0;
+            };
+            unsigned keys[2] = {128, 128};
+            for (unsigned c = 0; c < 128; ++c) {
+                if (!inSet(pattern.requiredAscii(), c)) continue;
+                if (keys[0] == 128 || rank(c) < rank(keys[0])) {
+                    keys[1] = keys[0];
+                    keys[0] = c;
+                } else if (keys[1] == 128 || rank(c) < rank(keys[1])) {
+                    keys[1] = c;
+                }
+            }
+            if (keys[1] == 128) keys[1] = keys[0];
+            if (keys[0] != 128) {
+                keyed_[w] |= bit;
+                for (int k = 0; k < 2; ++k) {
+                    std::vector<std::uint64_t>& table = k == 0 ? keyMask_ : key2Mask_;
+                    const bool letter = keys[k] >= 'A' && keys[k] <= 'Z';
+                    for (unsigned b = 0; b < 256; ++b) {
+                        // A letter may also come from a character that is
+                        // not ASCII (a long s upper-cases to S): every byte
+                        // of one lets the pattern through.
+                        const bool lets =
+                            b < 128 ? unsigned(static_cast<unsigned char>(asciiUpper(char(b)))) == keys[k] : letter;
+                        if (lets) table[b * words_ + w] |= bit;
+                    }
+                }
+            }
+        }
+        for (int fromEnd = 0; fromEnd < 2; ++fromEnd) {
+            std::vector<std::uint64_t>& table = fromEnd ? tail_ : head_;
+            const std::size_t positions = fromEnd ? kTail : kHead;
+            for (std::size_t p = 0; p < positions; ++p) {
+                const auto allowed = patterns_[k].allowedAt(p, fromEnd != 0);
+                // Indexed by the raw byte, so a name is never upper-cased
+                // to be looked up.
+                for (unsigned c = 0; c < 128; ++c)
+                    if (inSet(allowed, unsigned(static_cast<unsigned char>(asciiUpper(char(c))))))
+                        table[(p * 128 + c) * words_ + w] |= bit;
+            }
+        }
     }
 }
 
+// Only ASCII bytes at the name's ends are looked up: each is a character of
+// its own there. The first byte that is not ASCII ends the look from that
+// side, since a character of several bytes (or one that upper-cases to an
+// ASCII letter) moves every position beyond it.
+void FilterMatcher::candidates(std::string_view name, std::uint64_t* out) const {
+    const auto* s = reinterpret_cast<const unsigned char*>(name.data());
+    const std::size_t n = name.size();
+    for (std::size_t w = 0; w < words_; ++w) out[w] = ~std::uint64_t(0);
+    for (std::size_t p = 0; p < kTail && p < n; ++p) {
+        const unsigned c = s[n - 1 - p];
+        if (c >= 128) break;
+        const std::uint64_t* row = &tail_[(p * 128 + c) * words_];
+        for (std::size_t w = 0; w < words_; ++w) out[w] &= row[w];
+    }
+    for (std::size_t p = 0; p < kHead && p < n; ++p) {
+        const unsigned c = s[p];
+        if (c >= 128) break;
+        const std::uint64_t* row = &head_[(p * 128 + c) * words_];
+        for (std::size_t w = 0; w < words_; ++w) out[w] &= row[w];
+    }
+    const std::size_t last = patterns_.size() % 64;
+    if (last) out[words_ - 1] &= (std::uint64_t(1) << last) - 1;
+}
+
 template <typename C>
-bool FilterMatcher::matchUpper(const C* s, std::size_t n, const AsciiSet& present) const {
-    if (n == 0) return false;
-    for (std::uint32_t k : byLast_[bucketOf(char32_t(s[n - 1]))])
-        if (tryPattern(k, s, n, present)) return true;
-    for (std::uint32_t k : byFirst_[bucketOf(char32_t(s[0]))])
-        if (tryPattern(k, s, n, present)) return true;
-    for (std::uint32_t k : general_)
-        if (tryPattern(k, s, n, present)) return true;
+bool FilterMatcher::matchCandidates(const C* s, std::size_t n, const AsciiSet& present,
+                                    const std::uint64_t* cand) const {
+    for (std::size_t w = 0; w < words_; ++w) {
+        for (std::uint64_t bits = cand[w]; bits; bits &= bits - 1) {
+            const WildcardPattern& p = patterns_[w * 64 + std::size_t(__builtin_ctzll(bits))];
+            const AsciiSet& need = p.requiredAscii();
+            if ((need[0] & ~present[0]) | (need[1] & ~present[1])) continue;
+            if (p.matchesUpper(s, n)) return true;
+        }
+    }
     return false;
 }
 
-namespace {
-inline void addAscii(std::array<std::uint64_t, 2>& set, char32_t c) {
-    if (c < 128) set[c >> 6] |= std::uint64_t(1) << (c & 63);
-}
-}  // namespace
-
-bool FilterMatcher::matches(std::string_view name) const {
-    if (matchesEverything_) return !name.empty();
-    if (patterns_.empty() || name.empty()) return false;
+// The patterns still standing (`cand`, words_ words) matched in full.
+bool FilterMatcher::matchSurvivors(std::string_view name, const std::uint64_t* cand) const {
     const std::size_t n = name.size();
     if (isAscii(name)) {
         unsigned char stackBuf[kStackName];
@@ -229,7 +329,7 @@ bool FilterMatcher::matches(std::string_view name) const {
             buf[i] = static_cast<unsigned char>(asciiUpper(name[i]));
             addAscii(present, buf[i]);
         }
-        return matchUpper(buf, n, present);
+        return matchCandidates(buf, n, present, cand);
     }
     char32_t stackBuf[kStackName];
     std::unique_ptr<char32_t[]> heap;
@@ -241,7 +341,78 @@ bool FilterMatcher::matches(std::string_view name) const {
         buf[len] = upperChar(decodeChar(name, i));
         addAscii(present, buf[len++]);
     }
-    return matchUpper(buf, len, present);
+    return matchCandidates(buf, len, present, cand);
+}
+
+bool FilterMatcher::matches(std::string_view name) const {
+    if (matchesEverything_) return !name.empty();
+    if (patterns_.empty() || name.empty()) return false;
+    if (words_ == 1) {
+        // Up to 64 patterns, the usual case: one word, no loops over words.
+        const auto* s = reinterpret_cast<const unsigned char*>(name.data());
+        const std::size_t n = name.size();
+        std::uint64_t cand = ~std::uint64_t(0) >> (64 - patterns_.size());
+        for (std::size_t p = 0; p < kTail && p < n; ++p) {
+            const unsigned c = s[n - 1 - p];
+            if (c >= 128) break;
+            cand &= tail_[p * 128 + c];
+        }
+        if (!cand) return false;
+        for (std::size_t p = 0; p < kHead && p < n; ++p) {
+            const unsigned c = s[p];
+            if (c >= 128) break;
+            cand &= head_[p * 128 + c];
+        }
+        if (!cand) return false;
+        if (cand & keyed_[0]) {
+            std::uint64_t hit = 0, hit2 = 0;
+            for (std::size_t i = 0; i < n; ++i) {
+                hit |= keyMask_[s[i]];
+                hit2 |= key2Mask_[s[i]];
+            }
+            cand &= ~keyed_[0] | (hit & hit2);
+            if (!cand) return false;
+        }
+        return matchSurvivors(name, &cand);
+    }
+    // Up to 256 patterns on the stack; more take the heap.
+    constexpr std::size_t kStackWords = 4;
+    std::uint64_t stackCand[kStackWords], stackHit[2 * kStackWords];
+    std::unique_ptr<std::uint64_t[]> heap;
+    std::uint64_t* cand = stackCand;
+    std::uint64_t* hit = stackHit;
+    if (words_ > kStackWords) {
+        heap = std::make_unique<std::uint64_t[]>(3 * words_);
+        cand = heap.get();
+        hit = cand + words_;
+    }
+    candidates(name, cand);
+    std::uint64_t any = 0, keyed = 0;
+    for (std::size_t w = 0; w < words_; ++w) {
+        any |= cand[w];
+        keyed |= cand[w] & keyed_[w];
+    }
+    if (!any) return false;
+    if (keyed) {
+        // The keyed patterns still standing go on only when the name holds
+        // their key.
+        for (std::size_t w = 0; w < 2 * words_; ++w) hit[w] = 0;
+        for (unsigned char b : name) {
+            const std::uint64_t* row = &keyMask_[std::size_t(b) * words_];
+            const std::uint64_t* row2 = &key2Mask_[std::size_t(b) * words_];
+            for (std::size_t w = 0; w < words_; ++w) {
+                hit[w] |= row[w];
+                hit[words_ + w] |= row2[w];
+            }
+        }
+        any = 0;
+        for (std::size_t w = 0; w < words_; ++w) {
+            cand[w] &= ~keyed_[w] | (hit[w] & hit[words_ + w]);
+            any |= cand[w];
+        }
+        if (!any) return false;
+    }
+    return matchSurvivors(name, cand);
 }
 
 bool WildcardPattern::matchesEveryName() const {

@@ -47,6 +47,10 @@ public:
     // The ASCII characters every matching name must hold (its literals), as
     // a 128-bit set: a name that lacks one needs no matching at all.
     const std::array<std::uint64_t, 2>& requiredAscii() const { return required_; }
+    // The upper-case ASCII characters a matching name may hold as its
+    // (p+1)-th character from the end (fromEnd) or from the start: a
+    // necessary condition only, for names that have such a character.
+    std::array<std::uint64_t, 2> allowedAt(std::size_t p, bool fromEnd) const;
 
 private:
     enum class Kind : std::uint8_t { Literal, Any, Digit, Set };
@@ -89,9 +93,13 @@ private:
 };
 
 // Any-of matching over the patterns of one filter. The order of the patterns
-// does not change the answer, so they are grouped by the literal character
-// they end (or start) with and a name is tried only against its group and
-// the patterns that could match any name.
+// does not change the answer, so the set is compiled once into tables that
+// say, for each of the last and the first few characters of a name, which
+// patterns still allow it there; a pattern whose ends hold no character
+// ("*~tmp.*") is keyed instead by two characters it needs, preferably rare
+// ones. Most names are turned away by a handful of lookups on their end bytes
+// and one pass over their bytes, without being upper-cased, and the few
+// patterns left are matched in full.
 class FilterMatcher {
 public:
     FilterMatcher() = default;
@@ -100,21 +108,30 @@ public:
     bool matches(std::string_view name) const;
 
 private:
-    static constexpr std::size_t kBuckets = 129;  // 128 ASCII + one for the rest
-    static std::size_t bucketOf(char32_t c) { return c < 128 ? c : 128; }
+    // Characters from the end and from the start that the tables look at.
+    static constexpr std::size_t kTail = 4;
+    static constexpr std::size_t kHead = 3;
     using AsciiSet = std::array<std::uint64_t, 2>;
+    // The patterns whose characters at the name's ASCII ends allow it (bit k
+    // of word k / 64 for pattern k), into `out` (words_ words).
+    void candidates(std::string_view name, std::uint64_t* out) const;
+    bool matchSurvivors(std::string_view name, const std::uint64_t* cand) const;
     template <typename C>
-    bool matchUpper(const C* s, std::size_t n, const AsciiSet& present) const;
-    bool tryPattern(std::uint32_t k, const auto* s, std::size_t n, const AsciiSet& present) const {
-        const AsciiSet& need = patterns_[k].requiredAscii();
-        if ((need[0] & ~present[0]) | (need[1] & ~present[1])) return false;
-        return patterns_[k].matchesUpper(s, n);
-    }
+    bool matchCandidates(const C* s, std::size_t n, const AsciiSet& present, const std::uint64_t* cand) const;
 
     std::vector<WildcardPattern> patterns_;
-    std::array<std::vector<std::uint32_t>, kBuckets> byLast_;
-    std::array<std::vector<std::uint32_t>, kBuckets> byFirst_;
-    std::vector<std::uint32_t> general_;
+    std::size_t words_ = 0;
+    // tail_[((p * 128) + byte) * words_ + w]: the patterns that allow the raw
+    // ASCII byte (either case) as the (p+1)-th character from the end; head_
+    // the same from the start.
+    std::vector<std::uint64_t> tail_;
+    std::vector<std::uint64_t> head_;
+    // keyMask_[byte * words_ + w]: the keyed patterns whose first key this
+    // byte of a name is (key2Mask_: second key); a keyed pattern goes on only
+    // when the name holds both. keyed_: the patterns that have keys.
+    std::vector<std::uint64_t> keyMask_;
+    std::vector<std::uint64_t> key2Mask_;
+    std::vector<std::uint64_t> keyed_;
     bool matchesEverything_ = false;
 };
 

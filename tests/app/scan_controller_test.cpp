@@ -26,7 +26,9 @@
 #include "results/gui/found_files_view.h"
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -403,6 +405,78 @@ TEST_F(Controller, FilesOfInstalledPackagesArePassedOverUntilTheUserUnticksTheBo
     window.scanPage->SkinButton2->Click();
     EXPECT_EQ(found.size(), 4u);
     EXPECT_EQ(window.scanPage->FindPath->text(), "Scan Completed ...");
+}
+
+}  // namespace
+
+namespace {
+
+// The installed-package set read by a package manager that answers only
+// when the test lets it (a slow disk, a first read of the lists): the
+// window's scan goes on handling events meanwhile; the findings it met are
+// checked once the set is there, in the order they were found.
+TEST_F(Controller, TheScanGoesOnHandlingEventsWhileThePackageSetIsStillBeingRead) {
+    for (int i = 0; i < 30; ++i) writeFile(root / ("c/f" + std::to_string(i) + ".tmp"), "");
+    window.List3 = {root / "c"};
+    TempDir lists;
+    vv::test::makeDirs(lists / "rpmdb");
+    const std::string gate = lists / "gate", answered = lists / "answered";
+    // Waits for the gate (ten seconds at most, so that a window that waits
+    // for it only makes this test fail, slowly), then names a.tmp as owned.
+    writeFile(lists / "rpm", "#!/bin/sh\n"
+                             "i=0; while [ ! -e '" + gate + "' ] && [ $i -lt 1000 ]; do sleep 0.01; i=$((i+1)); done\n"
+                             "echo '" + (root / "c/a.tmp") + "'\n"
+                             ": > '" + answered + "'\n");
+    ::chmod((lists / "rpm").c_str(), 0755);
+    auto& packages = ctl->packageProtection();
+    packages.setCacheFile("");
+    packages.setSources({lists / "no-dpkg", lists / "no-diversions", lists / "rpm", {lists / "rpmdb"}});
+
+    // Once the walk has met a few findings: a click on the button pauses the
+    // scan, the next one resumes it and the package manager may answer.
+    bool unansweredWhilePausing = false;
+    QString whilePaused;
+    std::size_t listedWhilePaused = 99;
+    int step = 0;
+    auto script = [&] {
+        if (step == 0 && ctl->SCANDIR().TotalFiles() >= 3) {
+            unansweredWhilePausing = !std::filesystem::exists(answered);
+            window.scanPage->SkinButton2->Click();  // pause
+            step = 1;
+        } else if (step == 1) {
+            whilePaused = caption();
+            listedWhilePaused = found.size();
+            window.scanPage->SkinButton2->Click();  // resume
+            writeFile(gate, "");
+            step = 2;
+        }
+    };
+    for (int pass = 1; pass <= 200; ++pass) pump.actions.emplace_back(pass, script);
+    window.SkinButton1->Click();
+    window.scanPage->SkinButton2->Click();
+    EXPECT_TRUE(unansweredWhilePausing) << "the walk waited for the package set before it let the click through";
+    EXPECT_EQ(whilePaused, "Resume");
+    EXPECT_EQ(listedWhilePaused, 0u) << "findings listed before the set could pass them over";
+    EXPECT_EQ(caption(), "New Scan");
+    EXPECT_EQ(window.scanPage->FindPath->text(), "Scan Completed ... (1 files of installed packages passed over)");
+    std::vector<std::string> held;
+    for (const auto& f : found) held.push_back(f.folder + "/" + f.name);
+
+    // The same scan with the rule off lists them in the walk's order, and
+    // a.tmp among them.
+    packages.setEnabled(false);
+    boxes.answers = {vp::MsgResult::Yes};
+    window.scanPage->SkinButton2->Click();  // "New Scan"
+    found.clear();
+    pump.actions.clear();
+    window.SkinButton1->Click();
+    window.scanPage->SkinButton2->Click();
+    std::vector<std::string> all;
+    for (const auto& f : found)
+        if (f.name != "a.tmp") all.push_back(f.folder + "/" + f.name);
+    EXPECT_EQ(found.size(), 32u);
+    EXPECT_EQ(held.size(), 31u);
+    EXPECT_EQ(held, all);
 }
 
 }  // namespace

@@ -138,7 +138,7 @@ TEST_F(ScanTool, ReportsWhatFindReportsForFilesAndLinks) {
     EXPECT_EQ(lines(r.out, '\0'), lines(found, '\0'));
     EXPECT_EQ(lines(r.out, '\0').size(), 9u);
     // Readers or not, the same files in the same order.
-    for (const char* readers : {"0", "1", "3"}) {
+    for (const char* readers : {"0", "1", "3", "auto"}) {
         ToolRun withReaders = run(tmp, {"-0", "--readers", readers, "--filter", "*.tmp|*.old", root});
         EXPECT_EQ(withReaders.status, 0);
         EXPECT_EQ(withReaders.out, r.out) << readers;

@@ -58,6 +58,39 @@ TEST(DirectoryListing, ReadAheadThenGoesOnWhereTheReadsStopped) {
     }
 }
 
+// Readers that take over a walk read ahead a listing the walk is in the
+// middle of, first read (readFirst) or partly read ahead already: the
+// sub-folders still to come are all named, once, and next() goes on with the
+// entry after the current one.
+TEST(DirectoryListing, ReadAheadInTheMiddleNamesTheSubFoldersStillToCome) {
+    TempDir dir;
+    for (int i = 0; i < 2000; ++i) writeFile(dir / ("file-with-a-longish-name-" + std::to_string(i)), "");
+    for (int i = 0; i < 40; ++i) vv::test::makeDirs(dir / ("sub" + std::to_string(i)));
+    for (int earlier : {0, 1}) {  // 1: part of the listing was read ahead before
+        for (int walked : {0, 1, 700, 1500}) {
+            SCOPED_TRACE(std::to_string(earlier) + " " + std::to_string(walked));
+            auto listing = vp::DirectoryListing::open(dir.path());
+            std::vector<std::string> before;
+            if (earlier) listing.readAhead(1, before);
+            else EXPECT_GT(listing.readFirst(), 0u);
+            std::vector<std::string> seen;
+            for (int i = 0; i < walked && listing.next(); ++i) seen.emplace_back(listing.name());
+            std::vector<std::string> folders;
+            EXPECT_TRUE(listing.readAhead(std::size_t(1) << 30, folders));
+            std::set<std::string> toCome;
+            while (listing.next()) {
+                seen.emplace_back(listing.name());
+                if (listing.isDirectory() && listing.name() != "." && listing.name() != "..")
+                    toCome.insert(std::string(listing.name()));
+            }
+            EXPECT_EQ(seen.size(), 2042u) << "every entry once";
+            EXPECT_EQ(std::set<std::string>(seen.begin(), seen.end()).size(), 2042u);
+            EXPECT_EQ(std::set<std::string>(folders.begin(), folders.end()), toCome);
+            EXPECT_EQ(folders.size(), toCome.size());
+        }
+    }
+}
+
 // The sizes of the names a walk wants are read with the folder; the others
 // are asked for when the walk gets there. Growing every file after the read
 // ahead tells the two apart.

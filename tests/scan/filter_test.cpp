@@ -95,6 +95,20 @@ TEST(Filter, MatchesByTheWildcardRules) {
         {"\xff*", "\xff" "abc", true},
         {"\xfe*", "\xff" "abc", false},
         {"[\xc3\xa0-\xc3\xbf]", "\xc3\x89", true},  // [à-ÿ] upper-cases to [À-Ÿ], which holds É
+        // the end characters that turn most names away: a character that is
+        // not ASCII but upper-cases to an ASCII letter, one of several bytes
+        // before the ASCII end, names shorter than the ends looked at, and a
+        // pattern with no star that is shorter than the name
+        {"*.s", "a.\xc5\xbf", true},          // long s upper-cases to S
+        {"*i", "\xc4\xb1", true},              // dotless i upper-cases to I
+        {"s*.tmp", "\xc5\xbfx.tmp", true},
+        {"*.tmp", "\xc3\xa9.tmp", true},
+        {"*\xc3\xa9.tmp", "x\xc3\x89.TMP", true},
+        {"?", "a", true},
+        {"*a", "a", true},
+        {"ab", "xab", false},
+        {"ab", "abx", false},
+        {"ab|*x", "abx", true},
         // blanks and leading dashes are ordinary characters
         {" a*", " ab", true},
         {"-*", "-rf", true},
@@ -129,6 +143,33 @@ TEST(Filter, AgreesWithABacktrackingReferenceOnRandomCases) {
         EXPECT_EQ(compiled.matches(s), referenceMatch(p.c_str(), s.c_str()) && !p.empty()) << p << " vs " << s;
         FilterMatcher set({p, "zz"});
         EXPECT_EQ(set.matches(s), compiled.matches(s)) << p << " vs " << s;
+    }
+}
+
+// A filter is any of its patterns: with more patterns than one word of the
+// end tables holds, and characters that are not ASCII at the ends.
+TEST(Filter, ManyPatternsAnswerAsEachPatternAlone) {
+    std::mt19937 rng(777);
+    const std::vector<std::string> pieces = {"a", "B", ".", "~", "$", "1", "?", "*", "#", "[a-c]", "[!b]",
+                                             "\xc3\xa9", "\xc5\xbf", "s", "\xff"};
+    const std::vector<std::string> letters = {"a", "A", "b", "c", ".", "~", "$", "1", "s", "S",
+                                              "\xc3\xa9", "\xc3\x89", "\xc5\xbf", "\xff"};
+    for (int round = 0; round < 300; ++round) {
+        std::vector<std::string> patterns;
+        for (int k = int(rng() % 100) + 1; k > 0; --k) {
+            std::string p;
+            for (int n = int(rng() % 6) + 1; n > 0; --n) p += pieces[rng() % pieces.size()];
+            patterns.push_back(p);
+        }
+        std::vector<WildcardPattern> alone(patterns.begin(), patterns.end());
+        const FilterMatcher set(patterns);
+        for (int i = 0; i < 200; ++i) {
+            std::string name;
+            for (int n = int(rng() % 7) + 1; n > 0; --n) name += letters[rng() % letters.size()];
+            bool any = false;
+            for (const auto& p : alone) any = any || p.matches(name);
+            ASSERT_EQ(set.matches(name), any) << "name '" << name << "' among " << patterns.size() << " patterns";
+        }
     }
 }
 

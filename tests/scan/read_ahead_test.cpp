@@ -76,6 +76,7 @@ struct WalkRun {
     std::vector<std::string> events;
     std::int32_t folders = 0;
     std::size_t listed = 0;
+    int readersUsed = 0;
 };
 
 struct Script {
@@ -84,10 +85,11 @@ struct Script {
     std::function<void(cScanDirectories&)> onWait;
 };
 
-WalkRun walk(const std::string& root, int readers, const std::string& filter, const Script& script = {}) {
+WalkRun walk(const std::string& root, const ReaderSetup& readers, const std::string& filter,
+             const Script& script = {}) {
     ScriptedPump pump;
     cScanDirectories scanner;
-    scanner.setReaders(readers);
+    applyReaders(scanner, readers);
     WalkRun run;
     scanner.CurrentFolder = [&](const std::string& path, bool&, bool&) {
         run.events.push_back("D " + path + " @" + scanner.CurrentFileScanned());
@@ -106,8 +108,20 @@ WalkRun walk(const std::string& root, int readers, const std::string& filter, co
     scanner.BeginScanning(root, filter);
     run.folders = scanner.TotalFolders();
     run.listed = scanner.FoldersListed();
+    run.readersUsed = scanner.ReadersUsed();
     return run;
 }
+WalkRun walk(const std::string& root, int readers, const std::string& filter, const Script& script = {}) {
+    return walk(root, ReaderSetup{"", readers}, filter, script);
+}
+
+// The walks every tree is run with besides the one-thread walk.
+constexpr int kAdaptive = cScanDirectories::kAdaptiveReaders;
+const ReaderSetup kWithReaders[] = {
+    {"fixed readers", kReaders},
+    {"adaptive readers, started at once", kAdaptive},
+    {"adaptive readers, started and stopped", kAdaptive, 3},
+};
 
 struct TreeCase {
     const char* name;
@@ -186,22 +200,26 @@ TEST(ReadAhead, EventsEqualTheOneThreadWalkOnEveryTree) {
             std::filesystem::remove_all(tmp / "moved-s1");
             std::filesystem::remove_all(tmp / "moved-s2");
         };
-        auto runWith = [&](int readers) {
+        auto runWith = [&](const ReaderSetup& readers) {
             removeTree();
             c.build(root);
             return walk(root, readers, c.filter, c.script ? c.script(root) : Script{});
         };
-        const WalkRun one = runWith(0);
-        const WalkRun many = runWith(kReaders);
-        removeTree();
+        const WalkRun one = runWith({"none", 0});
         ASSERT_GT(one.events.size(), 2u);
-        EXPECT_EQ(many.events, one.events);
-        if (!c.script) {
+        for (const ReaderSetup& readers : kWithReaders) {
+            SCOPED_TRACE(readers.name);
+            const WalkRun many = runWith(readers);
+            EXPECT_EQ(many.events, one.events);
+            EXPECT_GT(many.readersUsed, 0) << "no reader ever ran";
             // Every folder opened once, as by the one-thread walk (which
-            // opens every folder it reports, the unreadable ones excepted).
-            EXPECT_EQ(many.listed, one.listed) << "a folder listed twice or not at all";
-            EXPECT_LE(one.listed, std::size_t(one.folders));
+            // opens every folder it reports, the unreadable ones excepted);
+            // readers that stop leave what they read to be listed again.
+            if (!c.script && readers.flipEvery == 0)
+                EXPECT_EQ(many.listed, one.listed) << "a folder listed twice or not at all";
+            if (!c.script) EXPECT_LE(one.listed, std::size_t(one.folders));
         }
+        removeTree();
     }
 }
 
@@ -246,10 +264,13 @@ TEST(ReadAhead, PauseAndCancelAtRandomPointsLeaveNothingBehind) {
         const int threadsBefore = threadCount();
         const int fdsBefore = openDescriptorCount();
         const WalkRun one = walk(root, 0, "*.tmp", script());
-        const WalkRun many = walk(root, kReaders, "*.tmp", script());
-        EXPECT_EQ(many.events, one.events);
-        EXPECT_EQ(threadCount(), threadsBefore);
-        EXPECT_EQ(openDescriptorCount(), fdsBefore);
+        for (const ReaderSetup& readers : kWithReaders) {
+            SCOPED_TRACE(readers.name);
+            const WalkRun many = walk(root, readers, "*.tmp", script());
+            EXPECT_EQ(many.events, one.events);
+            EXPECT_EQ(threadCount(), threadsBefore);
+            EXPECT_EQ(openDescriptorCount(), fdsBefore);
+        }
     }
 }
 
@@ -278,15 +299,14 @@ TEST(ReadAhead, ReadersAreGoneAndDescriptorsClosedWhileAWalkIsCancelledFromAHand
 TEST(ReadAhead, TheReaderCountComesFromTheEnvironmentWhenSet) {
     struct Case {
         const char* value;
-        int expected;  // -1: the default from the cores
-    } cases[] = {{"0", 0}, {"1", 1}, {"6", 6}, {"-2", -1}, {"many", -1}, {"3x", -1}, {"100000", -1}};
+        int expected;  // kAdaptiveReaders: the walk decides
+    } cases[] = {{"0", 0}, {"1", 1}, {"6", 6}, {"-2", kAdaptive}, {"many", kAdaptive}, {"3x", kAdaptive},
+                 {"100000", kAdaptive}};
     ::unsetenv("VV_SCAN_READERS");
-    const int fromCores = cScanDirectories::DefaultReaders();
-    EXPECT_GE(fromCores, 4);
-    EXPECT_LE(fromCores, 8);
+    EXPECT_EQ(cScanDirectories::DefaultReaders(), kAdaptive);
     for (const Case& c : cases) {
         ::setenv("VV_SCAN_READERS", c.value, 1);
-        EXPECT_EQ(cScanDirectories::DefaultReaders(), c.expected < 0 ? fromCores : c.expected) << c.value;
+        EXPECT_EQ(cScanDirectories::DefaultReaders(), c.expected) << c.value;
         EXPECT_EQ(cScanDirectories().Readers(), cScanDirectories::DefaultReaders()) << c.value;
     }
     ::unsetenv("VV_SCAN_READERS");

@@ -1,12 +1,34 @@
 #include "scan_fixture.h"
 
+#include <atomic>
 #include <dirent.h>
+#include <memory>
 #include <fcntl.h>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace vv::scan::testing {
+
+void applyReaders(cScanDirectories& scanner, const ReaderSetup& setup) {
+    scanner.setReaders(setup.readers);
+    if (setup.readers != cScanDirectories::kAdaptiveReaders) return;
+    cScanDirectories::ReaderPolicy policy;
+    policy.window = 1;
+    policy.blockedShare = 0;  // a test's folders are in memory
+    policy.first = 2;
+    policy.most = 6;
+    if (setup.flipEvery <= 0) {
+        policy.waited = [](std::int64_t, std::size_t) { return true; };
+    } else {
+        // Readers call it too: the count is shared and atomic.
+        auto count = std::make_shared<std::atomic<int>>(0);
+        policy.waited = [count, every = setup.flipEvery](std::int64_t, std::size_t) {
+            return (count->fetch_add(1) / every) % 2 == 0;
+        };
+    }
+    scanner.setReaderPolicy(policy);
+}
 
 void Recorder::attach(cScanDirectories& s) {
     s.CurrentFolder = [this](const std::string& path, bool&, bool&) { events.push_back("D " + path); };

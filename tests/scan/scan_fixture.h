@@ -45,4 +45,16 @@ void removeChain(const std::string& base);
 
 int openDescriptorCount();
 
+// How a test's walk gets its readers: a fixed number, or adaptive readers
+// that take every listing for one that waited for the disk (so they start
+// after the first folder) or, with `flipEvery`, take that many listings in
+// turn for ones that waited and ones that did not, so the readers start and
+// stop again and again in the middle of the walk.
+struct ReaderSetup {
+    const char* name;
+    int readers;
+    int flipEvery = 0;
+};
+void applyReaders(cScanDirectories& scanner, const ReaderSetup& setup);
+
 }  // namespace vv::scan::testing

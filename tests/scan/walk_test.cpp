@@ -39,12 +39,15 @@ void makeTree(const std::string& root) {
         writeFile(root + "/" + f, "x");
 }
 
-class Walk : public ::testing::Test {
+// Every walk test runs without readers, with a fixed number of them, and
+// with adaptive readers made to start at once.
+class Walk : public ::testing::TestWithParam<ReaderSetup> {
 protected:
     void SetUp() override {
         root = tmp / "root";
         makeTree(root);
         rec.attach(scanner);
+        applyReaders(scanner, GetParam());
     }
     TempDir tmp;
     std::string root;
@@ -52,7 +55,12 @@ protected:
     Recorder rec;
 };
 
-TEST_F(Walk, GoesDepthFirstInListingOrderAndCounts) {
+INSTANTIATE_TEST_SUITE_P(Readers, Walk,
+                         ::testing::Values(ReaderSetup{"none", 0}, ReaderSetup{"fixed", 4},
+                                           ReaderSetup{"adaptive", cScanDirectories::kAdaptiveReaders}),
+                         [](const ::testing::TestParamInfo<ReaderSetup>& info) { return std::string(info.param.name); });
+
+TEST_P(Walk, GoesDepthFirstInListingOrderAndCounts) {
     using Matches = bool (*)(const std::string&);
     const std::pair<const char*, Matches> cases[] = {{"*.tmp", isTmp}, {"*", any}, {"", any}};
     for (auto [filter, matches] : cases) {
@@ -69,13 +77,13 @@ TEST_F(Walk, GoesDepthFirstInListingOrderAndCounts) {
     }
 }
 
-TEST_F(Walk, ReportsAFileMatchingTwoPatternsOnce) {
+TEST_P(Walk, ReportsAFileMatchingTwoPatternsOnce) {
     scanner.BeginScanning(root, std::string("*.tmp|~*.*"));
     EXPECT_EQ(rec.count("F " + root + "|~WRL0001.tmp"), 1);
     EXPECT_EQ(scanner.TotalFiles(), 4);
 }
 
-TEST_F(Walk, SubDirectoriesAndScanDeepLimitTheLevels) {
+TEST_P(Walk, SubDirectoriesAndScanDeepLimitTheLevels) {
     struct Case {
         bool sub;
         std::int16_t deep;
@@ -102,7 +110,7 @@ TEST_F(Walk, SubDirectoriesAndScanDeepLimitTheLevels) {
     EXPECT_EQ(cScanDirectories::PathDepth("/a/b") - cScanDirectories::PathDepth("/a/"), 1);
 }
 
-TEST_F(Walk, MissingStartFolderRaisesNothingOrError76) {
+TEST_P(Walk, MissingStartFolderRaisesNothingOrError76) {
     scanner.BeginScanning(tmp / "nope");
     EXPECT_TRUE(rec.events.empty());
     EXPECT_EQ(scanner.TotalFolders(), 0);
@@ -116,7 +124,7 @@ TEST_F(Walk, MissingStartFolderRaisesNothingOrError76) {
     EXPECT_TRUE(rec.events.empty());
 }
 
-TEST_F(Walk, CustomScanWalksTheSpecialFolderAndRestoresStartPath) {
+TEST_P(Walk, CustomScanWalksTheSpecialFolderAndRestoresStartPath) {
     // 255 is the temporary folder, $TMPDIR in tests.
     makeDirs(vv::platform::tempFolder());
     writeFile(vv::platform::tempFolder() + "/custom-probe.tmp", "x");
@@ -128,7 +136,7 @@ TEST_F(Walk, CustomScanWalksTheSpecialFolderAndRestoresStartPath) {
     EXPECT_EQ(scanner.StartPath(), root);
 }
 
-TEST_F(Walk, PauseResumeAndBeginWhilePausedFromInsideTheWalk) {
+TEST_P(Walk, PauseResumeAndBeginWhilePausedFromInsideTheWalk) {
     ScriptedPump pump;
     scanner.PauseScanning();  // idle: nothing happens
     EXPECT_FALSE(scanner.Paused());
@@ -150,7 +158,7 @@ TEST_F(Walk, PauseResumeAndBeginWhilePausedFromInsideTheWalk) {
     EXPECT_FALSE(scanner.Paused());
 }
 
-TEST_F(Walk, CancelWhilePausedEndsTheWalkWithDoneScanning) {
+TEST_P(Walk, CancelWhilePausedEndsTheWalkWithDoneScanning) {
     ScriptedPump pump;
     int done = 0;
     scanner.CurrentFile = [&](const std::string&, const std::string&, bool&) { scanner.PauseScanning(); };
@@ -165,7 +173,7 @@ TEST_F(Walk, CancelWhilePausedEndsTheWalkWithDoneScanning) {
     EXPECT_EQ(scanner.TotalFiles(), 1);
 }
 
-TEST_F(Walk, CancelFromCurrentFolderSkipsTheFolderEntries) {
+TEST_P(Walk, CancelFromCurrentFolderSkipsTheFolderEntries) {
     scanner.CurrentFolder = [&](const std::string&, bool& cancel, bool&) { cancel = true; };
     scanner.BeginScanning(root, std::string("*"));
     EXPECT_EQ(rec.events, std::vector<std::string>{"END 1 0"});
@@ -175,7 +183,7 @@ TEST_F(Walk, CancelFromCurrentFolderSkipsTheFolderEntries) {
     EXPECT_EQ(scanner.TotalFiles(), 6);
 }
 
-TEST_F(Walk, DoneScanningMayStartTheNextScan) {
+TEST_P(Walk, DoneScanningMayStartTheNextScan) {
     const std::string other = tmp / "other";
     makeDirs(other);
     writeFile(other + "/z.tmp", "x");
@@ -191,7 +199,7 @@ TEST_F(Walk, DoneScanningMayStartTheNextScan) {
     EXPECT_EQ(scanner.TotalFiles(), 1);
 }
 
-TEST_F(Walk, DeleteFromHandlersRemovesFilesAndEmptyFolders) {
+TEST_P(Walk, DeleteFromHandlersRemovesFilesAndEmptyFolders) {
     scanner.CurrentFile = [&](const std::string& file, const std::string&, bool& del) { del = file != "b.txt"; };
     scanner.CurrentFolder = [&](const std::string& path, bool&, bool& del) {
         del = path == root + "/empty" || path == root + "/sub2";
@@ -207,7 +215,7 @@ TEST_F(Walk, DeleteFromHandlersRemovesFilesAndEmptyFolders) {
     EXPECT_TRUE(scanner.FileDeleted());
 }
 
-TEST_F(Walk, FolderDeletedTellsWhetherTheFolderWent) {
+TEST_P(Walk, FolderDeletedTellsWhetherTheFolderWent) {
     const std::pair<const char*, bool> cases[] = {{"empty", true}, {"sub2", false}};
     for (const auto& c : cases) {
         const std::string folder = c.first;
@@ -227,7 +235,7 @@ TEST_F(Walk, FolderDeletedTellsWhetherTheFolderWent) {
     }
 }
 
-TEST_F(Walk, AHandlerThatThrowsDoesNotStopTheWalk) {
+TEST_P(Walk, AHandlerThatThrowsDoesNotStopTheWalk) {
     int seen = 0;
     scanner.CurrentFile = [&](const std::string&, const std::string&, bool&) {
         ++seen;
@@ -249,7 +257,7 @@ std::vector<std::string> listingOrder(const std::string& folder) {
     return names;
 }
 
-TEST_F(Walk, FoldersRemovedDuringTheWalkAreReportedAndPassedOver) {
+TEST_P(Walk, FoldersRemovedDuringTheWalkAreReportedAndPassedOver) {
     // Whichever of sub1 and sub2 the listing gives first removes the other.
     const auto names = listingOrder(root);
     const bool sub1First = std::find(names.begin(), names.end(), "sub1") < std::find(names.begin(), names.end(), "sub2");
@@ -272,7 +280,7 @@ TEST_F(Walk, FoldersRemovedDuringTheWalkAreReportedAndPassedOver) {
 // when first asked, and a gone file reads as empty; readers that listed the
 // folder ahead read the sizes of its findings with it, so such a file may
 // keep the size it had then. Never another file's size.
-TEST_F(Walk, FilesThatVanishAfterListingReadAsEmpty) {
+TEST_P(Walk, FilesThatVanishAfterListingReadAsEmpty) {
     for (int readers : {0, 4}) {
         SCOPED_TRACE(readers);
         for (int i = 0; i < 20; ++i) writeFile(root + "/sub2/f" + std::to_string(i) + ".tmp", "x");
@@ -295,7 +303,7 @@ TEST_F(Walk, FilesThatVanishAfterListingReadAsEmpty) {
     }
 }
 
-TEST_F(Walk, UnreadableFoldersAreReportedAndPassedOver) {
+TEST_P(Walk, UnreadableFoldersAreReportedAndPassedOver) {
     if (::geteuid() == 0) GTEST_SKIP() << "root reads every folder; CTest runs this as uid 65534 (unprivileged.*)";
     ::chmod((root + "/sub1").c_str(), 0);
     std::vector<std::string> notListed;
@@ -308,7 +316,7 @@ TEST_F(Walk, UnreadableFoldersAreReportedAndPassedOver) {
     EXPECT_EQ(notListed, std::vector<std::string>{root + "/sub1"}) << "named, once, and nothing else";
 }
 
-TEST_F(Walk, CurrentEntryDuringCurrentFolderIsTheFolderEntry) {
+TEST_P(Walk, CurrentEntryDuringCurrentFolderIsTheFolderEntry) {
     std::vector<std::string> seen;
     scanner.CurrentFolder = [&](const std::string& path, bool&, bool&) {
         seen.push_back(path + " " + scanner.CurrentFileScanned());
@@ -326,7 +334,7 @@ TEST_F(Walk, CurrentEntryDuringCurrentFolderIsTheFolderEntry) {
     }
 }
 
-TEST_F(Walk, CurrentEntryPropertiesDescribeTheReportedFile) {
+TEST_P(Walk, CurrentEntryPropertiesDescribeTheReportedFile) {
     const std::string big = root + "/big.tmp";
     {
         int fd = ::open(big.c_str(), O_CREAT | O_WRONLY, 0644);
@@ -371,7 +379,7 @@ TEST_F(Walk, CurrentEntryPropertiesDescribeTheReportedFile) {
 // The identity a removal checks comes from the fetch the walk makes anyway,
 // on each of its paths: read ahead by the readers, asked by the walk itself,
 // and taken from the full metadata when that was fetched first.
-TEST_F(Walk, EveryFindingCarriesTheIdentityItHasOnDisk) {
+TEST_P(Walk, EveryFindingCarriesTheIdentityItHasOnDisk) {
     auto onDisk = [](const std::string& path) {
         struct stat st {};
         EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
@@ -399,7 +407,7 @@ TEST_F(Walk, EveryFindingCarriesTheIdentityItHasOnDisk) {
     }
 }
 
-TEST_F(Walk, NamesAreReportedByteExact) {
+TEST_P(Walk, NamesAreReportedByteExact) {
     const std::vector<std::string> odd = {"bad\xff\xfe.tmp", "new\nline.tmp", " blank .tmp", "-rf.tmp",
                                           "caf\xc3\xa9.TMP", "\\back.tmp"};
     for (const auto& n : odd) writeFile(root + "/sub2/" + n, "x");
@@ -407,7 +415,7 @@ TEST_F(Walk, NamesAreReportedByteExact) {
     for (const auto& n : odd) EXPECT_EQ(rec.count("F " + root + "/sub2|" + n), 1) << n;
 }
 
-TEST_F(Walk, SymbolicLinksAreFilesAndNeverFollowed) {
+TEST_P(Walk, SymbolicLinksAreFilesAndNeverFollowed) {
     ASSERT_EQ(::symlink((root + "/sub1").c_str(), (root + "/link.tmp").c_str()), 0);
     ASSERT_EQ(::symlink("/nowhere", (root + "/dangling.tmp").c_str()), 0);
     std::uint64_t linkSize = 0;
@@ -425,7 +433,7 @@ TEST_F(Walk, SymbolicLinksAreFilesAndNeverFollowed) {
 
 // A FIFO, a socket or a device node whose name matches is not junk: opening
 // or deleting one can hang a reader or break a running service.
-TEST_F(Walk, OnlyRegularFilesAndLinksAreReported) {
+TEST_P(Walk, OnlyRegularFilesAndLinksAreReported) {
     ASSERT_EQ(::mkfifo((root + "/pipe.tmp").c_str(), 0600), 0);
     const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un address{};
@@ -454,7 +462,7 @@ TEST_F(Walk, OnlyRegularFilesAndLinksAreReported) {
 
 // A start folder that is a link, or that is reached through one, is walked as
 // the folder it names, and the paths reported are that folder's own.
-TEST_F(Walk, AStartFolderReachedThroughALinkIsWalkedAsItsTarget) {
+TEST_P(Walk, AStartFolderReachedThroughALinkIsWalkedAsItsTarget) {
     char* real = ::realpath(root.c_str(), nullptr);
     ASSERT_NE(real, nullptr);
     const std::string resolved = real;
@@ -479,7 +487,7 @@ TEST_F(Walk, AStartFolderReachedThroughALinkIsWalkedAsItsTarget) {
     EXPECT_EQ(scanner.TotalFolders(), 5);
 }
 
-TEST_F(Walk, AttributesZeroStillPassesFilesThatHaveBits) {
+TEST_P(Walk, AttributesZeroStillPassesFilesThatHaveBits) {
     scanner.setAttributes(0);
     ASSERT_EQ(::symlink("b.txt", (root + "/plain-link").c_str()), 0);
     scanner.BeginScanning(root, std::string("*"));
@@ -490,7 +498,7 @@ TEST_F(Walk, AttributesZeroStillPassesFilesThatHaveBits) {
     EXPECT_EQ(scanner.Attributes(), 39);  // the folder bit is cleared at the start
 }
 
-TEST_F(Walk, NeverLeavesTheRootFileSystem) {
+TEST_P(Walk, NeverLeavesTheRootFileSystem) {
     const std::string mnt = root + "/mnt";
     makeDirs(mnt);
     if (::mount("none", mnt.c_str(), "tmpfs", 0, nullptr) != 0) GTEST_SKIP() << "cannot mount a tmpfs here";
@@ -508,6 +516,7 @@ TEST(DeepWalk, TenThousandLevelsWithBoundedDescriptors) {
     makeDirs(base);
     makeChain(base, 10000);
     cScanDirectories scanner;
+    scanner.setReaders(8);
     int maxOpen = 0;
     std::size_t longest = 0;
     scanner.CurrentFolder = [&](const std::string& path, bool&, bool&) {
@@ -540,17 +549,25 @@ TEST(DeepWalk, ReopenedLevelsGoOnWhereTheyLeftOff) {
             writeFile(dir + "/f.tmp", "x");
             writeFile(root + "/a" + std::to_string(a) + "/g" + std::to_string(b) + ".tmp", "x");
         }
-    auto walk = [&](std::size_t maxOpen) {
+    auto walk = [&](std::size_t maxOpen, const ReaderSetup& readers) {
         cScanDirectories scanner;
+        applyReaders(scanner, readers);
         scanner.setMaxOpenListings(maxOpen);
         Recorder rec;
         rec.attach(scanner);
         scanner.BeginScanning(root, std::string("*.tmp"));
         return rec.events;
     };
-    const auto unbounded = walk(1000);
-    EXPECT_EQ(unbounded, walk(2));
-    EXPECT_EQ(unbounded, walk(3));
+    const auto unbounded = walk(1000, {"none", 0});
+    // Readers taken over in the middle of the walk meet levels closed for
+    // the bound and reopened.
+    for (const ReaderSetup& readers : {ReaderSetup{"none", 0}, ReaderSetup{"fixed", 4},
+                                       ReaderSetup{"adaptive", cScanDirectories::kAdaptiveReaders},
+                                       ReaderSetup{"adaptive, stopping", cScanDirectories::kAdaptiveReaders, 2}}) {
+        SCOPED_TRACE(readers.name);
+        EXPECT_EQ(unbounded, walk(2, readers));
+        EXPECT_EQ(unbounded, walk(3, readers));
+    }
     auto expected = referenceWalk(root, isTmp);
     EXPECT_EQ(std::vector<std::string>(unbounded.begin(), unbounded.end() - 1), expected);
 }

@@ -377,19 +377,43 @@ void ScanController::showFolderProgress() {
 void ScanController::onCurrentFile(const std::string& file, const std::string& path) {
     static const std::vector<std::string> kNone;
     if (!IsFinding(path, file, catalogue_.exceptions ? catalogue_.exceptions() : kNone)) return;
-    if (packages_.protects(path, file)) return;
     if (changedBefore_ != 0) {
         // The scanner reports only names that match, so this stat is made
         // for them alone (and it is the one the size comes from as well).
         const platform::FileTime changed = scanner_.CurrentFileLastWrite();
         if (!changed.valid || changed.seconds > changedBefore_) return;
     }
-    if (Check10 && addFoundFileRows)
-        addFoundFileRows(FoundFile{file, scanner_.CurrentFileSize(), path, scanner_.CurrentFileIdentity()});
+    // What the file is like is read now, while the walk stands on it; only
+    // the installed-package check may have to wait for the set.
+    FoundFile found{file, scanner_.CurrentFileSize(), path, scanner_.CurrentFileIdentity()};
+    if (heldFindings_.empty() && packages_.ready()) {
+        acceptFinding(found);
+        return;
+    }
+    heldFindings_.push_back(std::move(found));
+    releaseHeldFindings();
+}
+
+void ScanController::acceptFinding(const FoundFile& found) {
+    if (packages_.protects(found.folder, found.name)) return;
+    if (Check10 && addFoundFileRows) addFoundFileRows(found);
     filesDisplayDue_ = true;  // shown on the next progress tick, like the folders
 }
 
+void ScanController::releaseHeldFindings() {
+    if (heldFindings_.empty() || !packages_.ready()) return;
+    while (!heldFindings_.empty()) {
+        const FoundFile found = std::move(heldFindings_.front());
+        heldFindings_.pop_front();
+        acceptFinding(found);
+    }
+}
+
 void ScanController::onDoneScanning() {
+    // A scan shorter than reading the set: the window goes on answering
+    // while the last of it is read, then the findings held back are checked.
+    while (!heldFindings_.empty() && !packages_.ready()) platform::eventPump().waitAndPump();
+    releaseHeldFindings();
     ++scansEnded_;
     auto* page = w_.scanPage;
     showFolderProgress();
@@ -469,6 +493,7 @@ void ScanController::showAnimation(bool shown) {
 void ScanController::setMenuEnabled(bool enabled) { w_.setMenuButtonsEnabled(enabled); }
 
 void ScanController::updateProgress() {
+    releaseHeldFindings();
     if (!counterClock_.isValid() || counterClock_.elapsed() >= 50) {
         counterClock_.start();
         showFolderProgress();

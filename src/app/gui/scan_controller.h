@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -114,6 +115,10 @@ private:
     void startScan();
     void updateProgress();
     void showFolderProgress();
+    // Findings wait here, in order, while the installed-package set is
+    // still being read; the window never waits for it on its thread.
+    void acceptFinding(const FoundFile& found);
+    void releaseHeldFindings();
     // Moves the series on to the next entry of List3 when a single-root scan
     // has one after the current position; false when the series is over.
     bool advanceToNextDrive();
@@ -149,6 +154,7 @@ private:
     int scansEnded_ = 0;
     int scansEndedBeforeSeries_ = 0;  // scansEnded_ when the user started the series
     bool continuingSeries_ = false;   // a scan started by the series itself
+    std::deque<FoundFile> heldFindings_;
 };
 
 }  // namespace vv::scan
