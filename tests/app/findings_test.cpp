@@ -544,6 +544,8 @@ TEST_F(Findings, ProgressAndCountersTellTheTruthWhenTheWorkEnds) {
     EXPECT_EQ(window.resultPage->p->value(), window.resultPage->p->maximum());
     EXPECT_EQ(window.resultPage->Label40->text(), "All Junk Files was Removed");
     EXPECT_TRUE(window.resultPage->p2->text().isEmpty());
+}
+
 // "Open Containing Folder" hands the row's folder to xdg-open; where there is
 // none, a message names the folder instead of nothing happening.
 TEST_F(Findings, OpenContainingFolderOpensTheRowsFolderOrSaysWhyNot) {
