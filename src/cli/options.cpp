@@ -9,7 +9,7 @@ namespace vv::cli {
 const char* const kUsage =
     "usage: vv-scan [--filter PATTERNS] [--exclude TEXT]... [--older-than DAYS] [--csv | -0] [--stats] [--readers N|auto]"
     " [--no-package-protection] [--no-user-lists] [--trash | --delete] [--yes-all-files] [--dry-run] [--] PATH..."
-    " | vv-scan --drives";
+    " | vv-scan --drives | vv-scan --undo";
 
 namespace {
 
@@ -76,7 +76,9 @@ private:
 // Checks between options, once they are all read.
 std::string conflictIn(const Options& o) {
     if (o.drives && !o.paths.empty()) return "--drives takes no PATH";
-    if (!o.drives && o.paths.empty()) return "no PATH given";
+    if (o.undo && (o.drives || !o.paths.empty() || o.removal != RemovalMode::None || o.dryRun))
+        return "--undo takes no PATH and no other removal";
+    if (!o.drives && !o.undo && o.paths.empty()) return "no PATH given";
     if (o.csv && o.nulEnds) return "--csv and -0 exclude each other";
     return {};
 }
@@ -125,6 +127,8 @@ ParsedArguments parse(const std::vector<std::string>& arguments) {
             o.yesAllFiles = true;
         } else if (a == "--drives") {
             o.drives = true;
+        } else if (a == "--undo") {
+            o.undo = true;
         } else if (a == "--trash" || a == "--delete") {
             const RemovalMode wanted = a == "--trash" ? RemovalMode::Trash : RemovalMode::Delete;
             if (o.removal != RemovalMode::None && o.removal != wanted)

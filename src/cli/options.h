@@ -3,6 +3,7 @@
 //           [--readers N] [--no-package-protection] [--no-user-lists] [--trash | --delete]
 //           [--yes-all-files] [--dry-run] [--] PATH...
 //   vv-scan --drives
+//   vv-scan --undo
 // An option's value follows it as the next argument or after "=". Whatever
 // parse() refuses is refused before the walk starts, so a bad command line
 // never removes anything. A script's unset variable is the case to fear:
@@ -46,6 +47,8 @@ struct Options {
     bool dryRun = false;
     // Print the drive list instead of walking.
     bool drives = false;
+    // Put back what the last --trash run moved to the Trash instead of walking.
+    bool undo = false;
     std::vector<std::string> paths;
 };
 

@@ -9,6 +9,7 @@
 #include "platform/regional.h"
 #include "platform/shell.h"
 #include "results/csv_export.h"
+#include "results/last_removal.h"
 #include "results/removal_log.h"
 #include "results/shell_delete.h"
 #include "scan/drive_list.h"
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <optional>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -303,6 +305,9 @@ void ScanCommand::removeFindings() {
     log.open();
     log.writeHeader();
     const platform::FilesInUse held = platform::FilesInUse::snapshot();
+    // What goes into the Trash is listed as it goes, for --undo; the list of
+    // the last run that trashed anything is replaced at its first file.
+    std::optional<results::LastRemovalRecorder> undoList;
     const std::vector<FoundFile>& found = walked_.found;
     for (std::size_t i = 0; i < found.size(); ++i) {
         const FoundFile& f = found[i];
@@ -313,11 +318,19 @@ void ScanCommand::removeFindings() {
         // cannot be written (log folder full or read-only) stays.
         const bool logged = log.writeEntry(f.name, f.folder, busy ? results::kInUseNote : std::string_view());
         int rc = 0;
+        platform::TrashedFile trashed;
         if (busy) {
             ++removed_.inUse;
             rc = EBUSY;
         } else if (logged) {
-            rc = platform::deleteFile(path, o_.removal == RemovalMode::Trash, nullptr, &f.identity);
+            rc = platform::deleteFile(path, o_.removal == RemovalMode::Trash, &trashed, &f.identity);
+        }
+        if (rc == 0 && logged && !trashed.inTrash.empty()) {
+            if (!undoList) {
+                undoList.emplace(results::commandLineRemovalPath());
+                undoList->start();
+            }
+            undoList->add(trashed);
         }
         if (rc == 0 && logged) {
             removed_.freed += f.size;
@@ -360,8 +373,33 @@ void ScanCommand::printSummary() const {
 
 }  // namespace
 
+// Puts back what the last --trash run moved there, with the window's checks:
+// a file goes back only into the folder it came from, as recorded, and never
+// over something that took its place.
+int undoLastRun(int errFd) {
+    const std::string list = results::commandLineRemovalPath();
+    if (!results::hasLastRemoval(list)) {
+        writeLine(errFd, "vv-scan: nothing to put back");
+        return 0;
+    }
+    const results::UndoOutcome outcome = results::undoLastRemoval(list);
+    int left = 0;
+    auto report = [&](const std::vector<std::string>& paths, const char* why) {
+        for (const auto& p : paths) writeLine(errFd, "vv-scan: not put back: " + p + ": " + why);
+        left += int(paths.size());
+    };
+    report(outcome.placeTaken, "its place is taken again");
+    report(outcome.gone, "no longer in the Trash");
+    report(outcome.failed, "the move back failed");
+    report(outcome.notAsRecorded, "its folder or the Trash folder is not the one recorded at the removal");
+    writeLine(errFd, "vv-scan: put back " + std::to_string(outcome.restored.size()) + " files" +
+                         (left ? "; not put back " + std::to_string(left) : ""));
+    return left == 0 ? 0 : 1;
+}
+
 int run(const Options& options, int outFd, int errFd) {
     if (options.drives) return printDrives(outFd);
+    if (options.undo) return undoLastRun(errFd);
     return ScanCommand(options, outFd, errFd).run();
 }
 

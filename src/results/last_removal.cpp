@@ -64,6 +64,8 @@ void splitPath(const std::string& path, std::string& folder, std::string& name) 
 
 std::string lastRemovalPath() { return platform::userDataFolder() + "/last-removal.lst"; }
 
+std::string commandLineRemovalPath() { return platform::userDataFolder() + "/vv-scan-last-removal.lst"; }
+
 std::string lastRemovalLine(const platform::TrashedFile& file) {
     using platform::trash::percentEncodePath;
     auto folder = [](const platform::FolderIdentity& f) {

@@ -14,6 +14,10 @@ namespace vv::results {
 
 // $XDG_DATA_HOME/voze-vornix/last-removal.lst
 std::string lastRemovalPath();
+// The list of the command line's last --trash run, beside the window's and
+// never replacing it: a nightly cron job must not take away the window's
+// undo offer, nor the window the job's.
+std::string commandLineRemovalPath();
 
 // One line: original, entry in files/, .trashinfo (each percent-encoded,
 // so any byte of a name survives), device, inode and change time of the

@@ -2,6 +2,7 @@
 #include "scan/drive_list.h"
 #include "cli/scan_command.h"
 #include "results/csv_export.h"
+#include "results/last_removal.h"
 #include "results/removal_log.h"
 #include "support/held_file.h"
 #include "support/scoped_services.h"
@@ -268,6 +269,44 @@ TEST_F(ScanToolCleaning, TrashAndDeleteRemoveLogAndSummarise) {
     EXPECT_FALSE(vv::test::exists(root + "/keep/old.bak"));
     EXPECT_FALSE(vv::test::exists(trash() + "/files/old.bak")) << "--delete is for good";
     EXPECT_EQ(r.err, "vv-scan: deleted 1 files, 12 bytes (12 bytes); not removed 0\n");
+}
+
+// --undo puts back what the last --trash run moved to the Trash, with its
+// own list beside the window's: neither takes the other's undo away.
+TEST_F(ScanToolCleaning, UndoPutsBackTheLastTrashRunAndLeavesTheWindowsListAlone) {
+    const std::string windowList = vv::results::lastRemovalPath();
+    vv::test::writeFile(windowList, "the window's own list\r\n");
+    aged("second.old", 40);
+    ToolRun r = run(tmp, {"--trash", "--filter", "*.old", root});
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_FALSE(vv::test::exists(root + "/old.old"));
+    // Something took one file's place meanwhile: that one stays in the Trash.
+    writeFile(root + "/new.old", "made meanwhile");
+
+    r = run(tmp, {"--undo"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(readFile(root + "/old.old"), "old.old");
+    EXPECT_EQ(readFile(root + "/second.old"), "second.old");
+    EXPECT_EQ(readFile(root + "/new.old"), "made meanwhile");
+    EXPECT_TRUE(vv::test::exists(trash() + "/files/new.old"));
+    EXPECT_NE(r.err.find("vv-scan: not put back: " + root + "/new.old: its place is taken again\n"),
+              std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("vv-scan: put back 2 files; not put back 1\n"), std::string::npos) << r.err;
+    EXPECT_EQ(readFile(windowList), "the window's own list\r\n");
+    EXPECT_NE(log().find("\r\n[R]old.old" + root), std::string::npos) << log();
+
+    // The place is free again: the next --undo puts the last one back.
+    ASSERT_EQ(::unlink((root + "/new.old").c_str()), 0);
+    r = run(tmp, {"--undo"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(readFile(root + "/new.old"), "new.old");
+    r = run(tmp, {"--undo"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "vv-scan: nothing to put back\n");
+
+    // --delete leaves nothing to put back, and --undo walks nothing.
+    EXPECT_EQ(run(tmp, {"--undo", root}).status, 2);
+    EXPECT_EQ(run(tmp, {"--undo", "--trash"}).status, 2);
 }
 
 TEST_F(ScanToolCleaning, AFileInUseOrALinkStaysAndAFailureExitsNonZero) {

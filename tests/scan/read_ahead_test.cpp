@@ -215,9 +215,12 @@ TEST(ReadAhead, EventsEqualTheOneThreadWalkOnEveryTree) {
             // Every folder opened once, as by the one-thread walk (which
             // opens every folder it reports, the unreadable ones excepted);
             // readers that stop leave what they read to be listed again.
-            if (!c.script && readers.flipEvery == 0)
+            if (!c.script && readers.flipEvery == 0) {
                 EXPECT_EQ(many.listed, one.listed) << "a folder listed twice or not at all";
-            if (!c.script) EXPECT_LE(one.listed, std::size_t(one.folders));
+            }
+            if (!c.script) {
+                EXPECT_LE(one.listed, std::size_t(one.folders));
+            }
         }
         removeTree();
     }
