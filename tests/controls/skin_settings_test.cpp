@@ -11,8 +11,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <ostream>
 
 namespace vv::controls {
+
+// Failures show the settings as their stored keys rather than as raw bytes.
+void PrintTo(const SkinButtonSettings& s, std::ostream* os) {
+    for (const auto& [key, text] : writeStoredSettings(s)) *os << key << '=' << text << ' ';
+}
+
 namespace {
 
 using Keys = std::map<std::string, std::string>;
