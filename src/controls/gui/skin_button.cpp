@@ -372,16 +372,10 @@ void SkinButton::loadSettings(const std::map<std::string, std::string>& keys) {
     SkinButtonSettings s = readStoredSettings(keys, current);
     // Assign directly: one palette, layout and paint at the end instead of one per key.
     caption_ = QString::fromStdString(s.caption);
-    QFont f = font();
-    f.setFamilies({QString::fromStdString(s.font.name)});
-    f.setPointSizeF(s.font.size);
-    f.setBold(s.font.bold);
-    f.setItalic(s.font.italic);
-    f.setUnderline(s.font.underline);
-    setFontQuietly(f);
     mouseIcon_ = pictureFromText(s.mouseIcon);
     pictureNormal_ = pictureFromText(s.pictureNormal);
     pictureOver_ = pictureFromText(s.pictureOver);
+    const SkinFontSpec loadedFont = s.font;
     const bool enabled = s.enabled;
     // These live only in their Qt form; a second copy here would go stale.
     s.caption.clear();
@@ -391,6 +385,14 @@ void SkinButton::loadSettings(const std::map<std::string, std::string>& keys) {
     s.pictureNormal.clear();
     s.pictureOver.clear();
     settings_ = std::move(s);
+    // Last, as the font change lays the button out again from the fields above.
+    QFont f = font();
+    f.setFamilies({QString::fromStdString(loadedFont.name)});
+    f.setPointSizeF(loadedFont.size);
+    f.setBold(loadedFont.bold);
+    f.setItalic(loadedFont.italic);
+    f.setUnderline(loadedFont.underline);
+    setFontQuietly(f);
     applyCursor();
     setEnabled(enabled);
     prepareImages();
