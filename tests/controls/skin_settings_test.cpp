@@ -1,6 +1,7 @@
 // Stored keys of the skinnable button: case-insensitive reading with a
 // fallback per missing key, the fixed write order, and a widget round trip.
 #include "controls/gui/skin_button.h"
+#include "controls/gui/skin_picture_codec.h"
 #include "controls/skin_settings.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +10,16 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <ostream>
 
 namespace vv::controls {
+
+// Failures show the settings as their stored keys rather than as raw bytes.
+void PrintTo(const SkinButtonSettings& s, std::ostream* os) {
+    for (const auto& [key, text] : writeStoredSettings(s)) *os << key << '=' << text << ' ';
+}
+
 namespace {
 
 using Keys = std::map<std::string, std::string>;
@@ -123,6 +132,138 @@ TEST(SkinStoredKeys, ButtonLoadsAndSavesThroughTheWidget) {
     EXPECT_EQ(resaved[2].second, "False");
     EXPECT_EQ(resaved[3].second, "Tahoma,8.25,1,0,0");
     EXPECT_EQ(resaved[20].second, "False");
+}
+
+std::string pngText(int w, int h, QColor colour) {
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(colour);
+    return pictureToText(img);
+}
+
+// Every field away from its default and unlike its neighbours, so that a
+// value landing in the wrong field shows.
+SkinButtonSettings unusualSettings() {
+    SkinButtonSettings s;
+    s.buttonType = 7;
+    s.caption = "Sa&ve \xc3\xa9";
+    s.enabled = false;
+    s.font = {"Tahoma", 9.75, true, true, true};
+    s.colorScheme = 3;
+    s.showFocusRect = false;
+    s.backColor = 0x010203;
+    s.backOver = 0x040506;
+    s.foreColor = 0x070809;
+    s.foreOver = 0x0A0B0C;
+    s.maskColor = 0x0D0E0F;
+    s.mousePointer = 11;
+    s.mouseIcon = pngText(2, 2, QColor(1, 1, 1));
+    s.pictureNormal = pngText(5, 3, QColor(2, 2, 2));
+    s.pictureOver = pngText(4, 6, QColor(3, 3, 3));
+    s.useMaskColor = false;
+    s.softBevel = true;
+    s.picturePosition = 2;
+    s.useGreyscale = true;
+    s.specialEffect = 1;
+    s.handPointer = true;
+    s.checkBoxBehaviour = true;
+    s.value = true;
+    return s;
+}
+
+// The settings as the widget's public getters tell them.
+SkinButtonSettings fromGetters(const SkinButton& b) {
+    SkinButtonSettings s;
+    s.buttonType = b.buttonType();
+    s.caption = b.caption().toStdString();
+    s.enabled = b.isEnabled();
+    s.font = {b.fontName().toStdString(), b.font().pointSizeF(), b.fontBold(), b.fontItalic(), b.fontUnderline()};
+    s.colorScheme = b.colorScheme();
+    s.showFocusRect = b.showFocusRect();
+    s.backColor = b.backColor();
+    s.backOver = b.backOver();
+    s.foreColor = b.foreColor();
+    s.foreOver = b.foreOver();
+    s.maskColor = b.maskColor();
+    s.mousePointer = b.mousePointer();
+    s.mouseIcon = pictureToText(b.mouseIcon());
+    s.pictureNormal = pictureToText(b.pictureNormal());
+    s.pictureOver = pictureToText(b.pictureOver());
+    s.useMaskColor = b.useMaskColor();
+    s.softBevel = b.softBevel();
+    s.picturePosition = b.picturePosition();
+    s.useGreyscale = b.useGreyscale();
+    s.specialEffect = b.specialEffect();
+    s.handPointer = b.handPointer();
+    s.checkBoxBehaviour = b.checkBoxBehaviour();
+    s.value = b.value();
+    return s;
+}
+
+TEST(SkinStoredKeys, EveryFieldSurvivesTheWidgetAndItsGetters) {
+    const SkinButtonSettings s = unusualSettings();
+    auto written = writeStoredSettings(s);
+    SkinButton b;
+    b.resize(90, 30);
+    b.loadSettings(Keys(written.begin(), written.end()));
+    EXPECT_EQ(b.settings(), s);
+    EXPECT_EQ(fromGetters(b), s);
+    EXPECT_EQ(b.saveSettings(), written);
+
+    // Loading another layout replaces every field, the pictures included.
+    b.loadSettings({});
+    SkinButtonSettings fallback = readStoredSettings({}, {});
+    fallback.font = s.font;  // a missing "FONT" keeps the current font
+    EXPECT_EQ(b.settings(), fallback);
+    EXPECT_EQ(fromGetters(b), fallback);
+}
+
+// Each setter changes its own field and no other.
+TEST(SkinStoredKeys, EachSetterShowsInTheSettingsAlone) {
+    const QImage pic = pictureFromText(pngText(3, 2, QColor(9, 8, 7)));
+    struct Case {
+        const char* name;
+        std::function<void(SkinButton&)> set;
+        std::function<void(SkinButtonSettings&)> expect;
+    };
+    const Case cases[] = {
+        {"BackColor", [](SkinButton& b) { b.setBackColor(0x112233); }, [](auto& s) { s.backColor = 0x112233; }},
+        {"BackOver", [](SkinButton& b) { b.setBackOver(0x223344); }, [](auto& s) { s.backOver = 0x223344; }},
+        {"ForeColor", [](SkinButton& b) { b.setForeColor(0x334455); }, [](auto& s) { s.foreColor = 0x334455; }},
+        {"ForeOver", [](SkinButton& b) { b.setForeOver(0x445566); }, [](auto& s) { s.foreOver = 0x445566; }},
+        {"MaskColor", [](SkinButton& b) { b.setMaskColor(0x556677); }, [](auto& s) { s.maskColor = 0x556677; }},
+        {"ButtonType", [](SkinButton& b) { b.setButtonType(9); }, [](auto& s) { s.buttonType = 9; }},
+        {"ButtonType out of range", [](SkinButton& b) { b.setButtonType(15); }, [](auto&) {}},
+        {"ColorScheme", [](SkinButton& b) { b.setColorScheme(4); }, [](auto& s) { s.colorScheme = 4; }},
+        {"SoftBevel", [](SkinButton& b) { b.setSoftBevel(true); }, [](auto& s) { s.softBevel = true; }},
+        {"SpecialEffect", [](SkinButton& b) { b.setSpecialEffect(2); }, [](auto& s) { s.specialEffect = 2; }},
+        {"ShowFocusRect", [](SkinButton& b) { b.setShowFocusRect(false); }, [](auto& s) { s.showFocusRect = false; }},
+        {"Caption", [](SkinButton& b) { b.setCaption("&Go"); }, [](auto& s) { s.caption = "&Go"; }},
+        {"MousePointer", [](SkinButton& b) { b.setMousePointer(3); }, [](auto& s) { s.mousePointer = 3; }},
+        {"MouseIcon", [pic](SkinButton& b) { b.setMouseIcon(pic); },
+         [pic](auto& s) { s.mouseIcon = pictureToText(pic); }},
+        {"HandPointer", [](SkinButton& b) { b.setHandPointer(true); },
+         [](auto& s) { s.handPointer = true, s.mousePointer = 99; }},
+        {"PictureNormal", [pic](SkinButton& b) { b.setPictureNormal(pic); },
+         [pic](auto& s) { s.pictureNormal = pictureToText(pic); }},
+        {"PictureOver", [pic](SkinButton& b) { b.setPictureOver(pic); },
+         [pic](auto& s) { s.pictureOver = pictureToText(pic); }},
+        {"PicturePosition", [](SkinButton& b) { b.setPicturePosition(3); }, [](auto& s) { s.picturePosition = 3; }},
+        {"UseMaskColor", [](SkinButton& b) { b.setUseMaskColor(false); }, [](auto& s) { s.useMaskColor = false; }},
+        {"UseGreyscale", [](SkinButton& b) { b.setUseGreyscale(true); }, [](auto& s) { s.useGreyscale = true; }},
+        {"CheckBoxBehaviour", [](SkinButton& b) { b.setCheckBoxBehaviour(true); },
+         [](auto& s) { s.checkBoxBehaviour = true; }},
+        {"Value", [](SkinButton& b) { b.setValue(true); }, [](auto& s) { s.value = true; }},
+        {"Enabled", [](SkinButton& b) { b.setEnabled(false); }, [](auto& s) { s.enabled = false; }},
+    };
+    for (const Case& c : cases) {
+        SkinButton b;
+        b.resize(75, 25);
+        SkinButtonSettings expected = b.settings();
+        c.set(b);
+        c.expect(expected);
+        EXPECT_EQ(b.settings(), expected) << c.name;
+        EXPECT_EQ(fromGetters(b), expected) << c.name;
+    }
 }
 
 TEST(SkinStoredKeys, PictureFromAFilePath) {

@@ -1,9 +1,10 @@
 #include "controls/gui/skin_button.h"
 
+#include "controls/gui/skin_button_accessible.h"
+#include "controls/gui/skin_picture_codec.h"
+
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QApplication>
-#include <QBuffer>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -11,15 +12,13 @@
 #include <QRegion>
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <utility>
 
 namespace vv::controls {
 
 namespace {
 
 constexpr int kHoverIntervalMs = 3;
-constexpr char kPngPrefix[] = "data:image/png;base64,";
 
 // Mouse buttons as the events report them: 1 left, 2 right, 4 middle.
 int buttonCode(Qt::MouseButtons b) {
@@ -87,30 +86,6 @@ Qt::CursorShape cursorShape(int pointer) {
     }
 }
 
-QImage pictureFromText(const std::string& text) {
-    if (text.empty()) return {};
-    QByteArray data;
-    if (text.rfind(kPngPrefix, 0) == 0) {
-        data = QByteArray::fromBase64(QByteArray::fromStdString(text.substr(sizeof kPngPrefix - 1)));
-    } else {
-        // A file path: read as bytes so that any file name works.
-        std::ifstream in(text, std::ios::binary);
-        if (!in) return {};
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        data = QByteArray::fromStdString(bytes);
-    }
-    return QImage::fromData(data);
-}
-
-std::string pictureToText(const QImage& img) {
-    if (img.isNull()) return {};
-    QByteArray png;
-    QBuffer buf(&png);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "PNG");
-    return kPngPrefix + png.toBase64().toStdString();
-}
-
 // Icons and pictures with transparency are first flattened onto the mask
 // colour, so that their transparent parts are skipped like masked pixels.
 QImage preparePicture(const QImage& src, Rgb mask) {
@@ -121,45 +96,6 @@ QImage preparePicture(const QImage& src, Rgb mask) {
     QPainter p(&out);
     p.drawImage(0, 0, src);
     return out;
-}
-
-class SkinButtonAccessible : public QAccessibleWidget {
-public:
-    explicit SkinButtonAccessible(SkinButton* b) : QAccessibleWidget(b, QAccessible::Button) {
-        addControllingSignal(QStringLiteral("Click()"));
-    }
-    SkinButton* button() const { return static_cast<SkinButton*>(widget()); }
-    QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name) {
-            QString name = button()->accessibleName();
-            return name.isEmpty() ? stripMnemonic(button()->caption()) : name;
-        }
-        if (t == QAccessible::Accelerator && !button()->accessKey().isEmpty())
-            return QStringLiteral("Alt+") + button()->accessKey().toUpper();
-        return QAccessibleWidget::text(t);
-    }
-    QAccessible::State state() const override {
-        QAccessible::State s = QAccessibleWidget::state();
-        if (button()->checkBoxBehaviour()) {
-            s.checkable = true;
-            s.checked = button()->value();
-        }
-        s.pressed = button()->isPressedPainted();
-        return s;
-    }
-    QStringList actionNames() const override {
-        return button()->isEnabled() ? QStringList{pressAction()} : QStringList{};
-    }
-    void doAction(const QString& action) override {
-        if (action == pressAction() && button()->isEnabled())
-            button()->click();
-    }
-};
-
-QAccessibleInterface* accessibleFactory(const QString& className, QObject* object) {
-    if (className == QLatin1String("vv::controls::SkinButton") && object && object->isWidgetType())
-        return new SkinButtonAccessible(static_cast<SkinButton*>(object));
-    return nullptr;
 }
 
 }  // namespace
@@ -178,13 +114,8 @@ QString stripMnemonic(const QString& caption) {
 }
 
 SkinButton::SkinButton(QWidget* parent)
-    : QWidget(parent),
-      backColor_(systemColorRef(kSysButtonFace)),
-      backOver_(systemColorRef(kSysButtonFace)),
-      foreColor_(systemColorRef(kSysButtonText)),
-      foreOver_(systemColorRef(kSysButtonText)) {
-    static const bool factoryInstalled = (QAccessible::installFactory(accessibleFactory), true);
-    (void)factoryInstalled;
+    : QWidget(parent) {
+    installSkinButtonAccessibility();
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -205,33 +136,33 @@ void SkinButton::changed(const char* key) { emit propertyChanged(QString::fromLa
 // ---- property setters -------------------------------------------------------
 
 void SkinButton::setBackColor(OleColor c) {
-    backColor_ = c;
-    if (designMode_) backOver_ = c;
+    settings_.backColor = c;
+    if (designMode_) settings_.backOver = c;
     changed("BCOL");
     rebuildPalette();
     paintState(lastState_, true);
 }
 void SkinButton::setBackOver(OleColor c) {
-    backOver_ = c;
+    settings_.backOver = c;
     changed("BCOLO");
     rebuildPalette();
     paintState(lastState_, true);
 }
 void SkinButton::setForeColor(OleColor c) {
-    foreColor_ = c;
-    if (designMode_) foreOver_ = c;
+    settings_.foreColor = c;
+    if (designMode_) settings_.foreOver = c;
     changed("FCOL");
     rebuildPalette();
     paintState(lastState_, true);
 }
 void SkinButton::setForeOver(OleColor c) {
-    foreOver_ = c;
+    settings_.foreOver = c;
     changed("FCOLO");
     rebuildPalette();
     paintState(lastState_, true);
 }
 void SkinButton::setMaskColor(OleColor c) {
-    maskColor_ = c;
+    settings_.maskColor = c;
     changed("MCOL");
     rebuildPalette();
     prepareImages();
@@ -240,7 +171,7 @@ void SkinButton::setMaskColor(OleColor c) {
 
 void SkinButton::setButtonType(int type) {
     if (type < 1 || type > 14) return;
-    buttonType_ = type;
+    settings_.buttonType = type;
     changed("BTYPE");
     if (type == 5 && designMode_) setFontBold(true);
     if (type == 11 && isVisible()) captureBackground();
@@ -249,30 +180,30 @@ void SkinButton::setButtonType(int type) {
     paintState(lastState_, true);
 }
 void SkinButton::setColorScheme(int scheme) {
-    colorScheme_ = scheme;
+    settings_.colorScheme = scheme;
     changed("COLTYPE");
     rebuildPalette();
     paintState(SkinState::Normal, true);
 }
 void SkinButton::setSoftBevel(bool on) {
-    softBevel_ = on;
+    settings_.softBevel = on;
     changed("SOFT");
     rebuildPalette();
     paintState(lastState_, true);
 }
 void SkinButton::setSpecialEffect(int effect) {
-    specialEffect_ = effect;
+    settings_.specialEffect = effect;
     changed("FX");
     paintState(lastState_, true);
 }
 void SkinButton::setShowFocusRect(bool on) {
-    showFocusRect_ = on;
+    settings_.showFocusRect = on;
     changed("FOCUSR");
     paintState(lastState_, true);
 }
 void SkinButton::setDisplayAsDefault(bool on) {
     displayAsDefault_ = on;
-    if (buttonType_ == 14) relayout();
+    if (settings_.buttonType == 14) relayout();
     paintState(lastState_, true);
 }
 
@@ -323,7 +254,7 @@ void SkinButton::setFontName(const QString& name) {
 }
 
 void SkinButton::setMousePointer(int pointer) {
-    mousePointer_ = pointer;
+    settings_.mousePointer = pointer;
     changed("MPTR");
     applyCursor();
 }
@@ -333,21 +264,21 @@ void SkinButton::setMouseIcon(const QImage& icon) {
     applyCursor();
 }
 void SkinButton::setHandPointer(bool on) {
-    handPointer_ = on;
+    settings_.handPointer = on;
     if (!on) mouseIcon_ = QImage();
-    mousePointer_ = on ? 99 : 1;
+    settings_.mousePointer = on ? 99 : 1;
     changed("HAND");
     applyCursor();
 }
 void SkinButton::applyCursor() {
-    if (mousePointer_ == 0) {
+    if (settings_.mousePointer == 0) {
         unsetCursor();
-    } else if (mousePointer_ == 99) {
-        if (handPointer_) setCursor(Qt::PointingHandCursor);
+    } else if (settings_.mousePointer == 99) {
+        if (settings_.handPointer) setCursor(Qt::PointingHandCursor);
         else if (!mouseIcon_.isNull()) setCursor(QCursor(QPixmap::fromImage(mouseIcon_)));
         else unsetCursor();
     } else {
-        setCursor(cursorShape(mousePointer_));
+        setCursor(cursorShape(settings_.mousePointer));
     }
 }
 
@@ -366,30 +297,30 @@ void SkinButton::setPictureOver(const QImage& picture) {
 }
 void SkinButton::setPicturePosition(int position) {
     if (position < 0 || position > 4) return;
-    picturePosition_ = position;
+    settings_.picturePosition = position;
     changed("PICPOS");
     relayout();
     paintState(lastState_, true);
 }
 void SkinButton::setUseMaskColor(bool on) {
-    useMaskColor_ = on;
+    settings_.useMaskColor = on;
     changed("UMCOL");
     if (!pictureNormal_.isNull()) paintState(lastState_, true);
 }
 void SkinButton::setUseGreyscale(bool on) {
-    useGreyscale_ = on;
+    settings_.useGreyscale = on;
     changed("NGREY");
     if (!pictureNormal_.isNull()) paintState(lastState_, true);
 }
 void SkinButton::setCheckBoxBehaviour(bool on) {
-    checkBoxBehaviour_ = on;
+    settings_.checkBoxBehaviour = on;
     changed("CHECK");
     paintState(SkinState::Normal, true);
 }
 void SkinButton::setValue(bool on) {
-    value_ = on;
+    settings_.value = on;
     changed("VALUE");
-    if (checkBoxBehaviour_) paintState(SkinState::Normal, true);
+    if (settings_.checkBoxBehaviour) paintState(SkinState::Normal, true);
     QAccessible::State st;
     st.checked = true;
     QAccessibleStateChangeEvent ev(this, st);
@@ -397,7 +328,7 @@ void SkinButton::setValue(bool on) {
 }
 
 void SkinButton::prepareImages() {
-    Rgb mask = toRgb(maskColor_);
+    Rgb mask = toRgb(settings_.maskColor);
     preparedNormal_ = preparePicture(pictureNormal_, mask);
     preparedOver_ = preparePicture(pictureOver_, mask);
 }
@@ -405,7 +336,7 @@ void SkinButton::prepareImages() {
 // ---- methods -------------------------------------------------------------
 
 void SkinButton::Refresh() {
-    if (buttonType_ == 11) captureBackground();
+    if (settings_.buttonType == 11) captureBackground();
     rebuildPalette();
     relayout();
     paintingEnabled_ = true;
@@ -421,30 +352,13 @@ SkinFontSpec SkinButton::fontSpec() const {
 }
 
 SkinButtonSettings SkinButton::settings() const {
-    SkinButtonSettings s;
-    s.buttonType = buttonType_;
+    SkinButtonSettings s = settings_;
     s.caption = caption_.toStdString();
     s.enabled = isEnabled();
     s.font = fontSpec();
-    s.colorScheme = colorScheme_;
-    s.showFocusRect = showFocusRect_;
-    s.backColor = backColor_;
-    s.backOver = backOver_;
-    s.foreColor = foreColor_;
-    s.foreOver = foreOver_;
-    s.maskColor = maskColor_;
-    s.mousePointer = mousePointer_;
     s.mouseIcon = pictureToText(mouseIcon_);
     s.pictureNormal = pictureToText(pictureNormal_);
     s.pictureOver = pictureToText(pictureOver_);
-    s.useMaskColor = useMaskColor_;
-    s.softBevel = softBevel_;
-    s.picturePosition = picturePosition_;
-    s.useGreyscale = useGreyscale_;
-    s.specialEffect = specialEffect_;
-    s.handPointer = handPointer_;
-    s.checkBoxBehaviour = checkBoxBehaviour_;
-    s.value = value_;
     return s;
 }
 
@@ -457,36 +371,30 @@ void SkinButton::loadSettings(const std::map<std::string, std::string>& keys) {
     current.font = fontSpec();
     SkinButtonSettings s = readStoredSettings(keys, current);
     // Assign directly: one palette, layout and paint at the end instead of one per key.
-    buttonType_ = s.buttonType;
     caption_ = QString::fromStdString(s.caption);
-    QFont f = font();
-    f.setFamilies({QString::fromStdString(s.font.name)});
-    f.setPointSizeF(s.font.size);
-    f.setBold(s.font.bold);
-    f.setItalic(s.font.italic);
-    f.setUnderline(s.font.underline);
-    setFontQuietly(f);
-    colorScheme_ = s.colorScheme;
-    showFocusRect_ = s.showFocusRect;
-    backColor_ = s.backColor;
-    backOver_ = s.backOver;
-    foreColor_ = s.foreColor;
-    foreOver_ = s.foreOver;
-    maskColor_ = s.maskColor;
-    mousePointer_ = s.mousePointer;
     mouseIcon_ = pictureFromText(s.mouseIcon);
     pictureNormal_ = pictureFromText(s.pictureNormal);
     pictureOver_ = pictureFromText(s.pictureOver);
-    useMaskColor_ = s.useMaskColor;
-    softBevel_ = s.softBevel;
-    picturePosition_ = s.picturePosition;
-    useGreyscale_ = s.useGreyscale;
-    specialEffect_ = s.specialEffect;
-    handPointer_ = s.handPointer;
-    checkBoxBehaviour_ = s.checkBoxBehaviour;
-    value_ = s.value;
+    const SkinFontSpec loadedFont = s.font;
+    const bool enabled = s.enabled;
+    // These live only in their Qt form; a second copy here would go stale.
+    s.caption.clear();
+    s.font = {};
+    s.enabled = true;
+    s.mouseIcon.clear();
+    s.pictureNormal.clear();
+    s.pictureOver.clear();
+    settings_ = std::move(s);
+    // Last, as the font change lays the button out again from the fields above.
+    QFont f = font();
+    f.setFamilies({QString::fromStdString(loadedFont.name)});
+    f.setPointSizeF(loadedFont.size);
+    f.setBold(loadedFont.bold);
+    f.setItalic(loadedFont.italic);
+    f.setUnderline(loadedFont.underline);
+    setFontQuietly(f);
     applyCursor();
-    setEnabled(s.enabled);
+    setEnabled(enabled);
     prepareImages();
     rebuildPalette();
     relayout();
@@ -499,23 +407,23 @@ void SkinButton::loadSettings(const std::map<std::string, std::string>& keys) {
 void SkinButton::relayout() {
     if (capturing_) return;
     const int w = width(), h = height();
-    focusRect_ = focusRect(buttonType_, w, h);
+    focusRect_ = focusRect(settings_.buttonType, w, h);
     const int pw = pictureNormal_.isNull() ? 0 : pictureNormal_.width();
     const int ph = pictureNormal_.isNull() ? 0 : pictureNormal_.height();
-    SkinRect area = captionArea(picturePosition_, w, h, pw, ph);
+    SkinRect area = captionArea(settings_.picturePosition, w, h, pw, ph);
     // Look 14 draws its caption bold while displayed as default: measure it so.
     QFont measureFont = font();
-    if (buttonType_ == 14 && (displayAsDefault_ || focused_)) measureFont.setBold(true);
+    if (settings_.buttonType == 14 && (displayAsDefault_ || focused_)) measureFont.setBold(true);
     QFontMetrics fm(measureFont);
     QRect measured = fm.boundingRect(QRect(area.left, area.top, std::max(0, area.width()), std::max(0, area.height())),
                                      Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic,
                                      caption_);
     if (caption_.isEmpty()) measured = QRect(area.left, area.top, 0, 0);
     SkinRect m{area.left, area.top, area.left + measured.width(), area.top + measured.height()};
-    captionRect_ = placeCaption(m, picturePosition_, w, h, pw, ph);
+    captionRect_ = placeCaption(m, settings_.picturePosition, w, h, pw, ph);
     if (!pictureNormal_.isNull()) {
         bool blank = caption_.trimmed().isEmpty();
-        picturePoint_ = vv::controls::picturePoint(picturePosition_, blank, captionRect_, w, h, pw, ph);
+        picturePoint_ = vv::controls::picturePoint(settings_.picturePosition, blank, captionRect_, w, h, pw, ph);
     }
     updateRegion();
 }
@@ -523,11 +431,11 @@ void SkinButton::relayout() {
 void SkinButton::updateRegion() {
     const int w = width(), h = height();
     if (w <= 0 || h <= 0) return;
-    if (isEllipseRegion(buttonType_)) {
+    if (isEllipseRegion(settings_.buttonType)) {
         setMask(QRegion(0, 0, w, h, QRegion::Ellipse));
         return;
     }
-    auto rows = regionRows(buttonType_, w, h);
+    auto rows = regionRows(settings_.buttonType, w, h);
     bool full = true;
     for (const RowSpan& r : *rows) full = full && r.left == 0 && r.right == w;
     if (full && static_cast<int>(rows->size()) == h) {
@@ -541,14 +449,14 @@ void SkinButton::updateRegion() {
 
 void SkinButton::rebuildPalette() {
     PaletteInput in;
-    in.colorScheme = colorScheme_;
-    in.backColor = backColor_;
-    in.backOver = backOver_;
-    in.foreColor = foreColor_;
-    in.foreOver = foreOver_;
-    in.maskColor = maskColor_;
-    in.buttonType = buttonType_;
-    in.softBevel = softBevel_;
+    in.colorScheme = settings_.colorScheme;
+    in.backColor = settings_.backColor;
+    in.backOver = settings_.backOver;
+    in.foreColor = settings_.foreColor;
+    in.foreOver = settings_.foreOver;
+    in.maskColor = settings_.maskColor;
+    in.buttonType = settings_.buttonType;
+    in.softBevel = settings_.softBevel;
     // The parent window's colours stand for the container's ambient colours.
     const QWidget* host = parentWidget() ? parentWidget() : this;
     QColor back = host->palette().color(host->backgroundRole());
@@ -556,12 +464,12 @@ void SkinButton::rebuildPalette() {
     in.parentBack = rgb(back.red(), back.green(), back.blue());
     in.parentText = rgb(text.red(), text.green(), text.blue());
     palette_ = buildPalette(in);
-    in.backColor = backOver_;
+    in.backColor = settings_.backOver;
     paletteOver_ = buildPalette(in);
 }
 
 void SkinButton::paintState(SkinState state, bool force) {
-    if (checkBoxBehaviour_ && value_) state = SkinState::Pressed;
+    if (settings_.checkBoxBehaviour && settings_.value) state = SkinState::Pressed;
     if (!force && hasPainted_ && state == lastState_ && caption_ == lastCaption_) return;
     if (height() == 0 || !paintingEnabled_) return;
     lastState_ = state;
@@ -584,19 +492,19 @@ void SkinButton::render() {
         buffer_.setDevicePixelRatio(devicePixelRatioF());
     }
     SkinPaintInput in;
-    in.buttonType = buttonType_;
-    in.colorScheme = colorScheme_;
+    in.buttonType = settings_.buttonType;
+    in.colorScheme = settings_.colorScheme;
     in.state = lastState_;
     in.enabled = isEnabled();
     in.mouseOver = mouseOver_;
     in.hasFocus = focused_;
-    in.showFocusRect = showFocusRect_;
+    in.showFocusRect = settings_.showFocusRect;
     // As desktop push buttons do, the focused button shows itself as the default one.
     in.displayAsDefault = displayAsDefault_ || focused_;
-    in.specialEffect = specialEffect_;
-    in.picturePosition = picturePosition_;
-    in.useGreyscale = useGreyscale_;
-    in.useMaskColor = useMaskColor_;
+    in.specialEffect = settings_.specialEffect;
+    in.picturePosition = settings_.picturePosition;
+    in.useGreyscale = settings_.useGreyscale;
+    in.useMaskColor = settings_.useMaskColor;
     in.caption = caption_;
     in.font = font();
     in.captionRect = captionRect_;
@@ -606,7 +514,7 @@ void SkinButton::render() {
     in.pictureOver = &preparedOver_;
     in.background = &background_;
     // Scheme 2 paints a hovered button from BackOver.
-    const SkinPalette& pal = (mouseOver_ && colorScheme_ == 2) ? paletteOver_ : palette_;
+    const SkinPalette& pal = (mouseOver_ && settings_.colorScheme == 2) ? paletteOver_ : palette_;
     paintSkinButton(buffer_, pal, in);
     hasPainted_ = true;
 }
@@ -615,7 +523,7 @@ void SkinButton::paintEvent(QPaintEvent*) {
     if (capturing_) return;  // the parent is being copied from under us
     // A move to a screen of another density shows here first.
     if (buffer_.size() != deviceSize() || buffer_.devicePixelRatio() != devicePixelRatioF()) {
-        if (buttonType_ == 11 && background_.devicePixelRatio() != devicePixelRatioF()) captureBackground();
+        if (settings_.buttonType == 11 && background_.devicePixelRatio() != devicePixelRatioF()) captureBackground();
         render();
     }
     QPainter p(this);
@@ -645,7 +553,7 @@ void SkinButton::resizeEvent(QResizeEvent*) {
 }
 
 void SkinButton::showEvent(QShowEvent*) {
-    if (buttonType_ == 11) captureBackground();
+    if (settings_.buttonType == 11) captureBackground();
     paintingEnabled_ = true;
     rebuildPalette();
     paintState(SkinState::Normal, true);
@@ -675,7 +583,7 @@ void SkinButton::changeEvent(QEvent* e) {
         break;
     case QEvent::PaletteChange:
     case QEvent::ParentChange:
-        if (colorScheme_ != 2) {
+        if (settings_.colorScheme != 2) {
             rebuildPalette();
             paintState(lastState_, true);
         }
@@ -791,7 +699,7 @@ void SkinButton::platformClick() {
 }
 
 void SkinButton::activate() {
-    if (checkBoxBehaviour_) setValue(!value_);
+    if (settings_.checkBoxBehaviour) setValue(!settings_.value);
     paintState(SkinState::Normal);
     repaint();
     emit Click();
@@ -831,14 +739,14 @@ void SkinButton::keyReleaseEvent(QKeyEvent* e) {
 
 void SkinButton::focusInEvent(QFocusEvent* e) {
     focused_ = true;
-    if (buttonType_ == 14) relayout();
+    if (settings_.buttonType == 14) relayout();
     paintState(lastState_, true);
     QWidget::focusInEvent(e);
 }
 
 void SkinButton::focusOutEvent(QFocusEvent* e) {
     focused_ = false;
-    if (buttonType_ == 14) relayout();
+    if (settings_.buttonType == 14) relayout();
     paintState(lastState_, true);
     QWidget::focusOutEvent(e);
 }

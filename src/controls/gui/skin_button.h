@@ -28,28 +28,28 @@ public:
     ~SkinButton() override;
 
     // ---- colours (00BBGGRR or system-colour references) ----
-    OleColor backColor() const { return backColor_; }
+    OleColor backColor() const { return settings_.backColor; }
     // At design time this sets BackOver too; at run time only BackColor.
     void setBackColor(OleColor c);
-    OleColor backOver() const { return backOver_; }
+    OleColor backOver() const { return settings_.backOver; }
     void setBackOver(OleColor c);
-    OleColor foreColor() const { return foreColor_; }
+    OleColor foreColor() const { return settings_.foreColor; }
     void setForeColor(OleColor c);
-    OleColor foreOver() const { return foreOver_; }
+    OleColor foreOver() const { return settings_.foreOver; }
     void setForeOver(OleColor c);
-    OleColor maskColor() const { return maskColor_; }
+    OleColor maskColor() const { return settings_.maskColor; }
     void setMaskColor(OleColor c);
 
     // ---- look ----
-    int buttonType() const { return buttonType_; }
+    int buttonType() const { return settings_.buttonType; }
     void setButtonType(int type);  // 1-14; other values are ignored
-    int colorScheme() const { return colorScheme_; }
+    int colorScheme() const { return settings_.colorScheme; }
     void setColorScheme(int scheme);
-    bool softBevel() const { return softBevel_; }
+    bool softBevel() const { return settings_.softBevel; }
     void setSoftBevel(bool on);
-    int specialEffect() const { return specialEffect_; }
+    int specialEffect() const { return settings_.specialEffect; }
     void setSpecialEffect(int effect);
-    bool showFocusRect() const { return showFocusRect_; }
+    bool showFocusRect() const { return settings_.showFocusRect; }
     void setShowFocusRect(bool on);
 
     // ---- caption and font ----
@@ -70,11 +70,11 @@ public:
     void setFontName(const QString& name);
 
     // ---- pointer ----
-    int mousePointer() const { return mousePointer_; }
+    int mousePointer() const { return settings_.mousePointer; }
     void setMousePointer(int pointer);  // 0 default, 1 arrow, ..., 99 custom
     QImage mouseIcon() const { return mouseIcon_; }
     void setMouseIcon(const QImage& icon);
-    bool handPointer() const { return handPointer_; }
+    bool handPointer() const { return settings_.handPointer; }
     void setHandPointer(bool on);
 
     // ---- pictures ----
@@ -82,17 +82,17 @@ public:
     void setPictureNormal(const QImage& picture);
     QImage pictureOver() const { return pictureOver_; }
     void setPictureOver(const QImage& picture);
-    int picturePosition() const { return picturePosition_; }
+    int picturePosition() const { return settings_.picturePosition; }
     void setPicturePosition(int position);  // 0-4
-    bool useMaskColor() const { return useMaskColor_; }
+    bool useMaskColor() const { return settings_.useMaskColor; }
     void setUseMaskColor(bool on);
-    bool useGreyscale() const { return useGreyscale_; }
+    bool useGreyscale() const { return settings_.useGreyscale; }
     void setUseGreyscale(bool on);
 
     // ---- two-state behaviour ----
-    bool checkBoxBehaviour() const { return checkBoxBehaviour_; }
+    bool checkBoxBehaviour() const { return settings_.checkBoxBehaviour; }
     void setCheckBoxBehaviour(bool on);
-    bool value() const { return value_; }
+    bool value() const { return settings_.value; }
     void setValue(bool on);
 
     QString version() const { return QStringLiteral("2.0.6"); }
@@ -184,10 +184,11 @@ private:
     void setFontQuietly(const QFont& f);
     SkinFontSpec fontSpec() const;
 
-    OleColor backColor_, backOver_, foreColor_, foreOver_, maskColor_ = 0xC0C0C0;
-    int buttonType_ = 2, colorScheme_ = 1, specialEffect_ = 0, picturePosition_ = 0, mousePointer_ = 0;
-    bool softBevel_ = false, showFocusRect_ = true, handPointer_ = false;
-    bool useMaskColor_ = true, useGreyscale_ = false, checkBoxBehaviour_ = false, value_ = false;
+    // The stored properties that the widget keeps in their stored form. The
+    // caption, font, enabled state and pictures live in their Qt form
+    // (caption_, font(), isEnabled(), the images below): their fields here
+    // stay at their defaults, and settings() fills them in.
+    SkinButtonSettings settings_;
     bool displayAsDefault_ = false, designMode_ = false;
     QString caption_, accessKey_;
     QImage mouseIcon_, pictureNormal_, pictureOver_;
