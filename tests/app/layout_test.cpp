@@ -6,6 +6,7 @@
 #include "app/gui/welcome_page.h"
 #include "controls/gui/skin_button.h"
 #include "app/gui/result_page.h"
+#include "language/added_messages.h"
 #include "language/added_texts.h"
 #include "language/caption_targets.h"
 #include "results/gui/found_files_view.h"
@@ -16,6 +17,7 @@
 #include "support/main_windows.h"
 #include "support/test_env.h"
 
+#include <QAbstractButton>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -23,6 +25,8 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+
+#include <span>
 
 #include <cctype>
 #include <sstream>
@@ -160,17 +164,23 @@ TEST(Layout, ATranslationOfTheOriginalEntriesLeavesNoAddedControlBlank) {
     EXPECT_EQ(form1.findChild<QLabel*>("Label61")->text(), "days (0 = off)");
     EXPECT_TRUE(form1.resultPage->SkinButton6->toolTip().contains("Tick all"));
     EXPECT_TRUE(form1.resultPage->SkinButton7->toolTip().contains("Untick all"));
+    const auto* protect = form1.findChild<QAbstractButton*>("Check16");
+    ASSERT_NE(protect, nullptr);
+    EXPECT_EQ(protect->text(), "Protect files of installed packages");
 
     // Every control that shows an added text is among the targets above or
     // is built with the English text that the fallback gives.
     for (const auto& t : vv::language::kCaptionTargets) {
         if (!vv::language::isAddedEntry(t.entry)) continue;
         bool known = false;
-        for (const auto& added : vv::language::kAddedTexts)
-            if (added.entry == t.entry) {
-                known = true;
-                EXPECT_EQ(t.designText, added.english) << "entry " << t.entry;
-            }
+        for (std::span<const vv::language::AddedText> texts :
+             {std::span<const vv::language::AddedText>(vv::language::kAddedTexts),
+              std::span<const vv::language::AddedText>(vv::language::kAddedMessages)})
+            for (const auto& added : texts)
+                if (added.entry == t.entry) {
+                    known = true;
+                    EXPECT_EQ(t.designText, added.english) << "entry " << t.entry;
+                }
         EXPECT_TRUE(known) << "entry " << t.entry << " is not an added text";
     }
     vv::platform::setApplicationFolder({});

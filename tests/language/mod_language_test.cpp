@@ -93,7 +93,7 @@ TEST_F(LanguageLoad, AFileOfTheOriginalEntriesOnlyLeavesTheAddedOnesInEnglish) {
         if (e.rfind("load ", 0) != 0 && !std::isdigit((unsigned char)e[std::min(e.find("=T") + 2, e.size() - 1)]))
             added.push_back(e);
     EXPECT_EQ(added, (std::vector<std::string>{
-                         "Form1.SkinButton40=Undo Last Removal", "Form1.SkinButton41=Export list...",
+                         "Form1.Check16=Protect files of installed packages", "Form1.SkinButton40=Undo Last Removal", "Form1.SkinButton41=Export list...",
                          "Form1.ListView1.Column(4)=Listed because", "Form1.Frame10=Findings",
                          "Form1.Label60=Only files not changed for", "Form1.Label61=days (0 = off)",
                          "Form1.SkinButton6.ToolTip=Tick all", "Form1.SkinButton7.ToolTip=Untick all",

@@ -158,8 +158,8 @@ TEST_F(Undo, AnEntryWithoutItsRecordedFoldersStaysInTheTrashAndIsNamed) {
     EXPECT_EQ(readFile(listed[0].inTrash), "kept safe");
     EXPECT_TRUE(exists(listed[0].info));
     ASSERT_EQ(boxes.shown.size(), 3u);
-    EXPECT_EQ(boxes.shown[2].text, "0 files put back.\n\n1 files stay in the Trash: their folder or the Trash folder "
-                                   "is not the one recorded at the removal:\n" +
+    EXPECT_EQ(boxes.shown[2].text, "Put back: 0 files.\n\nLeft in the Trash, their folder or the Trash folder "
+                                   "is not the one recorded at the removal (1 file):\n" +
                                        path);
     EXPECT_TRUE(restarted.undoButton->isHidden()) << "a later try could not check it either";
 }
