@@ -13,6 +13,7 @@
 #include "results/removal_log.h"
 #include "results/shell_delete.h"
 #include "scan/drive_list.h"
+#include "scan/finding_rules.h"
 #include "scan/found_file.h"
 #include "scan/found_file_handling.h"
 #include "scan/package_protection.h"
@@ -34,7 +35,6 @@ namespace vv::cli {
 
 using scan::cScanDirectories;
 using scan::FoundFile;
-using scan::IsFinding;
 using scan::PackageProtection;
 using scan::ScanError;
 
@@ -244,26 +244,30 @@ bool ScanCommand::walk() {
     const catalogue::FindingReasons reasons =
         o_.csv ? catalogue::FindingReasons(choices_.filter) : catalogue::FindingReasons();
     if (o_.csv) out_.add(results::csvHeader());
-    const std::int64_t cutoff =
-        o_.olderThanDays > 0 ? std::int64_t(std::time(nullptr)) - o_.olderThanDays * 86400 : INT64_MIN;
-
-    PackageProtection packages;
+    scan::FindingRules rules;
+    rules.setExceptions(choices_.exceptions);
+    rules.setKeep([this](const std::string& folder, const std::string& name) { return excludes_.keeps(folder, name); });
+    rules.setAgeDays(o_.olderThanDays);
+    PackageProtection& packages = rules.packages();
     packages.setEnabled(o_.packageProtection);
-    packages.prepare();
+    rules.startScan();
     cScanDirectories scanner;
     scanner.setFilter(choices_.filter);
     scanner.setErrorOnFail(true);
     scanner.setReaders(o_.readers);
     scanner.CurrentFile = [&](const std::string& file, const std::string& folder, bool&) {
-        if (!IsFinding(folder, file, choices_.exceptions) || excludes_.keeps(folder, file) ||
-            packages.protects(folder, file))
-            return;
         // The time costs a stat of its own, made only for a name that matched
         // and only when the age filter or the CSV needs it; the size mostly
         // comes with the folder's listing.
-        const platform::FileTime changed =
-            o_.olderThanDays > 0 || o_.csv ? scanner.CurrentFileLastWrite() : platform::FileTime{};
-        if (o_.olderThanDays > 0 && (!changed.valid || changed.seconds > cutoff)) return;
+        platform::FileTime changed;
+        bool read = false;
+        const auto lastWrite = [&] {
+            if (!read) changed = scanner.CurrentFileLastWrite();
+            read = true;
+            return changed;
+        };
+        if (!rules.passesBeforePackages(folder, file, lastWrite) || rules.ownedByAPackage(folder, file)) return;
+        if (o_.csv) lastWrite();
         FoundFile f{file, scanner.CurrentFileSize(), folder, scanner.CurrentFileIdentity()};
         ++walked_.foundCount;
         walked_.foundBytes += f.size;

@@ -182,8 +182,11 @@ void ScanController::startScan() {
                              : std::make_shared<catalogue::FindingReasons>(t3_);
     w_.resultPage->ListView1->rows()->setReasonSource(
         [reasons](const FoundFile& f) { return reasons->reasonFor(f.name); });
-    const int days = ageDays ? ageDays() : 0;
-    changedBefore_ = days > 0 ? std::int64_t(std::time(nullptr)) - std::int64_t(days) * 86400 : 0;
+    rules_.setAgeDays(ageDays ? ageDays() : 0);
+    rules_.setExceptions([this]() -> const std::vector<std::string>& {
+        static const std::vector<std::string> kNone;
+        return catalogue_.exceptions ? catalogue_.exceptions() : kNone;
+    });
     scanner_.setSubDirectories(page->Check1->isChecked());
     bool ok = false;
     const int depth = page->Combo4->currentText().trimmed().toInt(&ok);
@@ -195,7 +198,7 @@ void ScanController::startScan() {
 
     const int endedBefore = scansEnded_;
     if (!continuingSeries_) scansEndedBeforeSeries_ = scansEnded_;
-    packages_.prepare();
+    rules_.startScan();
     try {
         scanner_.BeginScanning();
     } catch (const ScanError& error) {
@@ -375,18 +378,13 @@ void ScanController::showFolderProgress() {
 }
 
 void ScanController::onCurrentFile(const std::string& file, const std::string& path) {
-    static const std::vector<std::string> kNone;
-    if (!IsFinding(path, file, catalogue_.exceptions ? catalogue_.exceptions() : kNone)) return;
-    if (changedBefore_ != 0) {
-        // The scanner reports only names that match, so this stat is made
-        // for them alone (and it is the one the size comes from as well).
-        const platform::FileTime changed = scanner_.CurrentFileLastWrite();
-        if (!changed.valid || changed.seconds > changedBefore_) return;
-    }
+    // The scanner reports only names that match, so the age filter's stat is
+    // made for them alone (and it is the one the size comes from as well).
+    if (!rules_.passesBeforePackages(path, file, [this] { return scanner_.CurrentFileLastWrite(); })) return;
     // What the file is like is read now, while the walk stands on it; only
     // the installed-package check may have to wait for the set.
     FoundFile found{file, scanner_.CurrentFileSize(), path, scanner_.CurrentFileIdentity()};
-    if (heldFindings_.empty() && packages_.ready()) {
+    if (heldFindings_.empty() && rules_.packages().ready()) {
         acceptFinding(found);
         return;
     }
@@ -395,13 +393,13 @@ void ScanController::onCurrentFile(const std::string& file, const std::string& p
 }
 
 void ScanController::acceptFinding(const FoundFile& found) {
-    if (packages_.protects(found.folder, found.name)) return;
+    if (rules_.ownedByAPackage(found.folder, found.name)) return;
     if (Check10 && addFoundFileRows) addFoundFileRows(found);
     filesDisplayDue_ = true;  // shown on the next progress tick, like the folders
 }
 
 void ScanController::releaseHeldFindings() {
-    if (heldFindings_.empty() || !packages_.ready()) return;
+    if (heldFindings_.empty() || !rules_.packages().ready()) return;
     while (!heldFindings_.empty()) {
         const FoundFile found = std::move(heldFindings_.front());
         heldFindings_.pop_front();
@@ -412,7 +410,7 @@ void ScanController::releaseHeldFindings() {
 void ScanController::onDoneScanning() {
     // A scan shorter than reading the set: the window goes on answering
     // while the last of it is read, then the findings held back are checked.
-    while (!heldFindings_.empty() && !packages_.ready()) platform::eventPump().waitAndPump();
+    while (!heldFindings_.empty() && !rules_.packages().ready()) platform::eventPump().waitAndPump();
     releaseHeldFindings();
     ++scansEnded_;
     auto* page = w_.scanPage;
@@ -430,7 +428,7 @@ void ScanController::onDoneScanning() {
     command10Enabled_ = true;
     page->SkinButton4->setEnabled(true);
     showAnimation(false);
-    const int passedOver = packages_.passedOver();
+    const int passedOver = rules_.packages().passedOver();
     QString completed = QStringLiteral("Scan Completed ...");
     if (passedOver != 0) {
         const std::string note =
@@ -474,7 +472,7 @@ void ScanController::clearResultLists() {
     w_.scanPage->ListView2->rows()->clear();
     w_.resultPage->ListView1->rows()->clear();
     filesAtLastScanEnd_ = 0;
-    packages_.resetCount();
+    rules_.packages().resetCount();
     setScannedFoldersCounter(0);
     // The totals line says what the lists hold, also before the next scan.
     showFoundTotal();

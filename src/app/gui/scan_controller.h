@@ -6,6 +6,7 @@
 #pragma once
 
 #include "scan/found_file.h"
+#include "scan/finding_rules.h"
 #include "scan/package_protection.h"
 #include "scan/scan_directories.h"
 
@@ -67,7 +68,7 @@ public:
     cScanDirectories& SCANDIR() { return scanner_; }
     // Files of installed packages are passed over; the "Other Options" tab
     // turns that off for the session.
-    PackageProtection& packageProtection() { return packages_; }
+    PackageProtection& packageProtection() { return rules_.packages(); }
     QString Command8() const { return command8_; }
     const std::string& t3() const { return t3_; }
     bool Check10 = true;  // "Show Files in Listview"
@@ -130,13 +131,12 @@ private:
     DriveTypeControls drive_;
     CatalogueLink catalogue_;
     cScanDirectories scanner_;
-    PackageProtection packages_;
+    scan::FindingRules rules_;
     QTimer Timer1_;
     QString command8_ = QStringLiteral("Scan");
     bool command9Enabled_ = false;
     bool command10Enabled_ = true;
     std::string t3_;
-    std::int64_t changedBefore_ = 0;  // findings must be last changed before this (seconds); 0: no age filter
     int scannedFolders_ = 0;
     std::string currentFindPath_;   // FindPath's text, shown on the next progress tick
     // The start-path box shows text, but a folder name need not be UTF-8:
