@@ -86,7 +86,7 @@ protected:
     ScriptedPump pump;
     vv::test::ScopedServices services{app.path(), &boxes, &pump};
     vv::app::Form1 window;
-    vv::scan::ScanController* ctl = nullptr;
+    vv::app::ScanController* ctl = nullptr;
     std::string tt = "*.tmp", ttt;
     std::vector<std::string> exceptions;
     std::vector<vv::scan::FoundFile> found;

@@ -180,10 +180,10 @@ void Form1::wireResults() {
 Form1::~Form1() = default;
 
 void Form1::buildScanController() {
-    scan::DriveTypeControls drive{settingsPage->Check3, settingsPage->Check4, settingsPage->Check5,
+    DriveTypeControls drive{settingsPage->Check3, settingsPage->Check4, settingsPage->Check5,
                                   settingsPage->Check6, settingsPage->Check7, settingsPage->Check8,
                                   settingsPage->Check13};
-    scanController = std::make_unique<scan::ScanController>(*this, drive);
+    scanController = std::make_unique<ScanController>(*this, drive);
     catalogue::CatalogueOptions& lists = settingsPage->catalogue();
     scanController->setCatalogueLink({[&lists] { return lists.tt(); }, [&lists] { return lists.ttt(); },
                                       [&lists]() -> const std::vector<std::string>& { return lists.exceptions(); },
@@ -269,9 +269,9 @@ void Form1::wireNavigation() {
     connect(aboutPage, &AboutPage::legalNoticeRequested, this, [] { results::openForUser(build::kLegalNoticePage); });
 
     // Scan chooser.
-    connect(chooserPage->SkinButton15, &SkinButton::Click, scanController.get(), &scan::ScanController::SkinButton15_Click);
-    connect(chooserPage->SkinButton16, &SkinButton::Click, scanController.get(), &scan::ScanController::SkinButton16_Click);
-    connect(chooserPage->SkinButton17, &SkinButton::Click, scanController.get(), &scan::ScanController::SkinButton17_Click);
+    connect(chooserPage->SkinButton15, &SkinButton::Click, scanController.get(), &ScanController::SkinButton15_Click);
+    connect(chooserPage->SkinButton16, &SkinButton::Click, scanController.get(), &ScanController::SkinButton16_Click);
+    connect(chooserPage->SkinButton17, &SkinButton::Click, scanController.get(), &ScanController::SkinButton17_Click);
     // "Exit" of the scanning page always asks first, scan or no scan.
     connect(scanPage->SkinButton3, &SkinButton::Click, this, [this] {
         if (platform::messageBox("Scan not complete are you sure to Exit?", platform::MsgIcon::Critical,

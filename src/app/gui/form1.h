@@ -18,16 +18,13 @@ class QLabel;
 namespace vv::controls {
 class SkinButton;
 }
-namespace vv::scan {
-class ScanController;
-}
-
 namespace vv::app {
 
 class AboutPage;
 class DriveListPage;
 class ResultPage;
 class ScanChooserPage;
+class ScanController;
 class ScanPage;
 class SettingsPage;
 class StatusPage;
@@ -92,7 +89,7 @@ public:
     DriveListPage* Frame4 = nullptr;
 
     // The scan controller, owner of the scanner SCANDIR.
-    std::unique_ptr<scan::ScanController> scanController;
+    std::unique_ptr<ScanController> scanController;
 
     std::vector<std::string> List3;  // drives chosen for the next scan
     QString tx = QStringLiteral("0");  // "1" while a "Start Scan .................." series runs

@@ -24,7 +24,9 @@
 #include <ctime>
 #include <memory>
 
-namespace vv::scan {
+namespace vv::app {
+
+using namespace vv::scan;
 
 namespace {
 
@@ -503,4 +505,4 @@ void ScanController::updateProgress() {
     page->Label53->setText(page->Combo1->currentText());
 }
 
-}  // namespace vv::scan
+}  // namespace vv::app

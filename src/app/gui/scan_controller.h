@@ -25,10 +25,8 @@ class QComboBox;
 class QWidget;
 
 namespace vv::app {
-class Form1;
-}
 
-namespace vv::scan {
+class Form1;
 
 // The options of the "Drive Type" frame.
 struct DriveTypeControls {
@@ -59,16 +57,16 @@ public:
 
     void setCatalogueLink(CatalogueLink link) { catalogue_ = std::move(link); }
     // Adds one finding as a row to both result lists.
-    std::function<void(const FoundFile&)> addFoundFileRows;
+    std::function<void(const scan::FoundFile&)> addFoundFileRows;
     // "Only files not changed for N days" (0: off), read when a scan starts.
     std::function<int()> ageDays;
     // Starts the scanning animation (the panel is already shown) or stops it.
     std::function<void(bool playing)> animate;
 
-    cScanDirectories& SCANDIR() { return scanner_; }
+    scan::cScanDirectories& SCANDIR() { return scanner_; }
     // Files of installed packages are passed over; the "Other Options" tab
     // turns that off for the session.
-    PackageProtection& packageProtection() { return rules_.packages(); }
+    scan::PackageProtection& packageProtection() { return rules_.packages(); }
     QString Command8() const { return command8_; }
     const std::string& t3() const { return t3_; }
     bool Check10 = true;  // "Show Files in Listview"
@@ -118,7 +116,7 @@ private:
     void showFolderProgress();
     // Findings wait here, in order, while the installed-package set is
     // still being read; the window never waits for it on its thread.
-    void acceptFinding(const FoundFile& found);
+    void acceptFinding(const scan::FoundFile& found);
     void releaseHeldFindings();
     // Moves the series on to the next entry of List3 when a single-root scan
     // has one after the current position; false when the series is over.
@@ -130,7 +128,7 @@ private:
     app::Form1& w_;
     DriveTypeControls drive_;
     CatalogueLink catalogue_;
-    cScanDirectories scanner_;
+    scan::cScanDirectories scanner_;
     scan::FindingRules rules_;
     QTimer Timer1_;
     QString command8_ = QStringLiteral("Scan");
@@ -154,7 +152,7 @@ private:
     int scansEnded_ = 0;
     int scansEndedBeforeSeries_ = 0;  // scansEnded_ when the user started the series
     bool continuingSeries_ = false;   // a scan started by the series itself
-    std::deque<FoundFile> heldFindings_;
+    std::deque<scan::FoundFile> heldFindings_;
 };
 
-}  // namespace vv::scan
+}  // namespace vv::app
