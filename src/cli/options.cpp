@@ -11,6 +11,30 @@ const char* const kUsage =
     " [--no-package-protection] [--no-user-lists] [--trash | --delete] [--yes-all-files] [--dry-run] [--] PATH..."
     " | vv-scan --drives | vv-scan --undo";
 
+const char* const kHelp =
+    "vv-scan: list junk files by name, remove them, or list the drives\n"
+    "\n"
+    "  vv-scan [OPTION]... [--] PATH...   walk each PATH and print every finding's full path\n"
+    "  vv-scan --drives                   print the drive list\n"
+    "  vv-scan --undo                     put back what the last --trash run moved to the Trash\n"
+    "\n"
+    "  --filter PATTERNS        the patterns to match, joined with |, instead of the stored types\n"
+    "  --exclude TEXT           pass over every path that contains TEXT (any case); repeatable\n"
+    "  --older-than DAYS        only files not changed for DAYS days\n"
+    "  --csv                    name, folder, size, last change and reason as CSV\n"
+    "  -0                       end each path with NUL instead of a line break\n"
+    "  --trash | --delete       move every finding into the Trash, or delete it for good\n"
+    "  --dry-run                remove nothing; say what would go\n"
+    "  --yes-all-files          let --trash or --delete run with a filter that matches every name\n"
+    "  --stats                  folders, files, seconds, files passed over and readers, on standard error\n"
+    "  --readers N|auto         threads that list folders ahead of the walk\n"
+    "  --no-package-protection  also list files that installed packages own\n"
+    "  --no-user-lists          ignore the types, custom types and exceptions stored in the window\n"
+    "  --help, --version        print this, or the version, and exit\n"
+    "\n"
+    "Exit status: 0; 1 when a file could not be removed or a folder could not be read; 2 for a bad\n"
+    "argument or a missing folder. The manual page (man vv-scan) says more.\n";
+
 namespace {
 
 bool parseDays(const std::string& text, long long& days) {
@@ -75,6 +99,7 @@ private:
 
 // Checks between options, once they are all read.
 std::string conflictIn(const Options& o) {
+    if (o.help || o.version) return {};
     if (o.drives && !o.paths.empty()) return "--drives takes no PATH";
     if (o.undo && (o.drives || !o.paths.empty() || o.removal != RemovalMode::None || o.dryRun))
         return "--undo takes no PATH and no other removal";
@@ -129,6 +154,10 @@ ParsedArguments parse(const std::vector<std::string>& arguments) {
             o.drives = true;
         } else if (a == "--undo") {
             o.undo = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--trash" || a == "--delete") {
             const RemovalMode wanted = a == "--trash" ? RemovalMode::Trash : RemovalMode::Delete;
             if (o.removal != RemovalMode::None && o.removal != wanted)

@@ -49,6 +49,9 @@ struct Options {
     bool drives = false;
     // Put back what the last --trash run moved to the Trash instead of walking.
     bool undo = false;
+    // Print the options, or the version, and do nothing else.
+    bool help = false;
+    bool version = false;
     std::vector<std::string> paths;
 };
 
@@ -66,5 +69,7 @@ ParsedArguments parse(const std::vector<std::string>& arguments);
 
 // The one-line synopsis that follows an argument error.
 extern const char* const kUsage;
+// What --help prints: the synopsis and a line for each option.
+extern const char* const kHelp;
 
 }  // namespace vv::cli

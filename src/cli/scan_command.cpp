@@ -402,6 +402,14 @@ int undoLastRun(int errFd) {
 }
 
 int run(const Options& options, int outFd, int errFd) {
+    if (options.help) {
+        Output(outFd).write(kHelp);
+        return 0;
+    }
+    if (options.version) {
+        Output(outFd).write(std::string("vv-scan ") + VV_VERSION + "\n");
+        return 0;
+    }
     if (options.drives) return printDrives(outFd);
     if (options.undo) return undoLastRun(errFd);
     return ScanCommand(options, outFd, errFd).run();

@@ -87,6 +87,21 @@ protected:
     vv::test::ScopedServices services{appFolder.path()};
 };
 
+// --help and --version answer on standard output and exit 0, whatever else
+// the line holds; nothing is walked.
+TEST_F(ScanTool, HelpAndVersionAnswerAndExit0) {
+    ToolRun r = run(tmp, {"--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind("vv-scan: list junk files by name", 0), 0u) << r.out;
+    for (const char* option : {"--filter", "--exclude", "--trash", "--undo", "--yes-all-files", "--no-user-lists"})
+        EXPECT_NE(r.out.find(option), std::string::npos) << option;
+    EXPECT_TRUE(r.err.empty());
+    r = run(tmp, {"--version", "--delete", "/no/such/folder"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind("vv-scan ", 0), 0u) << r.out;
+    EXPECT_EQ(r.out.back(), '\n');
+}
+
 TEST_F(ScanTool, PrintsFullPathsOfTheDefaultSelection) {
     const std::string root = tmp / "r";
     makeDirs(root + "/sub");
