@@ -146,6 +146,15 @@ unsigned char typeOfMode(std::uint32_t mode) {
     if (S_ISBLK(mode)) return DT_BLK;
     return DT_UNKNOWN;
 }
+
+// Where the file system gives no type, the entry's own type is asked for
+// and written into it, so that whoever reads the entry next need not ask.
+void typeInPlace(int dirFd, RawDirent64& entry) {
+    if (entry.d_type != DT_UNKNOWN) return;
+    struct statx sx {};
+    if (statx(dirFd, entry.d_name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_TYPE, &sx) == 0)
+        entry.d_type = typeOfMode(sx.stx_mode);
+}
 }  // namespace
 
 DirectoryListing::~DirectoryListing() { close(); }
@@ -224,11 +233,7 @@ bool DirectoryListing::readAhead(std::size_t maxBytes, std::vector<std::string>&
             auto* entry = reinterpret_cast<RawDirent64*>(data + at);
             at += entry->d_reclen;
             if (isDotOrDotDot(entry->d_name)) continue;
-            if (entry->d_type == DT_UNKNOWN) {
-                struct statx sx {};
-                if (statx(st->fd, entry->d_name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_TYPE, &sx) == 0)
-                    entry->d_type = typeOfMode(sx.stx_mode);
-            }
+            typeInPlace(st->fd, *entry);
             if (entry->d_type == DT_DIR) folders.emplace_back(entry->d_name);
         }
     };
@@ -250,11 +255,7 @@ bool DirectoryListing::readAhead(std::size_t maxBytes, std::vector<std::string>&
             auto* entry = reinterpret_cast<RawDirent64*>(chunk.data.get() + at);
             at += entry->d_reclen;
             if (isDotOrDotDot(entry->d_name)) continue;
-            if (entry->d_type == DT_UNKNOWN) {
-                struct statx sx {};
-                if (statx(st->fd, entry->d_name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_TYPE, &sx) == 0)
-                    entry->d_type = typeOfMode(sx.stx_mode);
-            }
+            typeInPlace(st->fd, *entry);
             if (entry->d_type == DT_DIR) {
                 folders.emplace_back(entry->d_name);
             } else if ((entry->d_type == DT_REG || entry->d_type == DT_LNK) && sizeWanted && sizeWanted(entry->d_name)) {

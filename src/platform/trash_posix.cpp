@@ -4,6 +4,7 @@
 // file that no trash on its own file system can take stays where it is.
 #include "platform/trash_posix.h"
 
+#include "platform/fd_posix.h"
 #include "platform/files.h"
 #include "platform/path_walk_posix.h"
 #include "platform/private_files.h"
@@ -24,36 +25,6 @@
 namespace vv::platform {
 namespace trash {
 namespace {
-
-class Fd {
-public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    ~Fd() { reset(); }
-    Fd(Fd&& other) noexcept : fd_(other.release()) {}
-    Fd& operator=(Fd&& other) noexcept {
-        if (this != &other) {
-            reset();
-            fd_ = other.release();
-        }
-        return *this;
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-    int release() {
-        int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-    void reset() {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
-    }
-
-private:
-    int fd_;
-};
 
 struct TrashFolders {
     Fd files;

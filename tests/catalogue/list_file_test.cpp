@@ -1,5 +1,5 @@
 #include "catalogue/list_file.h"
-#include "support/other_user.h"
+#include "support/second_user.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -106,7 +106,7 @@ TEST(ListFile, ListsOthersCouldHaveWrittenAreNotReadAndLinksNotWrittenThrough) {
         {"a list of another user's", true,
          [](const std::string& f) {
              writeFile(f, "*\r\n");
-             ::chown(f.c_str(), vv::test::kOtherUser, vv::test::kOtherUser);
+             ::chown(f.c_str(), vv::test::kSecondUser, vv::test::kSecondUser);
          }},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {

@@ -2,7 +2,7 @@
 #include "platform/private_files.h"
 #include "platform/toolkit.h"
 #include "platform/trash_posix.h"
-#include "support/other_user.h"
+#include "support/second_user.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ namespace {
 
 namespace p = vv::platform;
 using vv::test::exists;
-using vv::test::kOtherUser;
+using vv::test::kSecondUser;
 using vv::test::makeDirs;
 using vv::test::readFile;
 using vv::test::TempDir;
@@ -108,7 +108,7 @@ TEST_F(RootWithOthersEnvironment, FoldersAnotherUserControlsAreReplacedByRootsOw
          [](const std::string& d, std::string& var, std::string&) {
              makeDirs(d + "/rootdata");
              ::symlink((d + "/rootdata").c_str(), (d + "/via").c_str());
-             ::lchown((d + "/via").c_str(), kOtherUser, kOtherUser);
+             ::lchown((d + "/via").c_str(), kSecondUser, kSecondUser);
              var = d + "/via";
          },
          "the link "},
@@ -265,10 +265,10 @@ TEST(PrivateFiles, WhatOthersControlIsRefusedAndNamed) {
         {"file open to everyone", false, [](const std::string& d) { ::chmod((d + "/f/file").c_str(), 0666); },
          "the file @/f/file can be written by other users"},
         {"folder of another user", true,
-         [](const std::string& d) { ::chown((d + "/f").c_str(), kOtherUser, kOtherUser); },
+         [](const std::string& d) { ::chown((d + "/f").c_str(), kSecondUser, kSecondUser); },
          "the folder @/f belongs to another user"},
         {"file of another user", true,
-         [](const std::string& d) { ::chown((d + "/f/file").c_str(), kOtherUser, kOtherUser); },
+         [](const std::string& d) { ::chown((d + "/f/file").c_str(), kSecondUser, kSecondUser); },
          "the file @/f/file belongs to another user"},
         {"a FIFO in the file's place", false,
          [](const std::string& d) {

@@ -5,7 +5,7 @@
 #include "platform/shell.h"
 #include "results/last_removal.h"
 #include "results/removal_log.h"
-#include "support/other_user.h"
+#include "support/second_user.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +23,7 @@ namespace p = vv::platform;
 namespace r = vv::results;
 using vv::test::asOtherUser;
 using vv::test::exists;
-using vv::test::kOtherUser;
+using vv::test::kSecondUser;
 using vv::test::makeDirs;
 using vv::test::readFile;
 using vv::test::TempDir;
@@ -105,7 +105,7 @@ TEST(OwnFiles, ALinkOrForeignFolderInTheLogsPlaceIsNamed) {
         {"link to nothing yet",
          [&](const std::string& f) { ::symlink((elsewhere / "new").c_str(), (f + "/Dustvane.Log").c_str()); },
          "@/Dustvane.Log is a symbolic link, which is never followed"},
-        {"folder of another user", [](const std::string& f) { ::chown(f.c_str(), kOtherUser, kOtherUser); },
+        {"folder of another user", [](const std::string& f) { ::chown(f.c_str(), kSecondUser, kSecondUser); },
          "the folder @ belongs to another user", true},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -193,7 +193,7 @@ TEST_F(HerEnvironment, AForgedUndoListIsNotBelieved) {
         {"a file of hers in root's folder", inOwn,
          [&] {
              writeFile(inOwn, forgedList());
-             ::chown(inOwn.c_str(), kOtherUser, kOtherUser);
+             ::chown(inOwn.c_str(), kSecondUser, kSecondUser);
          }},
         {"a list in a folder anyone can write", open + "/last-removal.lst", [] {}},
         {"a link to her list", inOwn,

@@ -4,7 +4,7 @@
 #include "platform/packages.h"
 #include "scan/package_protection.h"
 #include "scan/scan_directories.h"
-#include "support/other_user.h"
+#include "support/second_user.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -207,14 +207,14 @@ TEST_F(PackageLists, ACacheOthersCouldHaveWrittenIsNotBelievedNorWrittenThrough)
          [&] {
              const std::string file = own + "/forged-owner";
              nothing.writeCache(file, "lists A");
-             ::chown(file.c_str(), vv::test::kOtherUser, vv::test::kOtherUser);
+             ::chown(file.c_str(), vv::test::kSecondUser, vv::test::kSecondUser);
              return file;
          }},
         {"a cache in a folder of another user's", true,
          [&] {
              makeDirs(tmp / "hers");
              nothing.writeCache(tmp / "hers/installed-files", "lists A");
-             ::chown((tmp / "hers").c_str(), vv::test::kOtherUser, vv::test::kOtherUser);
+             ::chown((tmp / "hers").c_str(), vv::test::kSecondUser, vv::test::kSecondUser);
              return tmp / "hers/installed-files";
          }},
         {"a cache anyone can write", false,
