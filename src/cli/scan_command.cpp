@@ -29,7 +29,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <unistd.h>
 
 namespace vv::cli {
 
@@ -62,13 +61,7 @@ public:
         if (buffer_.size() >= kSize) flush();
     }
     void flush() {
-        std::size_t done = 0;
-        while (ok_ && done < buffer_.size()) {
-            ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) ok_ = false;
-            else done += std::size_t(n);
-        }
+        if (ok_) ok_ = platform::writeAll(fd_, buffer_);
         buffer_.clear();
     }
 
@@ -80,8 +73,7 @@ private:
 };
 
 void writeLine(int fd, const std::string& text) {
-    const std::string line = text + "\n";
-    [[maybe_unused]] ssize_t n = ::write(fd, line.data(), line.size());
+    platform::writeAll(fd, text + "\n");
 }
 
 int usageError(int errFd, const std::string& message) {
@@ -102,20 +94,19 @@ int printDrives(int outFd) {
 // only when standard error is a terminal (a log or a cron mail gets none).
 class ProgressLine {
 public:
-    explicit ProgressLine(int fd) : fd_(fd), shown_(::isatty(fd) == 1) {}
+    explicit ProgressLine(int fd) : fd_(fd), shown_(platform::isTerminal(fd)) {}
     ~ProgressLine() { clear(); }
     void show(const std::string& text, bool force = false) {
         if (!shown_) return;
         const auto now = std::chrono::steady_clock::now();
         if (!force && now - last_ < std::chrono::milliseconds(100)) return;
         last_ = now;
-        const std::string line = "\r\033[K" + text;
-        [[maybe_unused]] ssize_t n = ::write(fd_, line.data(), line.size());
+        platform::writeAll(fd_, "\r\033[K" + text);
         dirty_ = true;
     }
     void clear() {
         if (!dirty_) return;
-        [[maybe_unused]] ssize_t n = ::write(fd_, "\r\033[K", 4);
+        platform::writeAll(fd_, "\r\033[K");
         dirty_ = false;
     }
 

@@ -393,6 +393,12 @@ std::uint64_t DirectoryListing::device() const {
     return st.st_dev;
 }
 
+std::pair<std::uint64_t, std::uint64_t> DirectoryListing::deviceAndInode() const {
+    struct stat st {};
+    if (!dir_ || ::fstat(fd(), &st) != 0) return {};
+    return {std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)};
+}
+
 std::optional<FolderEntry> lookAtFolderEntry(int dirFd, const char* name, std::uint64_t parentDevice) {
     struct statx sx {};
     if (statx(dirFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,

@@ -293,19 +293,6 @@ std::string candidateName(const std::string& leaf, int n) {
     return (leaf.size() > room ? leaf.substr(0, room) : leaf) + suffix;
 }
 
-int writeAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return lastError();
-        }
-        done += size_t(n);
-    }
-    return 0;
-}
-
 int renameNoReplace(int fromDir, const std::string& from, int toDir, const std::string& to) {
     if (::renameat2(fromDir, from.c_str(), toDir, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
     if (errno != EINVAL && errno != ENOSYS) return lastError();
@@ -414,7 +401,7 @@ int pickName(const TrashFolders& folders, const std::string& leaf, int& attempt,
 // it guards only against a power cut, costs ~0.4 ms a file, and other trash
 // implementations do not pay it either.
 int writeInfo(ClaimedName& claimed, const std::string& text) {
-    int rc = writeAll(claimed.info.get(), text);
+    int rc = writeAll(claimed.info.get(), text) ? 0 : lastError();
     if (::close(claimed.info.release()) != 0 && rc == 0) rc = lastError();
     return rc;
 }

@@ -5,13 +5,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <climits>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <mutex>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -48,9 +45,9 @@ std::uint64_t identityKey(std::uint64_t device, std::uint64_t inode) {
 
 // The device and inode of a folder, as a key; nothing when it is not there.
 std::optional<std::uint64_t> folderIdentity(const std::string& folder) {
-    struct stat st {};
-    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
-    return identityKey(std::uint64_t(st.st_dev), std::uint64_t(st.st_ino));
+    const auto id = platform::folderDeviceAndInode(folder);
+    if (!id) return std::nullopt;
+    return identityKey(id->first, id->second);
 }
 
 std::string_view parentOf(std::string_view path) {
@@ -109,15 +106,9 @@ private:
                 result = std::string(parentOf(parent));
             } else {
                 result = parent == "/" ? "/" + std::string(name) : parent + "/" + std::string(name);
-                struct stat st {};
-                if (::lstat(result.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-                    char target[PATH_MAX];
-                    const ssize_t n = ::readlink(result.c_str(), target, sizeof target);
-                    if (n > 0 && std::size_t(n) < sizeof target) {
-                        std::string to(target, std::size_t(n));
-                        if (to[0] != '/') to = (parent == "/" ? "/" : parent + "/") + to;
-                        result = resolveFolder(to, depth + 1);
-                    }
+                if (std::optional<std::string> to = platform::linkTarget(result)) {
+                    if ((*to)[0] != '/') *to = (parent == "/" ? "/" : parent + "/") + *to;
+                    result = resolveFolder(*to, depth + 1);
                 }
             }
         }

@@ -9,12 +9,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <deque>
-#include <fcntl.h>
 #include <memory>
 #include <optional>
 #include <thread>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 
 namespace vv::scan {
@@ -32,9 +29,8 @@ struct FolderId {
 };
 
 FolderId folderIdOf(const DirectoryListing& listing) {
-    struct stat st {};
-    if (!listing.isOpen() || ::fstat(listing.fd(), &st) != 0) return {};
-    return {std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)};
+    const auto [device, inode] = listing.deviceAndInode();
+    return {device, inode};
 }
 
 bool isDotOrDotDot(std::string_view name) { return name == "." || name == ".."; }
@@ -173,7 +169,7 @@ void cScanDirectories::Walk::enterRoot() {
     bool remove = false;
     raise(s_.CurrentFolder, std::as_const(path_), s_.cancel_, remove);
     if (remove) {
-        s_.folderDeleted_ = ::rmdir(root_.c_str()) == 0;
+        s_.folderDeleted_ = platform::removeEmptyFolder(root_);
         if (s_.folderDeleted_) return;
     }
     if (!listing.isOpen()) {
@@ -337,7 +333,7 @@ void cScanDirectories::Walk::enterChild(Level& parent) {
     bool remove = false;
     raise(s_.CurrentFolder, std::as_const(path_), s_.cancel_, remove);
     if (remove) {
-        s_.folderDeleted_ = ::unlinkat(parent.listing.fd(), name, AT_REMOVEDIR) == 0;
+        s_.folderDeleted_ = platform::removeAt(parent.listing.fd(), name, true);
         if (s_.folderDeleted_) {
             handBack();
             path_.resize(parentLen);
@@ -439,7 +435,7 @@ void cScanDirectories::Walk::examineFile(Level& level) {
     ++s_.totalFiles_;
     bool remove = false;
     raise(s_.CurrentFile, std::string(name), std::as_const(path_), remove);
-    if (remove) s_.fileDeleted_ = ::unlinkat(level.listing.fd(), level.listing.nameCStr(), 0) == 0;
+    if (remove) s_.fileDeleted_ = platform::removeAt(level.listing.fd(), level.listing.nameCStr(), false);
 }
 
 void cScanDirectories::Walk::waitWhilePaused() {
@@ -472,8 +468,7 @@ bool cScanDirectories::ReaderPolicy::listingWaited(std::int64_t nanoseconds, std
 }
 
 cScanDirectories::cScanDirectories() : readers_(DefaultReaders()) {
-    char buf[4096];
-    if (::getcwd(buf, sizeof buf)) startPath_ = buf;
+    startPath_ = platform::workingFolder();
     snapshot_.name.reserve(256);
 }
 
