@@ -394,6 +394,12 @@ int run(const Options& options, int outFd, int errFd) {
         return 0;
     }
     if (options.drives) return printDrives(outFd);
+    if (options.printFilter) {
+        // What a scan with no stored selection matches: for scripts that
+        // must match the same names (the benchmarks hand it to find and fd).
+        Output(outFd).write(catalogue::defaultSelectionFilter() + "\n");
+        return 0;
+    }
     if (options.undo) return undoLastRun(errFd);
     return ScanCommand(options, outFd, errFd).run();
 }
