@@ -774,10 +774,54 @@ DriveType driveType(const std::string& root, const DriveSources& sources) {
 
 // ---- folders -----------------------------------------------------------------
 
+std::optional<std::string> readRegularFile(const std::string& path, std::size_t limit, bool whole) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return std::nullopt;
+    std::optional<std::string> out;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && !(whole && std::uint64_t(st.st_size) > limit)) {
+        std::string bytes(std::min<std::uint64_t>(limit, std::uint64_t(st.st_size)), '\0');
+        std::size_t done = 0;
+        bool failed = false;
+        while (done < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) failed = true;
+            if (n <= 0) break;
+            done += std::size_t(n);
+        }
+        if (!failed) {
+            bytes.resize(done);
+            out = std::move(bytes);
+        }
+    }
+    ::close(fd);
+    return out;
+}
+
 std::string homeFolder() {
     if (const char* home = std::getenv("HOME"); home && *home) return home;
     if (const passwd* pw = getpwuid(geteuid())) return pw->pw_dir;
     return "/";
+}
+
+std::vector<std::string> homeFolders() {
+    if (::geteuid() != 0) return {homeFolder()};
+    std::vector<std::string> homes{"/root"};
+    if (DIR* dir = ::opendir("/home")) {
+        std::vector<std::string> names;
+        while (const dirent* e = ::readdir(dir)) {
+            const std::string name = e->d_name;
+            if (name == "." || name == "..") continue;
+            struct stat st {};
+            if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode))
+                names.push_back("/home/" + name);
+        }
+        ::closedir(dir);
+        std::sort(names.begin(), names.end());
+        homes.insert(homes.end(), names.begin(), names.end());
+    }
+    return homes;
 }
 
 std::string tempFolder() {

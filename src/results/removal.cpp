@@ -1,5 +1,7 @@
 #include "results/removal.h"
 
+#include "results/platform_removal.h"
+
 #include "language/added_messages.h"
 #include "language/mod_language.h"
 #include "platform/files.h"
@@ -108,11 +110,14 @@ RemovalOutcome Removal::run() {
 void Removal::handleRow(RemovalRows::RowId id, const scan::FoundFile& file, RemovalLog& log,
                         RemovalOutcome& outcome) {
     const std::string path = platform::joinPath(file.folder, file.name);
-    const bool inUse = inUse_.holds(path);
+    // A package file the package manager took up since the scan counts as
+    // in use, like one a running program holds.
+    const bool inUse = inUse_.holds(path) || heldByPackageManager(file);
     // A file leaves only with its entry in the log: when the entry cannot be
     // written (log folder full or read-only) the file stays and counts as not
     // removed, and the user hears of it once.
-    const bool logged = log.writeEntry(file.name, file.folder, inUse ? kInUseNote : std::string_view());
+    const std::string note = inUse ? std::string(kInUseNote) : removalNote(file);
+    const bool logged = log.writeEntry(file.name, file.folder, note);
     ++outcome.handled;
     if (!logged && !logFailureShown_) {
         logFailureShown_ = true;
@@ -135,7 +140,8 @@ void Removal::handleRow(RemovalRows::RowId id, const scan::FoundFile& file, Remo
         platform::TrashedFile trashed;
         // The file goes only while it is the one the scan listed: one put
         // under its name since stays, reported as changed since the scan.
-        const ShellDeleteResult r = ShellDelete(path, options_.recycle, options_.confirm, true,
+        const bool recycle = options_.recycle && !removedForGood(file);
+        const ShellDeleteResult r = ShellDelete(path, recycle, options_.confirm, true,
                                                 [&] { return stillTicked(id, file); }, &trashed, &file.identity);
         if (r.withdrawn) {
             // Unticked (or taken out) while it was being handled: the user no
@@ -147,6 +153,7 @@ void Removal::handleRow(RemovalRows::RowId id, const scan::FoundFile& file, Remo
         if (r.result != 0 || r.aborted || r.error != 0) {
             ++outcome.notRemoved;
         } else {
+            removeCompanions(file);
             outcome.freedBytes += file.size;
             // The first file that goes makes this press the last removal:
             // an undo offered after a permanent removal would put back files

@@ -3,8 +3,6 @@
 #include "platform/files.h"
 #include "scan/git_index.h"
 
-#include <fstream>
-#include <iterator>
 
 namespace vv::scan {
 
@@ -12,17 +10,12 @@ namespace {
 
 // Index files of very large trees reach some hundred megabytes; past this the
 // file is not believed to be one.
-constexpr std::streamoff kMaxIndexSize = std::streamoff(1) << 30;
+constexpr std::size_t kMaxIndexSize = std::size_t(1) << 30;
 
-std::string readSmallFile(const std::string& path, std::streamoff limit) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return {};
-    const std::streamoff size = in.tellg();
-    if (size <= 0 || size > limit) return {};
-    std::string bytes(std::size_t(size), '\0');
-    in.seekg(0);
-    if (!in.read(bytes.data(), size)) return {};
-    return bytes;
+// The walk may be run by root over another user's work tree: a FIFO or a
+// device put where .git/index should be must neither hang it nor be read.
+std::string readSmallFile(const std::string& path, std::size_t limit) {
+    return platform::readRegularFile(path, limit, true).value_or(std::string());
 }
 
 std::string parentOf(const std::string& folder) {

@@ -188,7 +188,8 @@ void Form1::buildScanController() {
     scanController->setCatalogueLink({[&lists] { return lists.tt(); }, [&lists] { return lists.ttt(); },
                                       [&lists]() -> const std::vector<std::string>& { return lists.exceptions(); },
                                       [&lists] { lists.refreshTypeChoice(); }, [&lists] { lists.ld(); },
-                                      [&lists] { lists.typeList().chkx(); }});
+                                      [&lists] { lists.typeList().chkx(); },
+                                      [&lists] { return lists.typeRules(); }});
     QCheckBox* protect = settingsPage->otherOptionsTab->protectPackages;
     scanController->packageProtection().setEnabled(protect->isChecked());
     connect(protect, &QCheckBox::toggled, this, [this](bool on) { scanController->packageProtection().setEnabled(on); });
