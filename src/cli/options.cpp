@@ -25,7 +25,7 @@ const char* const kHelp =
     "  vv-scan --undo                     put back what the last --trash run moved to the Trash\n"
     "\n"
     "  --filter PATTERNS        the patterns to match, joined with |, instead of the stored types\n"
-    "  --types LIST             the types to scan for: numbers and ranges (1,5,56-60), default or all\n"
+    "  --types LIST             the types to scan for: numbers and ranges (1,5,56-60), default, all\n"
     "  --exclude TEXT           pass over every path that contains TEXT (any case); repeatable\n"
     "  --older-than DAYS        only files not changed for DAYS days\n"
     "  --csv                    name, folder, size, last change and reason as CSV\n"
@@ -71,33 +71,33 @@ bool parseReaders(const std::string& text, int& readers) {
     return true;
 }
 
-// "default", "all", or numbers and ranges of type-list rows joined with ",".
+// Numbers and ranges of type-list rows, "default" and "all", joined with ",".
 bool parseTypes(const std::string& text, std::vector<int>& rows) {
     rows.clear();
-    if (text == "all") {
-        for (int r = 1; r <= catalogue::kTypeRows; ++r) rows.push_back(r);
-        return true;
-    }
-    if (text == "default") {
-        for (int r = 1; r <= catalogue::kCatalogueRows; ++r)
-            if (std::find(catalogue::kDefaultUncheckedRows.begin(), catalogue::kDefaultUncheckedRows.end(), r) ==
-                catalogue::kDefaultUncheckedRows.end())
-                rows.push_back(r);
-        for (int r : catalogue::defaultPlatformRows()) rows.push_back(r);
-        return true;
-    }
+    auto add = [&rows](int r) {
+        if (std::find(rows.begin(), rows.end(), r) == rows.end()) rows.push_back(r);
+    };
     std::size_t start = 0;
     for (;;) {
         const std::size_t comma = text.find(',', start);
         const std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        const std::size_t dash = part.find('-');
-        long long from = 0, to = 0;
-        if (!parseDays(part.substr(0, dash), from) ||
-            !parseDays(dash == std::string::npos ? part : part.substr(dash + 1), to) || from < 1 ||
-            to > catalogue::kTypeRows || from > to)
-            return false;
-        for (long long r = from; r <= to; ++r)
-            if (std::find(rows.begin(), rows.end(), int(r)) == rows.end()) rows.push_back(int(r));
+        if (part == "all") {
+            for (int r = 1; r <= catalogue::kTypeRows; ++r) add(r);
+        } else if (part == "default") {
+            for (int r = 1; r <= catalogue::kCatalogueRows; ++r)
+                if (std::find(catalogue::kDefaultUncheckedRows.begin(), catalogue::kDefaultUncheckedRows.end(), r) ==
+                    catalogue::kDefaultUncheckedRows.end())
+                    add(r);
+            for (int r : catalogue::defaultPlatformRows()) add(r);
+        } else {
+            const std::size_t dash = part.find('-');
+            long long from = 0, to = 0;
+            if (!parseDays(part.substr(0, dash), from) ||
+                !parseDays(dash == std::string::npos ? part : part.substr(dash + 1), to) || from < 1 ||
+                to > catalogue::kTypeRows || from > to)
+                return false;
+            for (long long r = from; r <= to; ++r) add(int(r));
+        }
         if (comma == std::string::npos) break;
         start = comma + 1;
     }

@@ -6,13 +6,13 @@
 #include "catalogue/finding_reasons.h"
 #include "catalogue/platform_types.h"
 #include "platform/files.h"
-#include "platform/files_in_use.h"
 #include "platform/regional.h"
 #include "platform/shell.h"
 #include "results/csv_export.h"
 #include "results/last_removal.h"
 #include "results/platform_removal.h"
 #include "results/removal_log.h"
+#include "results/removal_step.h"
 #include "results/shell_delete.h"
 #include "scan/drive_list.h"
 #include "scan/finding_rules.h"
@@ -182,6 +182,12 @@ public:
 
 private:
     bool removing() const { return o_.removal != RemovalMode::None && !o_.dryRun; }
+    // How --trash, --delete and --dry-run remove: never with a question,
+    // which a cron job could not answer.
+    results::RemovalPolicy removalPolicy() const {
+        if (o_.dryRun) return results::RemovalPolicy::dryRun();
+        return o_.removal == RemovalMode::Trash ? results::RemovalPolicy::trash() : results::RemovalPolicy::forGood();
+    }
     // The filter and exceptions to use; false (after the message) when the
     // run must not start.
     bool choose();
@@ -344,21 +350,23 @@ bool ScanCommand::walk() {
     return true;
 }
 
-// The same steps as the window's removal: one header, then per file its
-// entry (written before the delete), files that running programs hold left
-// in place, links removed rather than followed.
+// The window's one-file step for every finding, after one log header; what
+// a file left in place says goes to standard error.
 void ScanCommand::removeFindings() {
+    const results::RemovalPolicy policy = removalPolicy();
     results::RemovalLog log;
     log.open();
     log.writeHeader();
     const platform::FilesInUse held = platform::FilesInUse::snapshot();
     // What goes into the Trash is listed as it goes, for --undo; the list of
-    // the last run that trashed anything is replaced at its first file.
+    // the last run that trashed anything is replaced at its first file. A
+    // run that deletes for good leaves that list alone: it is this tool's
+    // own, and files deleted for good are not the undo's business.
     std::optional<results::LastRemovalRecorder> undoList;
+    if (policy.toTrash()) undoList.emplace(results::commandLineRemovalPath());
     const std::vector<FoundFile>& found = walked_.found;
     for (std::size_t i = 0; i < found.size(); ++i) {
         const FoundFile& f = found[i];
-        const std::string path = platform::joinPath(f.folder, f.name);
         progress_.show("removing " + std::to_string(i + 1) + " of " + std::to_string(found.size()));
         // Perhaps the last copy of what it holds: it goes only when asked
         // for by name, and is not even logged otherwise.
@@ -366,42 +374,23 @@ void ScanCommand::removeFindings() {
             ++removed_.onlyCopies;
             ++removed_.notRemoved;
             progress_.clear();
-            writeLine(errFd_, "vv-scan: not removed: " + path +
+            writeLine(errFd_, "vv-scan: not removed: " + platform::joinPath(f.folder, f.name) +
                                   ": its original is not beside it, it may be the only copy (--include-only-copies)");
             continue;
         }
-        const bool busy = held.holds(path) || results::heldByPackageManager(f);
-        // A file leaves only with its entry in the log; one whose line
-        // cannot be written (log folder full or read-only) stays.
-        const std::string note = busy ? std::string(results::kInUseNote) : results::removalNote(f);
-        const bool logged = log.writeEntry(f.name, f.folder, note);
-        int rc = 0;
-        platform::TrashedFile trashed;
-        if (busy) {
-            ++removed_.inUse;
-            rc = EBUSY;
-        } else if (logged) {
-            const bool toTrash = o_.removal == RemovalMode::Trash && !results::removedForGood(f);
-            rc = platform::deleteFile(path, toTrash, &trashed, &f.identity);
-            if (rc == 0) results::removeCompanions(f);
-        }
-        if (rc == 0 && logged && !trashed.inTrash.empty()) {
-            if (!undoList) {
-                undoList.emplace(results::commandLineRemovalPath());
-                undoList->start();
-            }
-            undoList->add(trashed);
-        }
-        if (rc == 0 && logged) {
+        const results::StepResult step = results::removeOne(f, policy, log, held, undoList ? &*undoList : nullptr);
+        if (step.removed()) {
             removed_.freed += f.size;
             continue;
         }
         ++removed_.notRemoved;
+        if (step.outcome == results::StepOutcome::InUse) ++removed_.inUse;
         progress_.clear();
-        const std::string why = busy      ? std::string("in use by a running program")
-                                : !logged ? "its log line could not be written: " + log.error()
-                                          : results::notRemovedReason(rc);
-        writeLine(errFd_, "vv-scan: not removed: " + path + ": " + why);
+        const std::string why = step.outcome == results::StepOutcome::InUse ? std::string("in use by a running program")
+                                : step.outcome == results::StepOutcome::NotLogged
+                                    ? "its log line could not be written: " + log.error()
+                                    : results::notRemovedReason(step.error);
+        writeLine(errFd_, "vv-scan: not removed: " + platform::joinPath(f.folder, f.name) + ": " + why);
     }
     log.close();
     platform::forgetOpenFolders();

@@ -57,6 +57,7 @@ void FindingRules::startScan() {
     for (const TypeRule& rule : types_.rules())
         if (rule.packageFiles) packageManagerBusy_ = platform::packageManagerBusy(locks_);
     inUse_.reset();
+    dataKept_ = 0;
     vcs_.reset();
     packages_.prepare();
 }
@@ -126,6 +127,15 @@ Verdict FindingRules::examine(const std::string& folder, const std::string& name
         if (heldOpen(platform::joinPath(folder, name))) return v;
     }
     if (vcs_.protects(folder, name)) return v;
+    // A name only the filter matched, or a backup's: what the file holds may
+    // say it is data.
+    if (type == 0 || originalOfBackup(name)) {
+        const auto head = platform::readRegularFile(platform::joinPath(folder, name), kDataHeadSize, false);
+        if (head && isKnownDataFile(*head, name)) {
+            ++dataKept_;
+            return v;
+        }
+    }
     v.listed = true;
     v.type = type;
     // Rotated logs, Trash entries and caches have no original to lose; a

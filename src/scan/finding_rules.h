@@ -14,7 +14,10 @@
 //      the scan started (the time is read only for entries that passed 1-4);
 //   6. a partial download ("*.part", "*.crdownload") only when unchanged
 //      for a day and held open by no running program;
-//   7. no version-control work tree tracks it (on unless turned off);
+//   7. no version-control work tree tracks it (on unless turned off), and
+//      a file only the filter matched does not open with the signature of a
+//      format that holds what a user keeps (isKnownDataFile: a password
+//      database, a private key, a database dump, scientific data);
 //   8. no installed package owns it. The set of owned files may still be
 //      being read: the window then holds the entry back and asks again,
 //      in order, once the set is there.
@@ -85,6 +88,8 @@ public:
     // Whether the package manager held its lock when the scan started (only
     // asked when a package-file type is ticked).
     bool packageManagerBusy() const { return packageManagerBusy_; }
+    // Files the filter matched that were passed over as data (rule 7).
+    int dataKept() const { return dataKept_; }
 
     // For the walk: whether a name the filter turned away may still be a
     // finding of a ticked platform type in this folder.
@@ -120,6 +125,7 @@ private:
     TypeMatcher types_;
     platform::PackageLocks locks_;
     bool packageManagerBusy_ = false;
+    int dataKept_ = 0;
     HeldOpen heldOpen_;
     std::optional<platform::FilesInUse> inUse_;
 };

@@ -636,6 +636,7 @@ TEST_F(ScanTool, ListTypesAndTypesChooseFromTheWholeTypeList) {
     } cases[] = {
         {{"--types", "1,56-58", "p"}, std::vector<int>{1, 56, 57, 58}},
         {{"--types=60,3", "p"}, std::vector<int>{3, 60}},
+        {{"--types", "1,", "p"}, std::nullopt},
         {{"--types", "0", "p"}, std::nullopt},
         {{"--types", "66", "p"}, std::nullopt},
         {{"--types", "58-56", "p"}, std::nullopt},
@@ -653,6 +654,9 @@ TEST_F(ScanTool, ListTypesAndTypesChooseFromTheWholeTypeList) {
     const auto byDefault = vv::cli::parse({"--types", "default", "p"});
     ASSERT_TRUE(byDefault.options);
     EXPECT_EQ(byDefault.options->types->size(), 52u + 7u);
+    const auto more = vv::cli::parse({"--types", "default,64,5", "p"});
+    ASSERT_TRUE(more.options);
+    EXPECT_EQ(more.options->types->size(), 52u + 7u + 2u);
     EXPECT_FALSE(vv::cli::parse({"--places", "p"}).options) << "--places takes no PATH";
     EXPECT_TRUE(vv::cli::parse({"--places"}).options);
 }

@@ -2,6 +2,7 @@
 // fixture home: what each finds, and what a user keeps that it never does.
 #include "catalogue/platform_types.h"
 #include "scan/finding_rules.h"
+#include "scan/junk_checks.h"
 #include "scan/known_places.h"
 #include "scan/scan_directories.h"
 #include "scan/type_rules.h"
@@ -169,11 +170,17 @@ TEST(PlatformTypes, AWalkOfAHomeFindsItsJunkAndNothingTheUserKeeps) {
     writeFile(home + "/report.bak", "backup with its original");
     writeFile(home + "/report", "original");
     writeFile(home + "/alone.bak", "backup without one");
+    // Data whose names the catalogue takes for another platform's junk.
+    writeFile(home + "/Passwords.kdbx", std::string("\x03\xd9\xa2\x9a\x67\xfb\x4b\xb5", 8));
+    writeFile(home + "/Passwords.kdbx.bak", std::string("\x03\xd9\xa2\x9a\x67\xfb\x4b\xb5", 8));
+    writeFile(home + "/m31.fts", "SIMPLE  =                    T / conforms to FITS");
+    writeFile(home + "/id_rsa.bak", "-----BEGIN OPENSSH PRIVATE KEY-----\n");
+    writeFile(home + "/render.fts", "not FITS at all");
 
     FindingRules rules({"/no/dpkg", "/no/diversions", "", {}});
     rules.setTypeRules(cat::rulesOf(allPlatformRows()));
     rules.setPackageLocks({{}, {}});
-    const auto found = walk(rules, home, "*.bak");
+    const auto found = walk(rules, home, "*.bak|*.fts");
     const std::map<std::string, std::string> expected = {
         {home + "/.cache/thumbnails/normal/a.png", std::to_string(cat::kThumbnailsType)},
         {home + "/src/core", std::to_string(cat::kCoreDumpsType)},
@@ -186,8 +193,33 @@ TEST(PlatformTypes, AWalkOfAHomeFindsItsJunkAndNothingTheUserKeeps) {
         {home + "/.cache/pip/wheel", std::to_string(cat::kAppCachesType)},
         {home + "/report.bak", "0"},
         {home + "/alone.bak", "0!"},
+        {home + "/render.fts", "0"},
     };
     EXPECT_EQ(found, expected);
+}
+
+TEST(PlatformTypes, KnownDataFormatsByTheirFirstBytes) {
+    using vv::scan::isKnownDataFile;
+    struct Case {
+        std::string head;
+        const char* name;
+        bool data;
+    } cases[] = {
+        {std::string("\x03\xd9\xa2\x9a\x67\xfb", 6), "db.kdbx.old", true},
+        {"SIMPLE  =                    T", "sky.fts", true},
+        {std::string("\x89HDF\r\n\x1a\n\0", 9), "run.ms", true},
+        {std::string("SQLite format 3\0", 16), "places.bak", true},
+        {"-----BEGIN OPENSSH PRIVATE KEY-----", "id_rsa.bak", true},
+        {"-- MySQL dump 10.13", "shop.dmp", true},
+        {"PGDMP\x01\x0e", "shop.dmp", true},
+        {"%PDF-1.7", "thesis.old", true},
+        {std::string("\0K\0\0", 4), "peak.spc", true},
+        {std::string("\0K\0\0", 4), "peak.tmp", false},  // the SPC test is for its own extension
+        {"just some text", "notes.old", false},
+        {"", "empty.old", false},
+        {"SIMPLE", "short.fts", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(isKnownDataFile(c.head, c.name), c.data) << c.name;
 }
 
 TEST(PlatformTypes, APartialDownloadARunningProgramHoldsStays) {
