@@ -7,13 +7,21 @@
 # and *.bak files, a password database's backup, data files with catalogue
 # extensions, editor backups, core dumps, thumbnails, partial downloads) is
 # made and scanned: every junk file must be found and nothing the user keeps.
-#   bench/system_junk.sh           (SCAN_ROOT=/ BUILD=build FIXTURE=$TMPDIR/vv-fixture-home)
+#   bench/system_junk.sh           (BUILD=build FIXTURE=$TMPDIR/vv-fixture-home)
+# The default scan walks every folder of the root file system outside the
+# temporary ones (/tmp, /var/tmp); SCAN_ROOTS="DIR..." walks those instead.
 # Exit status 1 when the fixture check fails.
 set -euo pipefail
 HERE=$(cd "$(dirname "$0")" && pwd)
 ROOT=$(dirname "$HERE")
 BUILD=${BUILD:-$ROOT/build}
-SCAN_ROOT=${SCAN_ROOT:-/}
+if [ -z "${SCAN_ROOTS:-}" ]; then
+    SCAN_ROOTS=""
+    for d in /* /var/*; do
+        case "$d" in /tmp | /var | /var/tmp | /proc | /sys | /dev | /run) continue ;; esac
+        [ -d "$d" ] && [ ! -L "$d" ] && SCAN_ROOTS+="$d "
+    done
+fi
 FIXTURE=${FIXTURE:-${TMPDIR:-/tmp}/vv-fixture-home}
 VV="$BUILD/bin/vv-scan"
 [ -x "$VV" ] || cmake --build "$BUILD" --target vv-scan >/dev/null
@@ -29,11 +37,13 @@ scan() {
     local start end
     start=$(date +%s.%N)
     "$VV" --no-user-lists --csv "$@" >"$WORK/$name.csv" 2>"$WORK/$name.err" || true
+    cp "$WORK/$name.err" "${TMPDIR:-/tmp}/vv-system-junk.$name.err" 2>/dev/null || true
     end=$(date +%s.%N)
     awk -v a="$start" -v b="$end" 'BEGIN { printf "%.2f", b - a }' >"$WORK/$name.seconds"
 }
 
-scan default "$SCAN_ROOT"
+# shellcheck disable=SC2086
+scan default $SCAN_ROOTS
 scan places --places
 scan places --places  # warm: the time of the second run counts
 scan places_all --places --types all
@@ -70,7 +80,7 @@ def by_type(name):
     return out, secs
 
 def mb(n):
-    return "%.1f MB" % (n / 1e6)
+    return "%.1f MB" % (n / 1e6) if n >= 1e5 else "%.1f kB" % (n / 1e3)
 
 runs = [("default scan", "default"), ("--places", "places"), ("--places, all types", "places_all")]
 results = [(label,) + by_type(name) for label, name in runs]

@@ -3,6 +3,7 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogue_options.h"
+#include "catalogue/finding_reasons.h"
 #include "catalogue/list_file.h"
 
 #include <gtest/gtest.h>
@@ -266,4 +267,23 @@ TEST_F(TypeSelection, AStoredSelectionFromBeforeKeepsItsMeaningAndTheNewRowsThei
     EXPECT_EQ(list().row(60).pattern, "core|core.#*|vgcore.#*");
     EXPECT_TRUE(list().row(60).platform);
     EXPECT_FALSE(list().row(55).platform);
+}
+
+// "Listed because" names the platform type that found a file, else the
+// pattern the filter matched, and says when it may be the only copy; the
+// row it gives groups findings by type.
+TEST(FindingReasons, NameThePlatformTypeOrThePatternAndTheRow) {
+    const vv::catalogue::FindingReasons reasons(vv::catalogue::defaultSelectionFilter(), "*.xyz");
+    vv::scan::FoundFile byFilter{"a.chk", 1, "/x", {}};
+    EXPECT_EQ(reasons.reasonFor(byFilter), "*.chk \u2014 Error Data From Scandisk");
+    EXPECT_EQ(reasons.typeRowFor(byFilter), 25);
+    vv::scan::FoundFile custom{"a.xyz", 1, "/x", {}};
+    EXPECT_EQ(reasons.reasonFor(custom), "*.xyz \u2014 Custom Types");
+    EXPECT_EQ(reasons.typeRowFor(custom), 0);
+    vv::scan::FoundFile thumbnail{"0a.png", 1, "/home/u/.cache/thumbnails/normal", {}, 57};
+    EXPECT_EQ(reasons.reasonFor(thumbnail), "* \u2014 Thumbnail cache");
+    EXPECT_EQ(reasons.typeRowFor(thumbnail), 57);
+    vv::scan::FoundFile lonely{"notes.txt~", 1, "/home/u", {}, 61, true};
+    EXPECT_EQ(reasons.reasonFor(lonely), "*~|.*.swp|.*.swo|[#]*[#] \u2014 Editor backups and swap files; only copy: no "
+                                         "original beside it");
 }
