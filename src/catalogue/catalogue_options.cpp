@@ -1,6 +1,7 @@
 #include "catalogue/catalogue_options.h"
 
 #include "catalogue/catalogue.h"
+#include "catalogue/platform_types.h"
 
 namespace vv::catalogue {
 
@@ -15,6 +16,8 @@ void CatalogueOptions::startUp() {
     lstvew_.chkx();
     lstvew_.rebuildFilter();
     for (int row : kDefaultUncheckedRows) lstvew_.setChecked(row, false);
+    for (const PlatformType& t : kPlatformTypes)
+        if (!t.defaultOn) lstvew_.setChecked(t.row, false);
     ld();
 }
 

@@ -20,6 +20,9 @@ public:
     const UserLists& userLists() const { return lists_; }
 
     const std::string& tt() const { return lstvew_.tt(); }
+    // The rules of the ticked platform types, which the finding rule asks
+    // beside the filter.
+    std::vector<scan::TypeRule> typeRules() const { return lstvew_.typeRules(); }
     const std::string& ttt() const { return lists_.ttt(); }
     // The exceptions, compared with the full path of every found file.
     const std::vector<std::string>& exceptions() const { return lists_.List2(); }
@@ -33,7 +36,8 @@ public:
     void ld();
 
     // The start-up of the main window: every row checked, the filter built,
-    // the default selection (rows 44, 5 and 17 cleared), then `ld`.
+    // the default selection (rows 44, 5 and 17 cleared, and the platform
+    // types that are off by default), then `ld`.
     void startUp();
 
 private:

@@ -1,7 +1,8 @@
 #include "catalogue/finding_reasons.h"
 
 #include "catalogue/catalogue.h"
-#include "language/added_texts.h"
+#include "catalogue/platform_types.h"
+#include "language/added_messages.h"
 
 #include <QString>
 
@@ -14,10 +15,10 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
                .compare(QString::fromUtf8(b.data(), qsizetype(b.size())), Qt::CaseInsensitive) == 0;
 }
 
-std::string typeNameOf(std::string_view pattern) {
+const CatalogueRow* catalogueRowOf(std::string_view pattern) {
     for (const CatalogueRow& row : kCatalogue)
-        if (sameIgnoringCase(row.pattern, pattern)) return std::string(row.typeName);
-    return language::textOf(language::kCustomTypeText);
+        if (sameIgnoringCase(row.pattern, pattern)) return &row;
+    return nullptr;
 }
 
 }  // namespace
@@ -35,13 +36,31 @@ void FindingReasons::add(const std::string& filter, bool custom) {
         const size_t bar = filter.find('|', start);
         const std::string pattern = filter.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
         if (!pattern.empty()) {
-            const std::string type = custom ? language::textOf(language::kCustomTypeText) : typeNameOf(pattern);
+            const CatalogueRow* row = custom ? nullptr : catalogueRowOf(pattern);
+            const std::string type = row ? std::string(row->typeName) : language::textOf(language::kCustomTypeText);
             // "\u2014" is the em dash.
-            rules_.push_back({scan::WildcardPattern(pattern), pattern + " \u2014 " + type});
+            rules_.push_back({scan::WildcardPattern(pattern), pattern + " \u2014 " + type, row ? row->row : 0});
         }
         if (bar == std::string::npos) break;
         start = bar + 1;
     }
+}
+
+std::string FindingReasons::reasonFor(const scan::FoundFile& file) const {
+    std::string text;
+    if (const PlatformType* type = platformType(file.type))
+        text = std::string(type->names) + " \u2014 " + platformTypeName(*type);
+    else
+        text = reasonFor(file.name);
+    if (file.onlyCopy) text += (text.empty() ? "" : "; ") + language::textOf(language::kOnlyCopyText);
+    return text;
+}
+
+int FindingReasons::typeRowFor(const scan::FoundFile& file) const {
+    if (platformType(file.type)) return file.type;
+    for (const Rule& rule : rules_)
+        if (rule.pattern.matches(file.name)) return rule.row;
+    return 0;
 }
 
 std::string FindingReasons::reasonFor(std::string_view name) const {

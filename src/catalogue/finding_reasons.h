@@ -3,6 +3,7 @@
 // custom-types name for the user's own patterns): "*.old — Backup Files".
 #pragma once
 
+#include "scan/found_file.h"
 #include "scan/wildcard.h"
 
 #include <string>
@@ -25,6 +26,14 @@ public:
 
     // Empty when no pattern matches (a filter that was changed since).
     std::string reasonFor(std::string_view name) const;
+    // The finding's reason: the platform type that found it ("*~|.*.swp|...
+    // — Editor backups and swap files"), else the filter's pattern; a
+    // possible only copy says so after it.
+    std::string reasonFor(const scan::FoundFile& file) const;
+    // The type-list row that found the file: its platform type, else the
+    // catalogue row of the first pattern that matches its name; 0 for a
+    // custom type or none.
+    int typeRowFor(const scan::FoundFile& file) const;
     bool empty() const { return rules_.empty(); }
 
 private:
@@ -32,6 +41,7 @@ private:
     struct Rule {
         scan::WildcardPattern pattern;
         std::string text;
+        int row;  // catalogue row, 0 for a custom type
     };
     std::vector<Rule> rules_;
 };

@@ -2,6 +2,7 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/list_file.h"
+#include "catalogue/platform_types.h"
 
 #include <algorithm>
 
@@ -16,8 +17,11 @@ constexpr std::string_view kFalse = "False";
 
 void TypeList::chkx() {
     rows_.clear();
-    rows_.reserve(kCatalogue.size());
-    for (const CatalogueRow& r : kCatalogue) rows_.push_back({std::string(r.pattern), std::string(r.typeName), false});
+    rows_.reserve(std::size_t(kTypeRows));
+    for (const CatalogueRow& r : kCatalogue)
+        rows_.push_back({std::string(r.pattern), std::string(r.typeName), false, r.row, false});
+    for (const PlatformType& t : kPlatformTypes)
+        rows_.push_back({std::string(t.names), platformTypeName(t), false, t.row, true});
     for (TypeRow& r : rows_) r.checked = true;
     if (rowsRefilled) rowsRefilled();
 }
@@ -31,10 +35,23 @@ void TypeList::setChecked(int n, bool on) {
 void TypeList::rebuildFilter() {
     tt_.clear();
     for (const TypeRow& r : rows_) {
-        if (!r.checked) continue;
+        if (!r.checked || r.platform) continue;
         if (!tt_.empty()) tt_ += '|';
         tt_ += r.pattern;
     }
+}
+
+std::vector<int> TypeList::checkedPlatformRows() const {
+    std::vector<int> out;
+    for (const TypeRow& r : rows_)
+        if (r.platform && r.checked) out.push_back(r.number);
+    return out;
+}
+
+std::vector<scan::TypeRule> TypeList::typeRules() const { return rulesOf(checkedPlatformRows()); }
+
+bool TypeList::anyChecked() const {
+    return std::any_of(rows_.begin(), rows_.end(), [](const TypeRow& r) { return r.checked; });
 }
 
 void TypeList::Command15_Click() {

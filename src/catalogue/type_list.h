@@ -2,7 +2,16 @@
 // built-in filter `tt` rebuilt from the checked rows, and the selection
 // buffer `List1` through which the check states go to and from
 // "deftype.ini". Plain C++; the window's list control mirrors it.
+//
+// Rows 1-55 are the catalogue's; the types of this platform's own junk
+// follow from row 56 (platform_types.h). Only the catalogue rows make `tt`:
+// a platform type is bound to places and checks that a name filter cannot
+// say, so the ticked ones are handed to the finding rule as typeRules().
+// "deftype.ini" holds one line per row in row order; a file written before
+// the platform rows existed leaves them as the start-up set them.
 #pragma once
+
+#include "scan/type_rules.h"
 
 #include <functional>
 #include <string>
@@ -14,6 +23,8 @@ struct TypeRow {
     std::string pattern;   // column 1
     std::string typeName;  // column 2
     bool checked = false;
+    int number = 0;        // the row number, from 1
+    bool platform = false; // a type of this platform's junk (row 56 on)
 };
 
 class TypeList {
@@ -31,10 +42,16 @@ public:
     // the caller's business). Rows outside the list are ignored.
     void setChecked(int n, bool on);
 
-    // The body of the list's Click: `tt` = the checked rows' patterns in row
-    // order joined with "|", empty when none is checked.
+    // The body of the list's Click: `tt` = the checked catalogue rows'
+    // patterns in row order joined with "|", empty when none is checked.
     void rebuildFilter();
     const std::string& tt() const { return tt_; }
+
+    // The ticked platform types' row numbers and their rules, in row order.
+    std::vector<int> checkedPlatformRows() const;
+    std::vector<scan::TypeRule> typeRules() const;
+    // Whether any row, catalogue or platform, is ticked: a scan needs one.
+    bool anyChecked() const;
 
     // Command15: the check states into the selection buffer, the buffer into
     // "deftype.ini". A failed write is not reported; the states hold anyway.

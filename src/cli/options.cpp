@@ -1,25 +1,32 @@
 #include "cli/options.h"
 
+#include "catalogue/platform_types.h"
 #include "scan/scan_directories.h"
+
+#include <algorithm>
 
 #include <cstdlib>
 
 namespace vv::cli {
 
 const char* const kUsage =
-    "usage: vv-scan [--filter PATTERNS] [--exclude TEXT]... [--older-than DAYS] [--csv | -0] [--stats] [--readers N|auto]"
-    " [--no-package-protection] [--no-user-lists] [--trash | --delete] [--yes-all-files] [--dry-run] [--] PATH..."
-    " | vv-scan --drives | vv-scan --undo | vv-scan --print-filter";
+    "usage: vv-scan [--filter PATTERNS] [--types LIST] [--exclude TEXT]... [--older-than DAYS] [--csv | -0] [--stats]"
+    " [--readers N|auto] [--no-package-protection] [--no-vcs-protection] [--no-user-lists] [--trash | --delete]"
+    " [--include-only-copies] [--yes-all-files] [--dry-run] [--] (PATH... | --places)"
+    " | vv-scan --drives | vv-scan --list-types | vv-scan --undo | vv-scan --print-filter";
 
 const char* const kHelp =
     "vv-scan: list junk files by name, remove them, or list the drives\n"
     "\n"
     "  vv-scan [OPTION]... [--] PATH...   walk each PATH and print every finding's full path\n"
+    "  vv-scan [OPTION]... --places       walk only the known places of the ticked place-bound types\n"
     "  vv-scan --drives                   print the drive list\n"
+    "  vv-scan --list-types               print the type list: number, group, default, name, rule\n"
     "  vv-scan --undo                     put back what the last --trash run moved to the Trash\n"
     "  vv-scan --print-filter             print the default filter: the default types' patterns, joined with |\n"
     "\n"
     "  --filter PATTERNS        the patterns to match, joined with |, instead of the stored types\n"
+    "  --types LIST             the types to scan for: numbers and ranges (1,5,56-60), default, all\n"
     "  --exclude TEXT           pass over every path that contains TEXT (any case); repeatable\n"
     "  --older-than DAYS        only files not changed for DAYS days\n"
     "  --csv                    name, folder, size, last change and reason as CSV\n"
@@ -30,6 +37,8 @@ const char* const kHelp =
     "  --stats                  folders, files, seconds, files passed over and readers, on standard error\n"
     "  --readers N|auto         threads that list folders ahead of the walk\n"
     "  --no-package-protection  also list files that installed packages own\n"
+    "  --no-vcs-protection      also list files that a version-control work tree tracks\n"
+    "  --include-only-copies    let --trash or --delete take backups whose original is not beside them\n"
     "  --no-user-lists          ignore the types, custom types and exceptions stored in the window\n"
     "  --help, --version        print this, or the version, and exit\n"
     "\n"
@@ -61,6 +70,40 @@ bool parseReaders(const std::string& text, int& readers) {
     if (text.empty() || *end != '\0' || n < 0 || n > scan::cScanDirectories::kMostReaders) return false;
     readers = int(n);
     return true;
+}
+
+// Numbers and ranges of type-list rows, "default" and "all", joined with ",".
+bool parseTypes(const std::string& text, std::vector<int>& rows) {
+    rows.clear();
+    auto add = [&rows](int r) {
+        if (std::find(rows.begin(), rows.end(), r) == rows.end()) rows.push_back(r);
+    };
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = text.find(',', start);
+        const std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (part == "all") {
+            for (int r = 1; r <= catalogue::kTypeRows; ++r) add(r);
+        } else if (part == "default") {
+            for (int r = 1; r <= catalogue::kCatalogueRows; ++r)
+                if (std::find(catalogue::kDefaultUncheckedRows.begin(), catalogue::kDefaultUncheckedRows.end(), r) ==
+                    catalogue::kDefaultUncheckedRows.end())
+                    add(r);
+            for (int r : catalogue::defaultPlatformRows()) add(r);
+        } else {
+            const std::size_t dash = part.find('-');
+            long long from = 0, to = 0;
+            if (!parseDays(part.substr(0, dash), from) ||
+                !parseDays(dash == std::string::npos ? part : part.substr(dash + 1), to) || from < 1 ||
+                to > catalogue::kTypeRows || from > to)
+                return false;
+            for (long long r = from; r <= to; ++r) add(int(r));
+        }
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    std::sort(rows.begin(), rows.end());
+    return !rows.empty();
 }
 
 // Walks the arguments one at a time; an option with a value takes it from
@@ -102,11 +145,14 @@ private:
 std::string conflictIn(const Options& o) {
     if (o.help || o.version) return {};
     if (o.drives && !o.paths.empty()) return "--drives takes no PATH";
+    if (o.listTypes && (o.drives || o.undo || !o.paths.empty())) return "--list-types takes no PATH";
+    if (o.places && !o.paths.empty()) return "--places takes no PATH";
+    if (o.places && (o.drives || o.undo)) return "--places walks no drive and puts nothing back";
     if (o.undo && (o.drives || !o.paths.empty() || o.removal != RemovalMode::None || o.dryRun))
         return "--undo takes no PATH and no other removal";
     if (o.printFilter && (o.drives || o.undo || !o.paths.empty() || o.removal != RemovalMode::None || o.dryRun))
         return "--print-filter takes no PATH and no other action";
-    if (!o.drives && !o.undo && !o.printFilter && o.paths.empty()) return "no PATH given";
+    if (!o.drives && !o.undo && !o.printFilter && !o.listTypes && !o.places && o.paths.empty()) return "no PATH given";
     if (o.csv && o.nulEnds) return "--csv and -0 exclude each other";
     return {};
 }
@@ -129,6 +175,12 @@ ParsedArguments parse(const std::vector<std::string>& arguments) {
             if (!r.value("--filter", v)) return refuse("--filter needs a value");
             if (!holdsAPattern(v)) return refuse("--filter needs at least one pattern, not \"" + v + "\"");
             o.filter = v;
+        } else if (r.is("--types")) {
+            std::vector<int> rows;
+            if (!r.value("--types", v) || !parseTypes(v, rows))
+                return refuse("--types takes default, all, or type numbers from 1 to " +
+                              std::to_string(catalogue::kTypeRows) + " (1,5,56-60)");
+            o.types = std::move(rows);
         } else if (r.is("--exclude")) {
             // An empty exception keeps every file: surely a variable that was not set.
             if (!r.value("--exclude", v) || v.empty()) return refuse("--exclude needs a value");
@@ -149,6 +201,14 @@ ParsedArguments parse(const std::vector<std::string>& arguments) {
             o.stats = true;
         } else if (a == "--no-package-protection") {
             o.packageProtection = false;
+        } else if (a == "--no-vcs-protection") {
+            o.vcsProtection = false;
+        } else if (a == "--include-only-copies") {
+            o.includeOnlyCopies = true;
+        } else if (a == "--places") {
+            o.places = true;
+        } else if (a == "--list-types") {
+            o.listTypes = true;
         } else if (a == "--no-user-lists") {
             o.userLists = false;
         } else if (a == "--yes-all-files") {

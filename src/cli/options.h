@@ -1,8 +1,10 @@
 // The arguments of vv-scan, read into one value before anything is touched:
-//   vv-scan [--filter PATTERNS] [--exclude TEXT]... [--older-than DAYS] [--csv | -0] [--stats]
-//           [--readers N] [--no-package-protection] [--no-user-lists] [--trash | --delete]
-//           [--yes-all-files] [--dry-run] [--] PATH...
+//   vv-scan [--filter PATTERNS] [--types LIST] [--exclude TEXT]... [--older-than DAYS]
+//           [--csv | -0] [--stats] [--readers N] [--no-package-protection] [--no-vcs-protection]
+//           [--no-user-lists] [--trash | --delete] [--include-only-copies] [--yes-all-files]
+//           [--dry-run] [--] (PATH... | --places)
 //   vv-scan --drives
+//   vv-scan --list-types
 //   vv-scan --undo
 //   vv-scan --print-filter
 // An option's value follows it as the next argument or after "=". Whatever
@@ -37,8 +39,19 @@ struct Options {
     // Reader threads that list folders ahead of the walk (0 or 1: none;
     // kAdaptiveReaders: as many as the walk shows it needs).
     int readers = 0;
+    // The type-list rows to scan for (catalogue and platform types); unset:
+    // the stored selection, or none of the platform types with --filter.
+    std::optional<std::vector<int>> types;
+    // Walk the known places of the ticked place-bound types instead of PATHs.
+    bool places = false;
     // Files of installed packages are passed over.
     bool packageProtection = true;
+    // Files a version-control work tree tracks are passed over.
+    bool vcsProtection = true;
+    // A removal also takes backups whose original is not beside them.
+    bool includeOnlyCopies = false;
+    // Print the type list instead of walking.
+    bool listTypes = false;
     // The window's stored type selection, custom types and exceptions apply.
     bool userLists = true;
     RemovalMode removal = RemovalMode::None;

@@ -4,11 +4,13 @@
 #include "cli/user_choices.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/finding_reasons.h"
+#include "catalogue/platform_types.h"
 #include "platform/files.h"
 #include "platform/regional.h"
 #include "platform/shell.h"
 #include "results/csv_export.h"
 #include "results/last_removal.h"
+#include "results/platform_removal.h"
 #include "results/removal_log.h"
 #include "results/removal_step.h"
 #include "results/shell_delete.h"
@@ -16,6 +18,7 @@
 #include "scan/finding_rules.h"
 #include "scan/found_file.h"
 #include "scan/found_file_handling.h"
+#include "scan/known_places.h"
 #include "scan/package_protection.h"
 #include "scan/scan_directories.h"
 #include "scan/wildcard.h"
@@ -81,6 +84,25 @@ int usageError(int errFd, const std::string& message) {
     return 2;
 }
 
+// One line per type: number, group, default on or off, name, rule; the
+// fields separated by tabs.
+int printTypes(int outFd) {
+    std::string text;
+    for (const catalogue::CatalogueRow& r : catalogue::kCatalogue) {
+        const bool on = std::find(catalogue::kDefaultUncheckedRows.begin(), catalogue::kDefaultUncheckedRows.end(),
+                                  r.row) == catalogue::kDefaultUncheckedRows.end();
+        text += std::to_string(r.row) + '\t' + std::string(catalogue::groupName(catalogue::TypeGroup::Catalogue)) +
+                '\t' + (on ? "on" : "off") + '\t' + std::string(r.typeName) + '\t' + std::string(r.pattern) + '\n';
+    }
+    for (const catalogue::PlatformType& t : catalogue::kPlatformTypes)
+        text += std::to_string(t.row) + '\t' + std::string(catalogue::groupName(t.group)) + '\t' +
+                (t.defaultOn ? "on" : "off") + '\t' + catalogue::platformTypeName(t) + '\t' +
+                catalogue::ruleText(t) + '\n';
+    Output out(outFd);
+    out.write(text);
+    return 0;
+}
+
 int printDrives(int outFd) {
     std::string text;
     for (const auto& row : scan::FillDriveList())
@@ -130,6 +152,7 @@ struct Walked {
     std::int64_t folders = 0;
     std::int64_t files = 0;
     int passedOver = 0;
+    int vcsPassedOver = 0;
     int unreadFolders = 0;
     int readersUsed = 0;  // adaptive readers: the most that ran at once
 };
@@ -137,6 +160,7 @@ struct Walked {
 struct Removed {
     int notRemoved = 0;
     int inUse = 0;
+    int onlyCopies = 0;
     std::uint64_t freed = 0;
 };
 
@@ -166,6 +190,8 @@ private:
     void printStats(double seconds) const;
     void printSummary() const;
 
+    // The folders to walk: the PATHs, or the known places.
+    std::vector<std::string> paths_;
     const Options& o_;
     const int errFd_;
     Output out_;
@@ -181,6 +207,13 @@ int ScanCommand::run() {
     for (const auto& p : o_.paths)
         if (!platform::folderExists(p)) return usageError(errFd_, "no such folder: " + p);
     if (!choose()) return 2;
+    paths_ = o_.paths;
+    if (o_.places) {
+        const scan::KnownPlaces places = scan::knownPlaces(choices_.typeRules, scan::scannedHomes());
+        paths_ = places.folders;
+        for (const std::string& p : places.unreadable) noteUnreadFolder(p);
+        if (paths_.empty()) writeLine(errFd_, "vv-scan: none of the known places of the ticked types is here");
+    }
     if (!walk()) return 2;
     reportWhatWasMissed();
     if (removing()) removeFindings();
@@ -245,11 +278,17 @@ bool ScanCommand::walk() {
     rules.setExceptions(choices_.exceptions);
     rules.setKeep([this](const std::string& folder, const std::string& name) { return excludes_.keeps(folder, name); });
     rules.setAgeDays(o_.olderThanDays);
+    rules.setTypeRules(choices_.typeRules);
+    rules.vcs().setEnabled(o_.vcsProtection);
     PackageProtection& packages = rules.packages();
     packages.setEnabled(o_.packageProtection);
     rules.startScan();
+    if (rules.packageManagerBusy())
+        writeLine(errFd_, "vv-scan: the package manager is busy: no downloaded package file listed");
     cScanDirectories scanner;
     scanner.setFilter(choices_.filter);
+    scanner.setBeyondFilter(
+        [&rules](std::string_view folder, std::string_view name) { return rules.wantedBeyondFilter(folder, name); });
     scanner.setErrorOnFail(true);
     scanner.setReaders(o_.readers);
     scanner.CurrentFile = [&](const std::string& file, const std::string& folder, bool&) {
@@ -263,14 +302,17 @@ bool ScanCommand::walk() {
             read = true;
             return changed;
         };
-        if (!rules.passesBeforePackages(folder, file, lastWrite) || rules.ownedByAPackage(folder, file)) return;
+        const scan::Verdict verdict = rules.examine(folder, file, scanner.CurrentFileMatchedFilter(), lastWrite);
+        if (!verdict.listed || rules.ownedByAPackage(folder, file)) return;
         if (o_.csv) lastWrite();
         FoundFile f{file, scanner.CurrentFileSize(), folder, scanner.CurrentFileIdentity()};
+        f.type = verdict.type;
+        f.onlyCopy = verdict.onlyCopy;
         ++walked_.foundCount;
         walked_.foundBytes += f.size;
         if (o_.csv) {
             out_.add(results::csvLine(f, changed.valid ? std::optional<std::int64_t>(changed.seconds) : std::nullopt,
-                                        reasons.reasonFor(f.name)));
+                                        reasons.reasonFor(f)));
         } else {
             out_.put(folder, file, end);
         }
@@ -280,7 +322,7 @@ bool ScanCommand::walk() {
     };
     scanner.FolderNotListed = [this](const std::string& path) { noteUnreadFolder(path); };
     walkStart_ = std::chrono::steady_clock::now();
-    for (const auto& p : o_.paths) {
+    for (const auto& p : paths_) {
         try {
             scanner.BeginScanning(p);
         } catch (const ScanError&) {
@@ -293,6 +335,7 @@ bool ScanCommand::walk() {
         walked_.readersUsed = std::max(walked_.readersUsed, scanner.ReadersUsed());
     }
     walked_.passedOver = packages.passedOver();
+    walked_.vcsPassedOver = rules.vcs().passedOver();
     out_.flush();
     progress_.clear();
     return true;
@@ -316,6 +359,16 @@ void ScanCommand::removeFindings() {
     for (std::size_t i = 0; i < found.size(); ++i) {
         const FoundFile& f = found[i];
         progress_.show("removing " + std::to_string(i + 1) + " of " + std::to_string(found.size()));
+        // Perhaps the last copy of what it holds: it goes only when asked
+        // for by name, and is not even logged otherwise.
+        if (f.onlyCopy && !o_.includeOnlyCopies) {
+            ++removed_.onlyCopies;
+            ++removed_.notRemoved;
+            progress_.clear();
+            writeLine(errFd_, "vv-scan: not removed: " + platform::joinPath(f.folder, f.name) +
+                                  ": its original is not beside it, it may be the only copy (--include-only-copies)");
+            continue;
+        }
         const results::StepResult step = results::removeOne(f, policy, log, held, undoList ? &*undoList : nullptr);
         if (step.removed()) {
             removed_.freed += f.size;
@@ -338,9 +391,11 @@ void ScanCommand::removeFindings() {
 void ScanCommand::printStats(double seconds) const {
     char line[200];
     const bool adaptive = o_.readers < 0;
-    std::snprintf(line, sizeof line, "folders %lld files %lld seconds %.3f passed-over %d readers %d%s",
+    std::snprintf(line, sizeof line,
+                  "folders %lld files %lld seconds %.3f passed-over %d vcs-passed-over %d readers %d%s",
                   static_cast<long long>(walked_.folders), static_cast<long long>(walked_.files), seconds,
-                  walked_.passedOver, adaptive ? walked_.readersUsed : o_.readers, adaptive ? " (adaptive)" : "");
+                  walked_.passedOver, walked_.vcsPassedOver, adaptive ? walked_.readersUsed : o_.readers,
+                  adaptive ? " (adaptive)" : "");
     writeLine(errFd_, line);
 }
 
@@ -354,6 +409,8 @@ void ScanCommand::printSummary() const {
                std::to_string(walked_.foundCount - removed_.notRemoved) + " files, " + sizeText(removed_.freed) +
                "; not removed " + std::to_string(removed_.notRemoved);
         if (removed_.inUse) text += " (" + std::to_string(removed_.inUse) + " in use)";
+        if (removed_.onlyCopies)
+            text += " (" + std::to_string(removed_.onlyCopies) + " possible only copies kept)";
     }
     writeLine(errFd_, "vv-scan: " + text);
 }
@@ -400,6 +457,7 @@ int run(const Options& options, int outFd, int errFd) {
         Output(outFd).write(catalogue::defaultSelectionFilter() + "\n");
         return 0;
     }
+    if (options.listTypes) return printTypes(outFd);
     if (options.undo) return undoLastRun(errFd);
     return ScanCommand(options, outFd, errFd).run();
 }

@@ -35,12 +35,33 @@ inline constexpr AddedText kCannotOpenText{
     167, "%1 could not be opened: no program to open it was found. The package xdg-utils provides one."};
 inline constexpr AddedText kCannotStartText{168, "The program %1 could not be started. It may not be installed."};
 
+// The types of this platform's own junk, after the 55 of the catalogue.
+inline constexpr AddedText kPackageFilesTypeText{300, "Downloaded package files"};
+inline constexpr AddedText kThumbnailsTypeText{301, "Thumbnail cache"};
+inline constexpr AddedText kRotatedLogsTypeText{302, "Rotated logs"};
+inline constexpr AddedText kCrashReportsTypeText{303, "Crash reports"};
+inline constexpr AddedText kCoreDumpsTypeText{304, "Core dumps"};
+inline constexpr AddedText kEditorBackupsTypeText{305, "Editor backups and swap files"};
+inline constexpr AddedText kPartialDownloadsTypeText{306, "Partial downloads"};
+inline constexpr AddedText kPythonCachesTypeText{307, "Python bytecode caches"};
+inline constexpr AddedText kOldTrashTypeText{308, "Old Trash entries"};
+inline constexpr AddedText kAppCachesTypeText{309, "Application caches"};
+// What the scan says of the platform's types and of what a user keeps.
+inline constexpr AddedText kPackageManagerBusyText{310, "(the package manager is busy: no downloaded package file listed)"};
+inline constexpr AddedText kVcsPassedOverText{311, "(%1 files tracked by version control passed over)"};
+inline constexpr AddedText kProtectVcsText{312, "Protect files tracked by version control"};
+inline constexpr AddedText kOnlyCopyText{313, "only copy: no original beside it"};
+inline constexpr AddedText kTrashEntryRemovedNote{314, "old Trash entry, deleted for good with its .trashinfo"};
+
 // Every added message, for the check that each shipped language defines them.
 inline constexpr AddedText kAddedMessages[] = {
     kProtectPackagesText, kPackagesPassedOverText, kNoFolderChosenText,
     kNoDrivesText,       kStartNotFoundText, kFolderNotFoundText,  kNoDriveTickedText,
     kLogMissingText,     kConfirmDeleteTitle, kConfirmTrashText,   kConfirmPermanentText,   kDeleteErrorTitle,
     kDeleteErrorText,    kLogNotWrittenText, kCannotOpenText,      kCannotStartText,
+    kPackageFilesTypeText, kThumbnailsTypeText, kRotatedLogsTypeText, kCrashReportsTypeText, kCoreDumpsTypeText,
+    kEditorBackupsTypeText, kPartialDownloadsTypeText, kPythonCachesTypeText, kOldTrashTypeText, kAppCachesTypeText,
+    kPackageManagerBusyText, kVcsPassedOverText, kProtectVcsText, kOnlyCopyText, kTrashEntryRemovedNote,
 };
 
 }  // namespace vv::language

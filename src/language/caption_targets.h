@@ -35,7 +35,7 @@ struct CaptionTarget {
 // The application order: entries shared by several controls appear once per
 // control. The first row is on the main window, which the windows rely on
 // (see LanguageTargets).
-inline constexpr std::array<CaptionTarget, 67> kCaptionTargets{{
+inline constexpr std::array<CaptionTarget, 68> kCaptionTargets{{
     {1, Window::Form1, "SkinButton3", kNoElement, Property::Caption, 0, "Exit"},
     {2, Window::Form1, "SkinButton4", kNoElement, Property::Caption, 0, "Next"},
     {3, Window::Form1, "Label19", 0, Property::Caption, 0, "Scanned Folders"},
@@ -91,6 +91,7 @@ inline constexpr std::array<CaptionTarget, 67> kCaptionTargets{{
     {2, Window::Form1, "SkinButton20", kNoElement, Property::Caption, 0, "&Next"},
     {1, Window::Form1, "Command21", kNoElement, Property::Caption, 0, "Exit"},
     {152, Window::Form1, "Check16", kNoElement, Property::Caption, 0, "Protect files of installed packages"},
+    {312, Window::Form1, "Check17", kNoElement, Property::Caption, 0, "Protect files tracked by version control"},
     {51, Window::Form1, "SkinButton40", kNoElement, Property::Caption, 0, "Undo Last Removal"},
     {67, Window::Form1, "SkinButton41", kNoElement, Property::Caption, 0, "Export list..."},
     {59, Window::Form1, "ListView1", kNoElement, Property::ColumnHeader, 4, "Listed because"},

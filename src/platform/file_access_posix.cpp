@@ -5,6 +5,8 @@
 #include "platform/files.h"
 
 #include <cerrno>
+#include <optional>
+#include <algorithm>
 #include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,20 +14,25 @@
 
 namespace vv::platform {
 
-LimitedRead readFileUpTo(const std::string& path, std::size_t maxBytes) {
+namespace {
+
+// The one bounded read both entry points below make. O_NONBLOCK: a FIFO put
+// under the name would otherwise hang the open. The size is checked on the
+// open file and again while reading, as the file may grow meanwhile.
+LimitedRead readUpTo(const std::string& path, std::size_t maxBytes, bool followLink, bool headOnly) {
     LimitedRead result;
-    // O_NONBLOCK: a FIFO put under the name would otherwise hang the open.
-    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (followLink ? 0 : O_NOFOLLOW)));
     struct stat st {};
     if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return result;
     result.opened = true;
-    if (std::uint64_t(st.st_size) > maxBytes) {
+    if (!headOnly && std::uint64_t(st.st_size) > maxBytes) {
         result.tooLarge = true;
         return result;
     }
     char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    while (!headOnly || result.bytes.size() < maxBytes) {
+        const std::size_t want = headOnly ? std::min(sizeof buffer, maxBytes - result.bytes.size()) : sizeof buffer;
+        const ssize_t n = ::read(fd.get(), buffer, want);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return result;
         if (n == 0) break;
@@ -38,6 +45,18 @@ LimitedRead readFileUpTo(const std::string& path, std::size_t maxBytes) {
     }
     result.complete = true;
     return result;
+}
+
+}  // namespace
+
+LimitedRead readFileUpTo(const std::string& path, std::size_t maxBytes) {
+    return readUpTo(path, maxBytes, true, false);
+}
+
+std::optional<std::string> readRegularFile(const std::string& path, std::size_t limit, bool whole) {
+    LimitedRead read = readUpTo(path, limit, false, !whole);
+    if (!read.complete) return std::nullopt;
+    return std::move(read.bytes);
 }
 
 bool removeAt(int folderFd, const char* name, bool isFolder) {

@@ -223,6 +223,12 @@ struct LimitedRead {
 // is checked on the open file and again while reading, as the file may grow
 // meanwhile.
 LimitedRead readFileUpTo(const std::string& path, std::size_t maxBytes);
+// The bytes of the regular file at `path`, at most `limit` of them: opened
+// without following a final link and without waiting (a FIFO or a device
+// put where a file was expected is no file). With `whole`, a file longer
+// than `limit` gives nothing rather than its beginning. Nothing when it is
+// not a regular file or cannot be read.
+std::optional<std::string> readRegularFile(const std::string& path, std::size_t limit, bool whole);
 
 // Removes the entry `name` of the open folder `folderFd`: a file or link, or
 // with `isFolder` an empty folder. Relative to the folder as opened, so a
@@ -316,6 +322,9 @@ std::string specialFolderPath(int id);
 std::string tempFolder();
 // The user's home folder ($HOME, else the password database).
 std::string homeFolder();
+// Every user's home a scan run by root looks into: /root and each folder
+// (not a link) directly under /home; for anyone else their own home.
+std::vector<std::string> homeFolders();
 // The folder of the running executable (the application folder), unless a
 // test or a tool has set another one.
 std::string applicationFolder();
@@ -340,6 +349,7 @@ std::string userCacheFolder();
 // parents, when missing): what the program keeps for the user between runs,
 // whatever folder the program itself is in.
 std::string userDataFolder();
+
 
 // Joins a folder and a name with one "/" (a folder ending in "/" gets none).
 std::string joinPath(std::string_view folder, std::string_view name);

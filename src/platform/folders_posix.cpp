@@ -4,7 +4,11 @@
 #include "platform/files.h"
 #include "platform/private_files.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <fstream>
 #include <pwd.h>
 #include <unistd.h>
@@ -21,6 +25,25 @@ std::string homeFolder() {
     if (const char* home = std::getenv("HOME"); home && *home) return home;
     if (const passwd* pw = getpwuid(geteuid())) return pw->pw_dir;
     return "/";
+}
+
+std::vector<std::string> homeFolders() {
+    if (::geteuid() != 0) return {homeFolder()};
+    std::vector<std::string> homes{"/root"};
+    if (DIR* dir = ::opendir("/home")) {
+        std::vector<std::string> names;
+        while (const dirent* e = ::readdir(dir)) {
+            const std::string name = e->d_name;
+            if (name == "." || name == "..") continue;
+            struct stat st {};
+            if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode))
+                names.push_back("/home/" + name);
+        }
+        ::closedir(dir);
+        std::sort(names.begin(), names.end());
+        homes.insert(homes.end(), names.begin(), names.end());
+    }
+    return homes;
 }
 
 std::string tempFolder() {

@@ -3,6 +3,7 @@
 // walk asks of a folder, a device or its own thread.
 #include "platform/files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>

@@ -1,6 +1,7 @@
 #include "results/removal_step.h"
 
 #include "platform/files.h"
+#include "results/platform_removal.h"
 
 #include <cerrno>
 #include <exception>
@@ -9,16 +10,22 @@ namespace vv::results {
 
 namespace {
 
+bool toTrash(const scan::FoundFile& file, const RemovalPolicy& policy) {
+    return policy.toTrash() && !removedForGood(file);
+}
+
 // How a finding leaves, and the one place to tell findings apart that need
-// a removal of their own: every finding today is a plain file (or link),
-// which platform::deleteFile moves or deletes on its opened folder. A kind
-// that must take a companion along (an entry of the Trash with its
-// .trashinfo, say) gets its branch here, chosen on the finding; the log
-// entry, the in-use check, the question and the undo list around it stay
-// the same for every kind.
+// a removal of their own: a plain file (or link) is moved or deleted by
+// platform::deleteFile on its opened folder; an old Trash entry goes for
+// good whatever the policy (into the Trash again would put it back where it
+// was) and takes its .trashinfo along (platform_removal.h). The log entry,
+// the in-use check, the question and the undo list around it stay the same
+// for every kind.
 int removeFinding(const scan::FoundFile& file, const std::string& path, const RemovalPolicy& policy,
                   platform::TrashedFile& trashed) {
-    return platform::deleteFile(path, policy.toTrash(), &trashed, &file.identity);
+    const int rc = platform::deleteFile(path, toTrash(file, policy), &trashed, &file.identity);
+    if (rc == 0) removeCompanions(file);
+    return rc;
 }
 
 }  // namespace
@@ -33,10 +40,12 @@ StepResult removeOne(const scan::FoundFile& file, const RemovalPolicy& policy, R
     RemovalPrompts quiet;
     RemovalPrompts& ask = prompts ? *prompts : quiet;
     const std::string path = platform::joinPath(file.folder, file.name);
-    const bool held = inUse.holds(path);
+    // A package file the package manager took up since the scan is in use
+    // as much as one a running program holds.
+    const bool held = inUse.holds(path) || heldByPackageManager(file);
     // A file leaves only with its entry in the log: one whose entry cannot be
     // written (log folder full or read-only) stays.
-    const bool logged = log.writeEntry(file.name, file.folder, held ? kInUseNote : std::string_view());
+    const bool logged = log.writeEntry(file.name, file.folder, held ? std::string(kInUseNote) : removalNote(file));
     ask.entryWritten(file, logged, log);
     if (held) {
         out.outcome = StepOutcome::InUse;
@@ -49,7 +58,7 @@ StepResult removeOne(const scan::FoundFile& file, const RemovalPolicy& policy, R
 
     try {
         ask.pump();
-        const bool declined = ask.stillWanted() && policy.confirm && !ask.confirmed(path, policy.toTrash());
+        const bool declined = ask.stillWanted() && policy.confirm && !ask.confirmed(path, toTrash(file, policy));
         // Asked again after the question, which ran its own event loop: the
         // caller may have changed its mind meanwhile, whatever the answer.
         if (!ask.stillWanted()) {
@@ -62,7 +71,7 @@ StepResult removeOne(const scan::FoundFile& file, const RemovalPolicy& policy, R
             ask.failed(path, rc);
         } else {
             out.outcome =
-                policy.toTrash() && !out.trashed.inTrash.empty() ? StepOutcome::Trashed : StepOutcome::Deleted;
+                toTrash(file, policy) && !out.trashed.inTrash.empty() ? StepOutcome::Trashed : StepOutcome::Deleted;
         }
         ask.pump();
     } catch (const std::exception&) {

@@ -16,6 +16,13 @@ struct FoundFile {
     std::uint64_t size = 0;
     std::string folder;
     platform::FileIdentity identity{};
+    // The type-list row of the platform type that found it (56 on); 0 when
+    // the scan filter did (a catalogue row or a custom type: the reason
+    // names the pattern).
+    int type = 0;
+    // A backup-named file whose original does not stand beside it: perhaps
+    // the only copy of what it holds.
+    bool onlyCopy = false;
 };
 
 }  // namespace vv::scan

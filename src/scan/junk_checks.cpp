@@ -14,6 +14,30 @@ bool isElfCore(std::string_view head) {
     return type == 4;
 }
 
+bool isKnownDataFile(std::string_view head, std::string_view name) {
+    static constexpr std::string_view kSignatures[] = {
+        std::string_view("\x03\xd9\xa2\x9a", 4),  // KeePass 1 and 2
+        "SIMPLE  =",                                // FITS
+        std::string_view("\x89HDF\r\n\x1a\n", 8),   // HDF5
+        std::string_view("SQLite format 3\0", 16),
+        "PGDMP",                                    // pg_dump, custom format
+        "-- MySQL dump",
+        "EXPORT:V",                                 // Oracle exp
+        "-----BEGIN ",                              // private keys, PGP blocks
+        "%PDF-",
+    };
+    for (std::string_view sig : kSignatures)
+        if (head.substr(0, sig.size()) == sig) return true;
+    // Galactic SPC: a flag byte, then the version ('K' or 'L' new format, 'M' old).
+    if (name.size() > 4 && head.size() >= 2) {
+        std::string_view ext = name.substr(name.size() - 4);
+        const bool spc = (ext[0] == '.') && (ext[1] == 's' || ext[1] == 'S') && (ext[2] == 'p' || ext[2] == 'P') &&
+                         (ext[3] == 'c' || ext[3] == 'C');
+        if (spc && (head[1] == 'K' || head[1] == 'L' || head[1] == 'M')) return true;
+    }
+    return false;
+}
+
 namespace {
 
 bool digits(std::string_view text, std::size_t at, std::size_t count, int& value) {

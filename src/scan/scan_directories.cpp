@@ -425,13 +425,15 @@ void cScanDirectories::Walk::examineFile(Level& level) {
         if (bits == 0) return;
     }
     const std::string_view name = level.listing.name();
+    bool matched = true;
     if (s_.filterActive_) {
         const auto wanted =
             readersFilter_ == s_.filterGeneration_ ? level.listing.wantedAhead() : DirectoryListing::Wanted::Unknown;
-        if (wanted == DirectoryListing::Wanted::Unknown ? !s_.matcher_.matches(name)
-                                                        : wanted == DirectoryListing::Wanted::No)
-            return;
+        matched = wanted == DirectoryListing::Wanted::Unknown ? s_.matcher_.matches(name)
+                                                              : wanted == DirectoryListing::Wanted::Yes;
+        if (!matched && !(s_.beyondFilter_ && s_.beyondFilter_(path_, name))) return;
     }
+    s_.matchedFilter_ = matched;
     ++s_.totalFiles_;
     bool remove = false;
     raise(s_.CurrentFile, std::string(name), std::as_const(path_), remove);

@@ -137,6 +137,15 @@ public:
     const std::string& Filter() const { return filter_; }
     void setFilter(const std::string& value);
 
+    // Asked for every file whose name the filter turned away (the folder as
+    // CurrentFile gets it): true reports it all the same. The platform's
+    // place-bound types use it; none set: the filter alone decides.
+    using BeyondFilter = std::function<bool(std::string_view folder, std::string_view name)>;
+    void setBeyondFilter(BeyondFilter wanted) { beyondFilter_ = std::move(wanted); }
+    // Whether the filter matched the file CurrentFile reports now (false
+    // when only the BeyondFilter wanted it).
+    bool CurrentFileMatchedFilter() const { return matchedFilter_; }
+
     bool Paused() const { return paused_; }
 
     std::int16_t ScanDeep() const { return scanDeep_; }
@@ -256,6 +265,8 @@ private:
     std::string filter_ = "*";
     bool filterActive_ = false;
     FilterMatcher matcher_;
+    BeyondFilter beyondFilter_;
+    bool matchedFilter_ = true;
     std::uint64_t filterGeneration_ = 0;  // counts the filters set
     bool paused_ = false;
     std::int16_t scanDeep_ = 0;

@@ -3,7 +3,6 @@
 #include "platform/files.h"
 #include "scan/git_index.h"
 
-#include <iterator>
 
 namespace vv::scan {
 
@@ -13,9 +12,10 @@ namespace {
 // file is not believed to be one.
 constexpr std::size_t kMaxIndexSize = std::size_t(1) << 30;
 
+// The walk may be run by root over another user's work tree: a FIFO or a
+// device put where .git/index should be must neither hang it nor be read.
 std::string readSmallFile(const std::string& path, std::size_t limit) {
-    platform::LimitedRead read = platform::readFileUpTo(path, limit);
-    return read.complete ? std::move(read.bytes) : std::string();
+    return platform::readRegularFile(path, limit, true).value_or(std::string());
 }
 
 std::string parentOf(const std::string& folder) {

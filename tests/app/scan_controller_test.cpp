@@ -17,6 +17,7 @@
 #include "support/scoped_services.h"
 #include "support/test_env.h"
 
+#include <cstdlib>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -437,6 +438,41 @@ TEST_F(Controller, FilesOfInstalledPackagesArePassedOverUntilTheUserUnticksTheBo
     click(window.SkinButton1);
     click(window.scanPage->SkinButton2);
     EXPECT_EQ(found.size(), 4u);
+    EXPECT_EQ(window.scanPage->FindPath->text(), "Scan Completed ...");
+}
+
+// Files a git work tree tracks are passed over and counted in the status
+// line; the check box beside the package protection, unticked with the
+// mouse, lets them through.
+TEST_F(Controller, FilesTrackedByGitArePassedOverUntilTheUserUnticksTheBox) {
+    if (std::system("git --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "git is not installed";
+    const std::string repo = root / "c";
+    const std::string git = "git -C '" + repo + "' -c user.name=t -c user.email=t@t ";
+    ASSERT_EQ(std::system((git + "init -q && " + git + "add a.tmp && " + git + "commit -q -m f").c_str()), 0);
+    window.List3 = {repo};
+    window.SkinButton1->Click();
+    window.scanPage->SkinButton2->Click();
+    EXPECT_EQ(found.size(), 1u) << "sub/b.TMP, which git does not track";
+    EXPECT_EQ(window.scanPage->FindPath->text(),
+              "Scan Completed ... (1 files tracked by version control passed over)");
+
+    window.show();
+    window.ShowPage(3);
+    auto* tab = window.settingsPage->otherOptionsTab;
+    window.settingsPage->SSTab2->setCurrentWidget(tab);
+    QCheckBox* box = tab->protectVcs;
+    ASSERT_TRUE(box->isVisible());
+    EXPECT_EQ(box->text(), "Protect files tracked by version control");
+    EXPECT_TRUE(box->isChecked());
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    EXPECT_FALSE(box->isChecked());
+
+    boxes.answers = {vp::MsgResult::Yes};
+    window.scanPage->SkinButton2->Click();  // "New Scan"
+    found.clear();
+    window.SkinButton1->Click();
+    window.scanPage->SkinButton2->Click();
+    EXPECT_EQ(found.size(), 2u);
     EXPECT_EQ(window.scanPage->FindPath->text(), "Scan Completed ...");
 }
 

@@ -17,10 +17,12 @@ protected:
     void TearDown() override { platform::setApplicationFolder({}); }
 
     std::string file(const char* name) const { return app / name; }
-    // 55 lines "True"/"False" with CR LF; `unchecked` rows (1-based) "False".
-    static std::string selectionFile(const std::vector<int>& unchecked) {
+    // A line "True"/"False" with CR LF for every row of the type list (the
+    // catalogue's 55, then the platform's types); `unchecked` rows (1-based)
+    // "False". `rows` 55: a file stored before the platform's types existed.
+    static std::string selectionFile(const std::vector<int>& unchecked, int rows = 65) {
         std::string out;
-        for (int row = 1; row <= 55; ++row) {
+        for (int row = 1; row <= rows; ++row) {
             bool off = false;
             for (int u : unchecked) off = off || u == row;
             out += off ? "False\r\n" : "True\r\n";

@@ -67,8 +67,8 @@ protected:
 
 TEST_F(SettingsPageTest, TickingARowRebuildsAndSavesClickingItsTextOnlyRebuilds) {
     page.catalogue().startUp();
-    ASSERT_EQ(page.lstvew->topLevelItemCount(), 55);
-    EXPECT_EQ(uncheckedInView(page.lstvew), (std::vector<int>{5, 17, 44}));
+    ASSERT_EQ(page.lstvew->topLevelItemCount(), 65);
+    EXPECT_EQ(uncheckedInView(page.lstvew), (std::vector<int>{5, 17, 44, 63, 64, 65}));
     const std::string before = page.catalogue().tt();
 
     clickRow(12, false);
@@ -78,25 +78,24 @@ TEST_F(SettingsPageTest, TickingARowRebuildsAndSavesClickingItsTextOnlyRebuilds)
     clickRow(5, true);
     EXPECT_EQ(item(5)->checkState(0), Qt::Checked);
     EXPECT_NE(page.catalogue().tt().find("*.tmp"), std::string::npos);
-    EXPECT_EQ(readFile(deftype()), selectionFile({17, 44}));
+    EXPECT_EQ(readFile(deftype()), selectionFile({17, 44, 63, 64, 65}));
 
     clickRow(44, true);
-    EXPECT_EQ(readFile(deftype()), selectionFile({17}));
+    EXPECT_EQ(readFile(deftype()), selectionFile({17, 63, 64, 65}));
     EXPECT_TRUE(page.catalogue().typeList().isChecked(44));
 }
 
 TEST_F(SettingsPageTest, SelectButtonsRefillTheViewAndSave) {
     page.catalogue().startUp();
     click(page.SkinButton29);
-    EXPECT_EQ(uncheckedInView(page.lstvew).size(), 55u);
+    std::vector<int> everyRow;
+    for (int row = 1; row <= 65; ++row) everyRow.push_back(row);
+    EXPECT_EQ(uncheckedInView(page.lstvew).size(), 65u);
     EXPECT_EQ(page.catalogue().tt(), "");
-    EXPECT_EQ(readFile(deftype()), selectionFile({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
-                                                   20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36,
-                                                   37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53,
-                                                   54, 55}));
+    EXPECT_EQ(readFile(deftype()), selectionFile(everyRow));
     click(page.SkinButton28);
     EXPECT_TRUE(uncheckedInView(page.lstvew).empty());
-    EXPECT_EQ(page.lstvew->topLevelItemCount(), 55);
+    EXPECT_EQ(page.lstvew->topLevelItemCount(), 65);
     EXPECT_EQ(readFile(deftype()), selectionFile({}));
 }
 
@@ -193,7 +192,7 @@ TEST_F(StartUpTest, MainWindowLoadShowsTheDefaultThenTheSavedSelection) {
         window.endProgram = [] {};
         window.Form_Load();
         SettingsPage* page = window.settingsPage;
-        EXPECT_EQ(uncheckedInView(page->lstvew), (std::vector<int>{5, 17, 44}));
+        EXPECT_EQ(uncheckedInView(page->lstvew), (std::vector<int>{5, 17, 44, 63, 64, 65}));
         EXPECT_FALSE(exists(file("deftype.ini")));
         page->catalogue().typeList().ItemCheck(17, true);
         page->catalogue().userLists().addCustomType("*.xyz");
@@ -201,7 +200,7 @@ TEST_F(StartUpTest, MainWindowLoadShowsTheDefaultThenTheSavedSelection) {
     vv::app::Form1 restarted;
     restarted.endProgram = [] {};
     restarted.Form_Load();
-    EXPECT_EQ(uncheckedInView(restarted.settingsPage->lstvew), (std::vector<int>{5, 44}));
+    EXPECT_EQ(uncheckedInView(restarted.settingsPage->lstvew), (std::vector<int>{5, 44, 63, 64, 65}));
     EXPECT_EQ(restarted.settingsPage->lc->count(), 1);
     EXPECT_EQ(restarted.settingsPage->catalogue().ttt(), "*.xyz");
 }

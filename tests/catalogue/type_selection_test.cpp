@@ -3,6 +3,7 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogue_options.h"
+#include "catalogue/finding_reasons.h"
 #include "catalogue/list_file.h"
 
 #include <gtest/gtest.h>
@@ -34,13 +35,16 @@ const char* const kPatterns[55] = {
 
 std::string joinRows(const std::vector<int>& rows) {
     std::string out;
-    for (int r : rows) out += (out.empty() ? "" : "|") + std::string(kPatterns[r - 1]);
+    // Only the catalogue's rows make the filter.
+    for (int r : rows)
+        if (r <= 55) out += (out.empty() ? "" : "|") + std::string(kPatterns[r - 1]);
     return out;
 }
 
+// Rows of the whole type list, the platform's types after the 55.
 std::vector<int> allRowsBut(const std::vector<int>& left) {
     std::vector<int> rows;
-    for (int r = 1; r <= 55; ++r)
+    for (int r = 1; r <= 65; ++r)
         if (std::find(left.begin(), left.end(), r) == left.end()) rows.push_back(r);
     return rows;
 }
@@ -56,7 +60,7 @@ TEST(Catalogue, FiftyFiveRowsInOrderWithTwentyFiveTypeNames) {
     TypeList list;
     list.chkx();
     list.chkx();  // a refill, not an append
-    ASSERT_EQ(list.rowCount(), 55);
+    ASSERT_EQ(list.rowCount(), 65) << "the catalogue's 55, then the platform's types";
     std::set<std::string> types;
     for (int r = 1; r <= 55; ++r) {
         EXPECT_EQ(list.row(r).pattern, kPatterns[r - 1]) << "row " << r;
@@ -78,8 +82,8 @@ protected:
 
 TEST_F(TypeSelection, FirstStartLeavesRows5_17_44UncheckedAndWritesNothing) {
     options.startUp();
-    EXPECT_EQ(checkedRows(list()), allRowsBut({5, 17, 44}));
-    EXPECT_EQ(options.tt(), joinRows(allRowsBut({5, 17, 44})));
+    EXPECT_EQ(checkedRows(list()), allRowsBut({5, 17, 44, 63, 64, 65}));
+    EXPECT_EQ(options.tt(), joinRows(allRowsBut({5, 17, 44, 63, 64, 65})));
     EXPECT_EQ(options.tt(), vv::catalogue::defaultSelectionFilter());
     EXPECT_FALSE(exists(deftype()));
     EXPECT_FALSE(exists(file("usertype.ini")));
@@ -109,9 +113,9 @@ TEST_F(TypeSelection, ClicksRebuildWithoutSaving) {
     options.startUp();
     list().setChecked(2, false);  // as if the view showed it before the click
     list().Click();
-    EXPECT_EQ(options.tt(), joinRows(allRowsBut({2, 5, 17, 44})));
+    EXPECT_EQ(options.tt(), joinRows(allRowsBut({2, 5, 17, 44, 63, 64, 65})));
     list().ItemClick(7);
-    EXPECT_EQ(options.tt(), joinRows(allRowsBut({2, 5, 17, 44})));
+    EXPECT_EQ(options.tt(), joinRows(allRowsBut({2, 5, 17, 44, 63, 64, 65})));
     EXPECT_FALSE(exists(deftype()));
 }
 
@@ -122,8 +126,8 @@ TEST_F(TypeSelection, UserChangesSaveAllRowsAndComeBackAfterARestart) {
         std::vector<int> unchecked;
     };
     const Case cases[] = {
-        {"tick row 5", [](TypeList& l) { l.ItemCheck(5, true); }, {17, 44}},
-        {"clear row 1", [](TypeList& l) { l.ItemCheck(1, false); }, {1, 5, 17, 44}},
+        {"tick row 5", [](TypeList& l) { l.ItemCheck(5, true); }, {17, 44, 63, 64, 65}},
+        {"clear row 1", [](TypeList& l) { l.ItemCheck(1, false); }, {1, 5, 17, 44, 63, 64, 65}},
         {"select none", [](TypeList& l) { l.selectNone(); }, allRowsBut({})},
         {"select all", [](TypeList& l) { l.selectAll(); }, {}},
     };
@@ -155,7 +159,7 @@ TEST_F(TypeSelection, FullScanRefillIsNotSavedAndLdBringsTheSavedChoiceBack) {
     EXPECT_EQ(readFile(deftype()), saved);
     // " Fast Voze Scan" reloads the saved choice.
     options.ld();
-    EXPECT_EQ(options.tt(), joinRows(allRowsBut({1, 5, 17, 44})));
+    EXPECT_EQ(options.tt(), joinRows(allRowsBut({1, 5, 17, 44, 63, 64, 65})));
 }
 
 TEST_F(TypeSelection, LdTakesOnlyExactTrueAndFalseAndIgnoresExtraLines) {
@@ -171,13 +175,13 @@ TEST_F(TypeSelection, LdTakesOnlyExactTrueAndFalseAndIgnoresExtraLines) {
     std::string odd = selectionFile({});
     odd.replace(odd.find("True"), 4, "true");  // row 1 stays checked
     const Case cases[] = {
-        {"lower case and trailing blank", "true\r\nTrue \r\nFalse \r\nFALSE\r\nTrue\r\n", {17, 44}},
+        {"lower case and trailing blank", "true\r\nTrue \r\nFalse \r\nFALSE\r\nTrue\r\n", {17, 44, 63, 64, 65}},
         {"more than 55 lines", longer, {1}},
-        {"fewer than 55 lines", shorter, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 17, 44}},
-        {"empty file", "", {5, 17, 44}},
-        {"lone LF and no last line end", "False\nFalse", {1, 2, 5, 17, 44}},
+        {"fewer than 55 lines", shorter, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 17, 44, 63, 64, 65}},
+        {"empty file", "", {5, 17, 44, 63, 64, 65}},
+        {"lone LF and no last line end", "False\nFalse", {1, 2, 5, 17, 44, 63, 64, 65}},
         {"one odd line among good ones", odd, {}},
-        {"binary junk", std::string("\0\xff\r\r\n", 5), {5, 17, 44}},
+        {"binary junk", std::string("\0\xff\r\r\n", 5), {5, 17, 44, 63, 64, 65}},
     };
     for (const Case& c : cases) {
         writeFile(deftype(), c.bytes);
@@ -193,12 +197,12 @@ TEST_F(TypeSelection, UnreadableOrUnwritableSelectionFileChangesNothingAndReport
     // A folder where the file should be: it can be neither read nor written.
     vv::test::makeDirs(deftype());
     options.startUp();
-    EXPECT_EQ(checkedRows(list()), allRowsBut({5, 17, 44}));
+    EXPECT_EQ(checkedRows(list()), allRowsBut({5, 17, 44, 63, 64, 65}));
     list().ItemCheck(5, true);
     list().selectNone();
     EXPECT_TRUE(checkedRows(list()).empty());
     EXPECT_EQ(options.tt(), "");
-    EXPECT_EQ(list().List1().size(), 55u);  // the buffer still holds the choice
+    EXPECT_EQ(list().List1().size(), 65u);  // the buffer still holds the choice
 }
 
 TEST_F(TypeSelection, DeletingTheSelectionFileBringsBackTheDefault) {
@@ -208,7 +212,7 @@ TEST_F(TypeSelection, DeletingTheSelectionFileBringsBackTheDefault) {
     std::remove(deftype().c_str());
     CatalogueOptions restart;
     restart.startUp();
-    EXPECT_EQ(checkedRows(restart.typeList()), allRowsBut({5, 17, 44}));
+    EXPECT_EQ(checkedRows(restart.typeList()), allRowsBut({5, 17, 44, 63, 64, 65}));
 }
 
 TEST_F(TypeSelection, ApplicationFolderThatCannotBeWrittenSendsTheFilesToTheUserDataFolder) {
@@ -218,13 +222,68 @@ TEST_F(TypeSelection, ApplicationFolderThatCannotBeWrittenSendsTheFilesToTheUser
     std::remove((userFolder + "/deftype.ini").c_str());
     options.startUp();
     list().ItemCheck(5, true);
-    EXPECT_EQ(readFile(userFolder + "/deftype.ini"), selectionFile({17, 44}));
+    EXPECT_EQ(readFile(userFolder + "/deftype.ini"), selectionFile({17, 44, 63, 64, 65}));
     EXPECT_FALSE(exists(app / "not-there"));
 
     CatalogueOptions restart;
     restart.startUp();
-    EXPECT_EQ(checkedRows(restart.typeList()), allRowsBut({17, 44}));
+    EXPECT_EQ(checkedRows(restart.typeList()), allRowsBut({17, 44, 63, 64, 65}));
     std::remove((userFolder + "/deftype.ini").c_str());
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<int> ruleTypes(const std::vector<vv::scan::TypeRule>& rules) {
+    std::vector<int> out;
+    for (const auto& r : rules) out.push_back(r.type);
+    return out;
+}
+
+}  // namespace
+
+// A selection stored before the platform's types existed (55 lines) means
+// for rows 1-55 what it meant; the new rows take their defaults, and saving
+// again writes every row.
+TEST_F(TypeSelection, AStoredSelectionFromBeforeKeepsItsMeaningAndTheNewRowsTheirDefaults) {
+    writeFile(deftype(), selectionFile({1, 16, 40}, 55));
+    options.startUp();
+    EXPECT_EQ(checkedRows(list()), allRowsBut({1, 16, 40, 63, 64, 65}));
+    EXPECT_EQ(options.tt(), joinRows(allRowsBut({1, 16, 40})));
+    EXPECT_EQ(ruleTypes(options.typeRules()), (std::vector<int>{56, 57, 58, 59, 60, 61, 62}));
+    EXPECT_EQ(readFile(deftype()), selectionFile({1, 16, 40}, 55)) << "loading writes nothing";
+
+    list().ItemCheck(64, true);
+    EXPECT_EQ(options.tt(), joinRows(allRowsBut({1, 16, 40}))) << "a platform type never joins tt";
+    EXPECT_EQ(ruleTypes(options.typeRules()), (std::vector<int>{56, 57, 58, 59, 60, 61, 62, 64}));
+    EXPECT_EQ(readFile(deftype()), selectionFile({1, 16, 40, 63, 65}));
+    CatalogueOptions restart;
+    restart.startUp();
+    EXPECT_EQ(checkedRows(restart.typeList()), allRowsBut({1, 16, 40, 63, 65}));
+
+    // The platform rows show their translated name and their names pattern.
+    EXPECT_EQ(list().row(56).typeName, "Downloaded package files");
+    EXPECT_EQ(list().row(60).pattern, "core|core.#*|vgcore.#*");
+    EXPECT_TRUE(list().row(60).platform);
+    EXPECT_FALSE(list().row(55).platform);
+}
+
+// "Listed because" names the platform type that found a file, else the
+// pattern the filter matched, and says when it may be the only copy; the
+// row it gives groups findings by type.
+TEST(FindingReasons, NameThePlatformTypeOrThePatternAndTheRow) {
+    const vv::catalogue::FindingReasons reasons(vv::catalogue::defaultSelectionFilter(), "*.xyz");
+    vv::scan::FoundFile byFilter{"a.chk", 1, "/x", {}};
+    EXPECT_EQ(reasons.reasonFor(byFilter), "*.chk \u2014 Error Data From Scandisk");
+    EXPECT_EQ(reasons.typeRowFor(byFilter), 25);
+    vv::scan::FoundFile custom{"a.xyz", 1, "/x", {}};
+    EXPECT_EQ(reasons.reasonFor(custom), "*.xyz \u2014 Custom Types");
+    EXPECT_EQ(reasons.typeRowFor(custom), 0);
+    vv::scan::FoundFile thumbnail{"0a.png", 1, "/home/u/.cache/thumbnails/normal", {}, 57};
+    EXPECT_EQ(reasons.reasonFor(thumbnail), "* \u2014 Thumbnail cache");
+    EXPECT_EQ(reasons.typeRowFor(thumbnail), 57);
+    vv::scan::FoundFile lonely{"notes.txt~", 1, "/home/u", {}, 61, true};
+    EXPECT_EQ(reasons.reasonFor(lonely), "*~|.*.swp|.*.swo|[#]*[#] \u2014 Editor backups and swap files; only copy: no "
+                                         "original beside it");
+}

@@ -16,9 +16,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using vv::cli::runScanTool;
@@ -273,6 +276,10 @@ protected:
         aged("keep/old.bak", 40);
         aged("keep/old.chk", 40);
         aged("notes.txt", 40);
+        // The originals beside the backups: none is a possible only copy.
+        aged("old", 40);
+        aged("new", 1);
+        aged("keep/old", 40);
     }
     void aged(const std::string& name, int days) {
         writeFile(root + "/" + name, name);
@@ -325,6 +332,7 @@ TEST_F(ScanToolCleaning, UndoPutsBackTheLastTrashRunAndLeavesTheWindowsListAlone
     const std::string windowList = vv::results::lastRemovalPath();
     vv::test::writeFile(windowList, "the window's own list\r\n");
     aged("second.old", 40);
+    aged("second", 40);
     ToolRun r = run(tmp, {"--trash", "--filter", "*.old", root});
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_FALSE(vv::test::exists(root + "/old.old"));
@@ -529,6 +537,7 @@ TEST_F(ScanToolCleaning, AppliesTheListsTheUserStoredInTheWindow) {
     writeFile(appFolder / "usertype.ini", "*.bak\r\n");
     writeFile(appFolder / "exp.ini", "kEEp\r\n");
     aged("extra.bak", 40);
+    aged("extra", 40);
     const std::string read = "vv-scan: read the window's lists: " + appFolder / "deftype.ini" + " (type selection), " +
                              appFolder / "usertype.ini" + " (custom types), " + appFolder / "exp.ini" +
                              " (exceptions)\n";
@@ -555,11 +564,22 @@ TEST_F(ScanToolCleaning, AppliesTheListsTheUserStoredInTheWindow) {
               (std::vector<std::string>{root + "/keep/old.chk", root + "/new.old", root + "/old.old"}));
     EXPECT_TRUE(r.err.empty()) << r.err;
 
-    // Nothing ticked: the window refuses to scan, and so does the tool.
+    // A selection stored before the platform's types were added says
+    // nothing of them: they keep their defaults, and only they are scanned
+    // for (none is here).
     std::string none;
     for (int row = 1; row <= 55; ++row) none += "False\r\n";
     writeFile(appFolder / "deftype.ini", none);
     const std::vector<std::string> before = treeFiles(root);
+    writeFile(root + "/notes.txt~", "an editor's backup");
+    r = run(tmp, {"--delete", root});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(lines(r.out, '\n'), std::vector<std::string>{root + "/notes.txt~"});
+    EXPECT_EQ(treeFiles(root), before);
+
+    // Nothing ticked: the window refuses to scan, and so does the tool.
+    for (int row = 56; row <= 65; ++row) none += "False\r\n";
+    writeFile(appFolder / "deftype.ini", none);
     r = run(tmp, {"--delete", root});
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("no file types are selected"), std::string::npos) << r.err;
@@ -629,3 +649,219 @@ TEST_F(ScanTool, UnreadableFoldersAreNamedCountedAndExitWith1) {
 }
 
 }  // namespace
+
+// ---- the platform's own junk ---------------------------------------------------
+
+// One line per type, the 55 first as they were; numbers, default and all.
+TEST_F(ScanTool, ListTypesAndTypesChooseFromTheWholeTypeList) {
+    ToolRun r = run(tmp, {"--list-types"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> rows = lines(r.out, '\n');
+    ASSERT_EQ(rows.size(), 65u);
+    EXPECT_NE(r.out.find("1\tcatalogue\ton\tTemporary Files\t*.~*\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("44\tcatalogue\toff\tTemporary Files\t*.temp\n"), std::string::npos);
+    EXPECT_NE(r.out.find("56\tsystem\ton\tDownloaded package files\t*.deb|"), std::string::npos);
+    EXPECT_NE(r.out.find("64\thome\toff\tOld Trash entries\t*"), std::string::npos);
+
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<std::vector<int>> types;
+    } cases[] = {
+        {{"--types", "1,56-58", "p"}, std::vector<int>{1, 56, 57, 58}},
+        {{"--types=60,3", "p"}, std::vector<int>{3, 60}},
+        {{"--types", "1,", "p"}, std::nullopt},
+        {{"--types", "0", "p"}, std::nullopt},
+        {{"--types", "66", "p"}, std::nullopt},
+        {{"--types", "58-56", "p"}, std::nullopt},
+        {{"--types", "x", "p"}, std::nullopt},
+        {{"--types", "--delete", "p"}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = vv::cli::parse(c.args);
+        EXPECT_EQ(parsed.options.has_value(), c.types.has_value()) << c.args[1];
+        if (parsed.options && c.types) EXPECT_EQ(parsed.options->types, c.types);
+    }
+    const auto all = vv::cli::parse({"--types", "all", "p"});
+    ASSERT_TRUE(all.options);
+    EXPECT_EQ(all.options->types->size(), 65u);
+    const auto byDefault = vv::cli::parse({"--types", "default", "p"});
+    ASSERT_TRUE(byDefault.options);
+    EXPECT_EQ(byDefault.options->types->size(), 52u + 7u);
+    const auto more = vv::cli::parse({"--types", "default,64,5", "p"});
+    ASSERT_TRUE(more.options);
+    EXPECT_EQ(more.options->types->size(), 52u + 7u + 2u);
+    EXPECT_FALSE(vv::cli::parse({"--places", "p"}).options) << "--places takes no PATH";
+    EXPECT_TRUE(vv::cli::parse({"--places"}).options);
+}
+
+// A default scan of a home finds its junk of this platform; --filter alone
+// keeps its old meaning and finds only its patterns.
+TEST_F(ScanTool, TheDefaultTypesFindTheHomesJunkAndFilterAloneStaysAsItWas) {
+    const std::string home = tmp / "home";
+    makeDirs(home + "/.cache/thumbnails/normal");
+    makeDirs(home + "/Pictures/thumbnails");
+    writeFile(home + "/.cache/thumbnails/normal/a.png", "png");
+    writeFile(home + "/Pictures/thumbnails/b.png", "png");
+    writeFile(home + "/notes.txt", "n");
+    writeFile(home + "/notes.txt~", "n");
+    writeFile(home + "/a.tmp", "t");
+    ToolRun r = run(tmp, {"--no-user-lists", home});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(lines(r.out, '\n'), (std::vector<std::string>{home + "/.cache/thumbnails/normal/a.png",
+                                                            home + "/notes.txt~"}));
+    r = run(tmp, {"--no-user-lists", "--filter", "*.tmp", home});
+    EXPECT_EQ(lines(r.out, '\n'), std::vector<std::string>{home + "/a.tmp"});
+    r = run(tmp, {"--no-user-lists", "--types", "57", "--csv", home});
+    EXPECT_NE(r.out.find("\u2014 Thumbnail cache"), std::string::npos) << r.out;
+}
+
+// A backup whose original is not beside it may be the only copy: listed with
+// that reason, and removed only when asked for by name.
+TEST_F(ScanToolCleaning, ABackupWithoutItsOriginalGoesOnlyWithIncludeOnlyCopies) {
+    const std::string home = tmp / "only";
+    makeDirs(home);
+    writeFile(home + "/notes.txt", "n");
+    writeFile(home + "/notes.txt~", "n~");
+    writeFile(home + "/lonely.txt~", "l~");
+    ToolRun r = run(tmp, {"--no-user-lists", "--types", "61", "--csv", home});
+    EXPECT_NE(r.out.find("lonely.txt~"), std::string::npos);
+    EXPECT_NE(r.out.find("only copy: no original beside it"), std::string::npos) << r.out;
+
+    r = run(tmp, {"--no-user-lists", "--types", "61", "--trash", home});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_FALSE(vv::test::exists(home + "/notes.txt~"));
+    EXPECT_TRUE(vv::test::exists(home + "/lonely.txt~"));
+    EXPECT_NE(r.err.find("not removed: " + home + "/lonely.txt~: its original is not beside it"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(log().find("lonely.txt~"), std::string::npos) << "what stays is not logged";
+
+    r = run(tmp, {"--no-user-lists", "--types", "61", "--trash", "--include-only-copies", home});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(vv::test::exists(home + "/lonely.txt~"));
+    EXPECT_EQ(readFile(trash() + "/files/lonely.txt~"), "l~");
+}
+
+// An old Trash entry goes for good with its .trashinfo, whatever --trash
+// says; the log line says so. A recent one stays.
+TEST_F(ScanToolCleaning, AnOldTrashEntryIsDeletedForGoodWithItsTrashInfo) {
+    const std::string home = tmp / "h";
+    const std::string files = home + "/.local/share/Trash/files", info = home + "/.local/share/Trash/info";
+    makeDirs(files);
+    makeDirs(info);
+    auto entry = [&](const std::string& name, const char* date) {
+        writeFile(files + "/" + name, name);
+        writeFile(info + "/" + name + ".trashinfo", std::string("[Trash Info]\nPath=/x/") + name +
+                                                        "\nDeletionDate=" + date + "\n");
+    };
+    entry("ancient.txt", "2001-02-03T04:05:06");
+    char recent[32];
+    const std::time_t yesterday = std::time(nullptr) - 86400;
+    std::tm local{};
+    ::localtime_r(&yesterday, &local);
+    std::strftime(recent, sizeof recent, "%Y-%m-%dT%H:%M:%S", &local);
+    entry("recent.txt", recent);
+
+    ToolRun r = run(tmp, {"--no-user-lists", "--types", "64", "--trash", home});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(lines(r.out, '\n'), std::vector<std::string>{files + "/ancient.txt"});
+    EXPECT_FALSE(vv::test::exists(files + "/ancient.txt"));
+    EXPECT_FALSE(vv::test::exists(info + "/ancient.txt.trashinfo"));
+    EXPECT_FALSE(vv::test::exists(trash() + "/files/ancient.txt")) << "not moved into a Trash again";
+    EXPECT_TRUE(vv::test::exists(files + "/recent.txt"));
+    EXPECT_TRUE(vv::test::exists(info + "/recent.txt.trashinfo"));
+    EXPECT_NE(log().find("ancient.txt" + files), std::string::npos) << log();
+    EXPECT_NE(log().find("old Trash entry, deleted for good with its .trashinfo"), std::string::npos) << log();
+}
+
+// The system's own places, faked in a private mount namespace: a tmpfs over
+// /var, /home and /root in a child process, filled there, and the program
+// run in it with --places. Where the machine allows no such namespace the
+// test says why and is skipped.
+TEST(ScanToolPlaces, AQuickScanVisitsThePlacesOfTheTickedTypesAndNothingElse) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
+    TempDir tmp;
+    const std::string outPath = tmp / "out", errPath = tmp / "err";
+    const std::string program = std::string(VV_BIN_DIR) + "/vv-scan";
+    struct Entry {
+        std::string path;
+        std::string content;
+    };
+    const std::vector<std::string> folders = {
+        "/var/cache/apt/archives/partial", "/var/log/apt", "/var/crash", "/var/lib/dpkg",
+        "/root/.cache/thumbnails/normal", "/home/alice/.cache/thumbnails/large", "/home/alice/.cache/pip",
+        "/home/alice/.local/share/Trash/files", "/home/alice/.local/share/Trash/info", "/home/alice/src",
+    };
+    const std::vector<Entry> files = {
+        {"/var/cache/apt/archives/vim_9.0_amd64.deb", "deb"},
+        {"/var/cache/apt/archives/partial/git_2.39_amd64.deb", "part"},
+        {"/var/cache/apt/archives/lock", ""},
+        {"/var/log/syslog", "live"},
+        {"/var/log/syslog.1", "rotated"},
+        {"/var/log/apt/history.log.2.gz", "rotated"},
+        {"/var/crash/_usr_bin_foo.0.crash", "crash"},
+        {"/root/.cache/thumbnails/normal/t.png", "png"},
+        {"/home/alice/.cache/thumbnails/large/u.png", "png"},
+        {"/home/alice/.cache/pip/wheel", "whl"},
+        {"/home/alice/.local/share/Trash/files/old.txt", "x"},
+        {"/home/alice/.local/share/Trash/info/old.txt.trashinfo",
+         "[Trash Info]\nPath=/home/alice/old.txt\nDeletionDate=2001-01-01T00:00:00\n"},
+        {"/home/alice/src/notes.txt~", "not in a known place"},
+    };
+    const int out = ::open(outPath.c_str(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0644);
+    const int err = ::open(errPath.c_str(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0644);
+    ASSERT_GE(out, 0);
+    ASSERT_GE(err, 0);
+    const char* argv[] = {"vv-scan", "--places", "--no-user-lists", "--types", "56-65", "--stats", nullptr};
+    // Only system calls between fork and exec.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0) ::_exit(77);
+        if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) ::_exit(78);
+        for (const char* top : {"/var", "/home", "/root"})
+            if (::mount("tmpfs", top, "tmpfs", 0, "mode=0755") != 0) ::_exit(79);
+        for (const std::string& f : folders) {
+            for (std::size_t at = 1; at <= f.size(); ++at)
+                if (at == f.size() || f[at] == '/') {
+                    char part[256];
+                    f.copy(part, at);
+                    part[at] = '\0';
+                    ::mkdir(part, 0755);
+                }
+        }
+        for (const Entry& e : files) {
+            const int fd = ::open(e.path.c_str(), O_CREAT | O_WRONLY, 0644);
+            if (fd < 0 || ::write(fd, e.content.data(), e.content.size()) != ssize_t(e.content.size())) ::_exit(80);
+            ::close(fd);
+        }
+        // Another user's home as a link to the root folder: never walked.
+        if (::symlink("/", "/home/mallory") != 0) ::_exit(81);
+        ::dup2(out, 1);
+        ::dup2(err, 2);
+        ::execv(program.c_str(), const_cast<char* const*>(argv));
+        ::_exit(82);
+    }
+    ::close(out);
+    ::close(err);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    const int code = WEXITSTATUS(status);
+    if (code == 77 || code == 78 || code == 79)
+        GTEST_SKIP() << "this machine allows no private mount namespace with a tmpfs (step " << code << ")";
+    ASSERT_LT(code, 80) << "the fixture could not be made (" << code << ")";
+    EXPECT_EQ(code, 0) << readFile(errPath);
+    EXPECT_EQ(lines(readFile(outPath), '\n'),
+              (std::vector<std::string>{
+                  "/home/alice/.cache/pip/wheel",
+                  "/home/alice/.cache/thumbnails/large/u.png",
+                  "/home/alice/.local/share/Trash/files/old.txt",
+                  "/root/.cache/thumbnails/normal/t.png",
+                  "/var/cache/apt/archives/partial/git_2.39_amd64.deb",
+                  "/var/cache/apt/archives/vim_9.0_amd64.deb",
+                  "/var/crash/_usr_bin_foo.0.crash",
+                  "/var/log/apt/history.log.2.gz",
+                  "/var/log/syslog.1",
+              }))
+        << readFile(errPath);
+}

@@ -64,7 +64,7 @@ TEST_F(LanguageLoad, AppliesEveryTargetInOrderAfterCreatingTheMainWindow) {
         "Scan_Folders:3 Scan_Files:8 SkinButton24:30 SkinButton25:31 Label25:32 Label23:33 "
         "Label19(3):34 Label26:35 Label27:36 XPFrame1:37 XPFrame2:38 SSTab2.Tab(4):39 "
         "SkinButton22:40 ListView2.Column(1):46 ListView2.Column(2):47 ListView2.Column(3):48 "
-        "Label52:49 Command18:2 Command19:1 SkinButton20:2 Command21:1 Check16:152 "
+        "Label52:49 Command18:2 Command19:1 SkinButton20:2 Command21:1 Check16:152 Check17:312 "
         "SkinButton40:51 SkinButton41:67 ListView1.Column(4):59 Frame10:69 Label60:65 Label61:66 "
         "SkinButton6.ToolTip:110 SkinButton7.ToolTip:111 SkinButton28.ToolTip:110 SkinButton29.ToolTip:111 "
         "Form5.Label1:998 Form5.Label2:999 Form5.Command1:997";
@@ -93,7 +93,8 @@ TEST_F(LanguageLoad, AFileOfTheOriginalEntriesOnlyLeavesTheAddedOnesInEnglish) {
         if (e.rfind("load ", 0) != 0 && !std::isdigit((unsigned char)e[std::min(e.find("=T") + 2, e.size() - 1)]))
             added.push_back(e);
     EXPECT_EQ(added, (std::vector<std::string>{
-                         "Form1.Check16=Protect files of installed packages", "Form1.SkinButton40=Undo Last Removal", "Form1.SkinButton41=Export list...",
+                         "Form1.Check16=Protect files of installed packages",
+                         "Form1.Check17=Protect files tracked by version control", "Form1.SkinButton40=Undo Last Removal", "Form1.SkinButton41=Export list...",
                          "Form1.ListView1.Column(4)=Listed because", "Form1.Frame10=Findings",
                          "Form1.Label60=Only files not changed for", "Form1.Label61=days (0 = off)",
                          "Form1.SkinButton6.ToolTip=Tick all", "Form1.SkinButton7.ToolTip=Untick all",

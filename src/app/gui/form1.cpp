@@ -122,6 +122,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
         {settingsPage->Label47, "Label47"}, {settingsPage->Label48, "Label48"}, {settingsPage->Frame2, "Frame2"},
         {settingsPage->Check15, "Check15"}, {settingsPage->XPOption1, "XPOption1"},
         {settingsPage->XPOption2, "XPOption2"}, {settingsPage->otherOptionsTab->protectPackages, "Check16"},
+        {settingsPage->otherOptionsTab->protectVcs, "Check17"},
         {statusPage->Label5, "Label5"},
         {statusPage->Label7, "Label7"}, {statusPage->Label9, "Label9"}, {statusPage->Label13, "Label13"},
         {statusPage->SkinButton24, "SkinButton24"}, {statusPage->SkinButton25, "SkinButton25"},
@@ -188,10 +189,14 @@ void Form1::buildScanController() {
     scanController->setCatalogueLink({[&lists] { return lists.tt(); }, [&lists] { return lists.ttt(); },
                                       [&lists]() -> const std::vector<std::string>& { return lists.exceptions(); },
                                       [&lists] { lists.refreshTypeChoice(); }, [&lists] { lists.ld(); },
-                                      [&lists] { lists.typeList().chkx(); }});
+                                      [&lists] { lists.typeList().chkx(); },
+                                      [&lists] { return lists.typeRules(); }});
     QCheckBox* protect = settingsPage->otherOptionsTab->protectPackages;
     scanController->packageProtection().setEnabled(protect->isChecked());
     connect(protect, &QCheckBox::toggled, this, [this](bool on) { scanController->packageProtection().setEnabled(on); });
+    QCheckBox* protectVcs = settingsPage->otherOptionsTab->protectVcs;
+    scanController->vcsProtection().setEnabled(protectVcs->isChecked());
+    connect(protectVcs, &QCheckBox::toggled, this, [this](bool on) { scanController->vcsProtection().setEnabled(on); });
     scanController->ageDays = [this] { return settingsPage->otherOptionsTab->ageDays->value(); };
     scanController->animate = [this](bool playing) {
         if (playing) scanPage->GifPlayer1->LoadFile(platform::dataFolder() + "/loading.gif");

@@ -122,7 +122,8 @@ void ScanController::SkinButton2_Click() {
         w_.Frame4->raise();
         return;
     }
-    if (!catalogue_.tt || catalogue_.tt().empty()) {
+    const bool platformTypes = catalogue_.typeRules && !catalogue_.typeRules().empty();
+    if ((!catalogue_.tt || catalogue_.tt().empty()) && !platformTypes) {
         platform::messageBox(" No Files Types Selected ", platform::MsgIcon::Critical, platform::MsgButtons::Ok);
         return;
     }
@@ -176,14 +177,21 @@ void ScanController::startScan() {
     const std::string tt = catalogue_.tt ? catalogue_.tt() : std::string();
     const std::string ttt = catalogue_.ttt ? catalogue_.ttt() : std::string();
     const bool fromLists = !tt.empty() || !ttt.empty();
-    t3_ = ComposeFilter(tt, ttt, t3_);
+    std::vector<scan::TypeRule> typeRules = catalogue_.typeRules ? catalogue_.typeRules() : std::vector<scan::TypeRule>();
+    // Only platform types ticked: the filter matches no name, and the
+    // types' own rules decide what the walk reports.
+    t3_ = !fromLists && !typeRules.empty() ? std::string(scan::kNoName) : ComposeFilter(tt, ttt, t3_);
     scanner_.setFilter(t3_);
+    rules_.setTypeRules(std::move(typeRules));
+    scanner_.setBeyondFilter([this](std::string_view folder, std::string_view name) {
+        return rules_.wantedBeyondFilter(folder, name);
+    });
     // Why each row is listed is worked out from this scan's filter when a
     // view shows the row, not stored per finding.
     auto reasons = fromLists ? std::make_shared<catalogue::FindingReasons>(tt, ttt)
                              : std::make_shared<catalogue::FindingReasons>(t3_);
     w_.resultPage->ListView1->rows()->setReasonSource(
-        [reasons](const FoundFile& f) { return reasons->reasonFor(f.name); });
+        [reasons](const FoundFile& f) { return reasons->reasonFor(f); });
     rules_.setAgeDays(ageDays ? ageDays() : 0);
     rules_.setExceptions([this]() -> const std::vector<std::string>& {
         static const std::vector<std::string> kNone;
@@ -382,10 +390,14 @@ void ScanController::showFolderProgress() {
 void ScanController::onCurrentFile(const std::string& file, const std::string& path) {
     // The scanner reports only names that match, so the age filter's stat is
     // made for them alone (and it is the one the size comes from as well).
-    if (!rules_.passesBeforePackages(path, file, [this] { return scanner_.CurrentFileLastWrite(); })) return;
+    const scan::Verdict verdict = rules_.examine(path, file, scanner_.CurrentFileMatchedFilter(),
+                                                 [this] { return scanner_.CurrentFileLastWrite(); });
+    if (!verdict.listed) return;
     // What the file is like is read now, while the walk stands on it; only
     // the installed-package check may have to wait for the set.
     FoundFile found{file, scanner_.CurrentFileSize(), path, scanner_.CurrentFileIdentity()};
+    found.type = verdict.type;
+    found.onlyCopy = verdict.onlyCopy;
     if (heldFindings_.empty() && rules_.packages().ready()) {
         acceptFinding(found);
         return;
@@ -437,6 +449,13 @@ void ScanController::onDoneScanning() {
             language::fillIn(language::textOf(language::kPackagesPassedOverText), std::to_string(passedOver));
         completed += QLatin1Char(' ') + QString::fromStdString(note);
     }
+    if (const int tracked = rules_.vcs().passedOver(); tracked != 0) {
+        const std::string note =
+            language::fillIn(language::textOf(language::kVcsPassedOverText), std::to_string(tracked));
+        completed += QLatin1Char(' ') + QString::fromStdString(note);
+    }
+    if (rules_.packageManagerBusy())
+        completed += QLatin1Char(' ') + QString::fromStdString(language::textOf(language::kPackageManagerBusyText));
     page->FindPath->setText(completed);
 
     if (advanceToNextDrive()) {

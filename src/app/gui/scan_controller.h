@@ -47,6 +47,7 @@ struct CatalogueLink {
     std::function<void()> refreshTypeChoice;  // tt rebuilt from the checked types
     std::function<void()> reloadUserLists;    // ld
     std::function<void()> rebuildCatalogue;   // the type list filled anew
+    std::function<std::vector<scan::TypeRule>()> typeRules;  // the ticked platform types
 };
 
 class ScanController : public QObject {
@@ -67,6 +68,8 @@ public:
     // Files of installed packages are passed over; the "Other Options" tab
     // turns that off for the session.
     scan::PackageProtection& packageProtection() { return rules_.packages(); }
+    // Files tracked by version control are passed over (on by default).
+    scan::VcsProtection& vcsProtection() { return rules_.vcs(); }
     QString Command8() const { return command8_; }
     const std::string& t3() const { return t3_; }
     bool Check10 = true;  // "Show Files in Listview"

@@ -41,17 +41,19 @@ Box* option(QGroupBox* parent, const char* caption, int y, bool on) {
 OtherOptionsTab::OtherOptionsTab(QWidget* parent) : QWidget(parent) {
     controls::ui::whiteBackground(this);
 
-    Frame2 = frame(this, QStringLiteral("Deleting Options"), 16, 16, 449, 137);
+    Frame2 = frame(this, QStringLiteral("Deleting Options"), 16, 16, 449, 161);
     Check15 = option<QCheckBox>(Frame2, "Confirm before removing", 28, false);
     XPOption1 = option<QRadioButton>(Frame2, "DeleteTo Recycle Bin (Recommanded)", 56, true);
     XPOption2 = option<QRadioButton>(Frame2, "Permanently Delete Files", 80, false);
     protectPackages = option<QCheckBox>(Frame2, "", 104, true);
     protectPackages->setText(QString::fromStdString(language::textOf(language::kProtectPackagesText)));
+    protectVcs = option<QCheckBox>(Frame2, "", 128, true);
+    protectVcs->setText(QString::fromStdString(language::textOf(language::kProtectVcsText)));
     auto* group = new QButtonGroup(Frame2);
     group->addButton(XPOption1);
     group->addButton(XPOption2);
 
-    Frame10 = frame(this, QString::fromStdString(language::textOf(language::kFindingsFrameText)), 16, 160, 449, 57);
+    Frame10 = frame(this, QString::fromStdString(language::textOf(language::kFindingsFrameText)), 16, 184, 449, 57);
     Label60 = new QLabel(QString::fromStdString(language::textOf(language::kAgeFilterText)), Frame10);
     ageDays = new QSpinBox(Frame10);
     Label61 = new QLabel(QString::fromStdString(language::textOf(language::kAgeDaysText)), Frame10);

@@ -27,6 +27,8 @@ public:
     // On at every start and never stored: files that installed packages own
     // are passed over by the scan.
     QCheckBox* protectPackages = nullptr;  // "Protect files of installed packages"
+    // The same for files a version-control work tree tracks.
+    QCheckBox* protectVcs = nullptr;  // "Protect files tracked by version control"
 
     // "Findings": "Only files not changed for N days"; 0 (the default) lists
     // files of any age. Not stored, like the deleting options.

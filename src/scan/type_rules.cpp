@@ -1,0 +1,116 @@
+#include "scan/type_rules.h"
+
+#include <algorithm>
+
+namespace vv::scan {
+
+std::vector<std::string> splitPatterns(std::string_view joined) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t bar = joined.find('|', start);
+        const std::string_view part = joined.substr(start, bar == std::string_view::npos ? joined.npos : bar - start);
+        if (!part.empty()) parts.emplace_back(part);
+        if (bar == std::string_view::npos) break;
+        start = bar + 1;
+    }
+    return parts;
+}
+
+TypeMatcher::TypeMatcher(std::vector<TypeRule> rules) : source_(std::move(rules)) {
+    rules_.reserve(source_.size());
+    std::vector<std::string> anywhere;
+    for (const TypeRule& rule : source_) {
+        Compiled c{&rule, {}, FilterMatcher(splitPatterns(rule.names))};
+        for (const std::string& place : splitPatterns(rule.places)) c.places.emplace_back(place);
+        if (c.places.empty()) {
+            for (std::string& n : splitPatterns(rule.names)) anywhere.push_back(std::move(n));
+            anyAnywhere_ = true;
+        }
+        rules_.push_back(std::move(c));
+    }
+    anywhereNames_ = FilterMatcher(anywhere);
+}
+
+const std::vector<const TypeMatcher::Compiled*>& TypeMatcher::activeFor(std::string_view folder) const {
+    if (lastValid_ && folder == lastFolder_) return active_;
+    lastFolder_.assign(folder);
+    lastValid_ = true;
+    active_.clear();
+    std::string withSlash(folder);
+    if (withSlash.empty() || withSlash.back() != '/') withSlash += '/';
+    for (const Compiled& c : rules_) {
+        if (c.places.empty()) continue;
+        for (const WildcardPattern& p : c.places) {
+            if (p.matches(withSlash)) {
+                active_.push_back(&c);
+                break;
+            }
+        }
+    }
+    return active_;
+}
+
+std::vector<const TypeRule*> TypeMatcher::candidates(std::string_view folder, std::string_view name) const {
+    std::vector<const TypeRule*> out;
+    if (rules_.empty()) return out;
+    const auto& active = activeFor(folder);
+    for (const Compiled& c : rules_) {
+        const bool placeOk =
+            c.places.empty() || std::find(active.begin(), active.end(), &c) != active.end();
+        if (placeOk && c.names.matches(name)) out.push_back(c.rule);
+    }
+    return out;
+}
+
+bool TypeMatcher::anyCandidate(std::string_view folder, std::string_view name) const {
+    if (rules_.empty()) return false;
+    if (anyAnywhere_ && anywhereNames_.matches(name)) return true;
+    for (const Compiled* c : activeFor(folder))
+        if (c->names.matches(name)) return true;
+    return false;
+}
+
+bool TypeMatcher::inPackagePlace(std::string_view folder) const {
+    for (const Compiled* c : activeFor(folder))
+        if (c->rule->packageFiles) return true;
+    return false;
+}
+
+namespace {
+
+bool allDigits(std::string_view s) {
+    if (s.empty()) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const char x = a[i] >= 'A' && a[i] <= 'Z' ? char(a[i] - 'A' + 'a') : a[i];
+        if (x != b[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool isRotatedLogName(std::string_view name) {
+    std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return false;
+    std::string_view last = name.substr(dot + 1);
+    if (equalsIgnoringCase(last, "old")) return true;
+    for (std::string_view packed : {"gz", "xz", "bz2", "zst"}) {
+        if (!equalsIgnoringCase(last, packed)) continue;
+        name = name.substr(0, dot);
+        dot = name.rfind('.');
+        if (dot == std::string_view::npos || dot == 0) return false;
+        last = name.substr(dot + 1);
+        break;
+    }
+    return allDigits(last);
+}
+
+}  // namespace vv::scan
