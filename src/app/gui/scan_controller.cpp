@@ -402,7 +402,9 @@ void ScanController::acceptFinding(const FoundFile& found) {
 
 void ScanController::releaseHeldFindings() {
     if (heldFindings_.empty() || !rules_.packages().ready()) return;
-    while (!heldFindings_.empty()) {
+    // A slice at a time: tens of thousands may wait when the set arrives,
+    // and the window answers between two slices.
+    for (std::size_t n = 0; n < kHeldFindingsSlice && !heldFindings_.empty(); ++n) {
         const FoundFile found = std::move(heldFindings_.front());
         heldFindings_.pop_front();
         acceptFinding(found);
@@ -412,8 +414,14 @@ void ScanController::releaseHeldFindings() {
 void ScanController::onDoneScanning() {
     // A scan shorter than reading the set: the window goes on answering
     // while the last of it is read, then the findings held back are checked.
-    while (!heldFindings_.empty() && !rules_.packages().ready()) platform::eventPump().waitAndPump();
-    releaseHeldFindings();
+    while (!heldFindings_.empty()) {
+        if (!rules_.packages().ready()) {
+            platform::eventPump().waitAndPump();
+            continue;
+        }
+        releaseHeldFindings();
+        platform::eventPump().pumpIfDue();
+    }
     ++scansEnded_;
     auto* page = w_.scanPage;
     showFolderProgress();

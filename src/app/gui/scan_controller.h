@@ -117,7 +117,8 @@ private:
     // Findings wait here, in order, while the installed-package set is
     // still being read; the window never waits for it on its thread.
     void acceptFinding(const scan::FoundFile& found);
-    void releaseHeldFindings();
+    void releaseHeldFindings();  // one slice of them, once the set is there
+    static constexpr std::size_t kHeldFindingsSlice = 512;
     // Moves the series on to the next entry of List3 when a single-root scan
     // has one after the current position; false when the series is over.
     bool advanceToNextDrive();
