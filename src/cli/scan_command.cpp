@@ -266,7 +266,9 @@ bool ScanCommand::walk() {
             read = true;
             return changed;
         };
-        if (!rules.passesBeforePackages(folder, file, lastWrite) || rules.ownedByAPackage(folder, file)) return;
+        if (!rules.passesBeforePackages(folder, file, lastWrite) ||
+            rules.ownedByAPackage(folder, file, scanner.CurrentFileFolder()))
+            return;
         if (o_.csv) lastWrite();
         FoundFile f{file, scanner.CurrentFileSize(), folder, scanner.CurrentFileIdentity()};
         ++walked_.foundCount;

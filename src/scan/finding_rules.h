@@ -51,8 +51,11 @@ public:
     // Rules 1 to 4. `lastWrite` is called only when the age filter is on.
     bool passesBeforePackages(const std::string& folder, const std::string& name,
                               const std::function<platform::FileTime()>& lastWrite) const;
-    // Rule 5; may wait for the set unless packages().ready().
-    bool ownedByAPackage(std::string_view folder, std::string_view name) { return packages_.protects(folder, name); }
+    // Rule 5; may wait for the set unless packages().ready(). `folderOnDisk`:
+    // the folder as the walk opened it, when known.
+    bool ownedByAPackage(std::string_view folder, std::string_view name, FolderIdentity folderOnDisk = {}) {
+        return packages_.protects(folder, name, folderOnDisk);
+    }
 
 private:
     std::vector<std::string> exceptions_;

@@ -277,9 +277,10 @@ bool InstalledFiles::owns(std::uint64_t folderKey, std::string_view name) const 
     return std::binary_search(keys_.begin(), keys_.end(), keyOf(folderKey, name));
 }
 
-std::optional<std::uint64_t> InstalledFiles::packageFolderAt(std::string_view folder) const {
+std::optional<std::uint64_t> InstalledFiles::packageFolderAt(std::string_view folder, FolderIdentity known) const {
     if (identities_.empty()) return std::nullopt;
-    const auto id = folderIdentity(std::string(folder));
+    const auto id = known.known() ? std::optional<std::uint64_t>(identityKey(known.device, known.inode))
+                                  : folderIdentity(std::string(folder));
     if (!id) return std::nullopt;
     const auto at = std::lower_bound(identities_.begin(), identities_.end(), std::pair{*id, std::uint64_t(0)});
     if (at == identities_.end() || at->first != *id) return std::nullopt;
@@ -387,7 +388,7 @@ const InstalledFiles& PackageProtection::files() {
     return *files_;
 }
 
-bool PackageProtection::protects(std::string_view folder, std::string_view name) {
+bool PackageProtection::protects(std::string_view folder, std::string_view name, FolderIdentity folderOnDisk) {
     if (!enabled_) return false;
     const InstalledFiles& owned = files();
     if (!lastFolderKnown_ || folder != lastFolder_) {
@@ -397,7 +398,7 @@ bool PackageProtection::protects(std::string_view folder, std::string_view name)
         if (!lastFolderHolds_) {
             // Not a package folder by its path; it may still be one reached
             // through another mount. Asked once per folder with a finding.
-            if (const auto real = owned.packageFolderAt(folder)) {
+            if (const auto real = owned.packageFolderAt(folder, folderOnDisk)) {
                 lastFolderKey_ = *real;
                 lastFolderHolds_ = true;
             }

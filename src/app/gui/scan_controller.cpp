@@ -385,7 +385,8 @@ void ScanController::onCurrentFile(const std::string& file, const std::string& p
     if (!rules_.passesBeforePackages(path, file, [this] { return scanner_.CurrentFileLastWrite(); })) return;
     // What the file is like is read now, while the walk stands on it; only
     // the installed-package check may have to wait for the set.
-    FoundFile found{file, scanner_.CurrentFileSize(), path, scanner_.CurrentFileIdentity()};
+    HeldFinding found{{file, scanner_.CurrentFileSize(), path, scanner_.CurrentFileIdentity()},
+                      scanner_.CurrentFileFolder()};
     if (heldFindings_.empty() && rules_.packages().ready()) {
         acceptFinding(found);
         return;
@@ -394,8 +395,9 @@ void ScanController::onCurrentFile(const std::string& file, const std::string& p
     releaseHeldFindings();
 }
 
-void ScanController::acceptFinding(const FoundFile& found) {
-    if (rules_.ownedByAPackage(found.folder, found.name)) return;
+void ScanController::acceptFinding(const HeldFinding& held) {
+    const FoundFile& found = held.file;
+    if (rules_.ownedByAPackage(found.folder, found.name, held.folderOnDisk)) return;
     if (Check10 && addFoundFileRows) addFoundFileRows(found);
     filesDisplayDue_ = true;  // shown on the next progress tick, like the folders
 }
@@ -405,7 +407,7 @@ void ScanController::releaseHeldFindings() {
     // A slice at a time: tens of thousands may wait when the set arrives,
     // and the window answers between two slices.
     for (std::size_t n = 0; n < kHeldFindingsSlice && !heldFindings_.empty(); ++n) {
-        const FoundFile found = std::move(heldFindings_.front());
+        const HeldFinding found = std::move(heldFindings_.front());
         heldFindings_.pop_front();
         acceptFinding(found);
     }
