@@ -350,17 +350,16 @@ void PackageProtection::setSources(platform::PackageSources sources) {
 void PackageProtection::prepare() {
     lastFolderKnown_ = false;
     if (!enabled_ || loading_.valid()) return;
-    std::string key = listsKey(sources_);
-    {
-        SharedLists& shared = sharedLists();
-        std::lock_guard<std::mutex> hold(shared.lock);
-        if (shared.files && shared.key == key) {
-            files_ = shared.files;
-            return;
-        }
-    }
     files_.reset();
-    loading_ = std::async(std::launch::async, [sources = sources_, cache = cacheFile_, key = std::move(key)] {
+    // Even whether the lists changed is asked off the caller's thread: it
+    // looks at the lists' folders, which a busy or cold disk can hold up.
+    loading_ = std::async(std::launch::async, [sources = sources_, cache = cacheFile_] {
+        const std::string key = listsKey(sources);
+        {
+            SharedLists& shared = sharedLists();
+            std::lock_guard<std::mutex> hold(shared.lock);
+            if (shared.files && shared.key == key) return shared.files;
+        }
         // Reading the lists costs a tenth of a second of a core on a full
         // system; the set made from them is kept until they change.
         std::optional<InstalledFiles> kept = InstalledFiles::readCache(cache, key);

@@ -91,8 +91,9 @@ public:
     bool enabled() const { return enabled_; }
     void setEnabled(bool on) { enabled_ = on; }
 
-    // At the start of a scan: starts reading the lists when they changed
-    // since they were last read (or were never read).
+    // At the start of a scan: starts a thread that asks whether the lists
+    // changed since they were last read (or were never read) and reads them
+    // when they did; the caller's thread asks nothing of the disk.
     void prepare();
     // Whether protects() answers without waiting: the rule is off, or the
     // set is read (or will be read on the caller's thread, when prepare()
