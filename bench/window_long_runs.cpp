@@ -23,6 +23,7 @@
 #include "controls/gui/skin_button.h"
 #include "e2e_support.h"
 #include "platform/gui/toolkit_qt.h"
+#include "platform/settings.h"
 #include "platform/toolkit.h"
 #include "results/gui/found_files_model.h"
 #include "results/gui/found_files_view.h"
@@ -230,6 +231,7 @@ int main(int argc, char** argv) {
     else if (what == "wide") rc = wide(work, n);
     else if (what == "deep") rc = deep(work, n);
     else if (what == "repeat") rc = repeat(work, n);
+    vv::settings::finishWrites();  // the statistics' save, before its folder goes
     std::system(("rm -rf '" + std::string(work) + "'").c_str());
     return rc;
 }

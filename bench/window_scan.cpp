@@ -13,6 +13,7 @@
 #include "controls/gui/skin_button.h"
 #include "e2e_support.h"
 #include "platform/gui/toolkit_qt.h"
+#include "platform/settings.h"
 #include "platform/toolkit.h"
 #include "results/gui/found_files_view.h"
 
@@ -90,9 +91,11 @@ int main(int argc, char** argv) {
 
     struct rusage usage {};
     ::getrusage(RUSAGE_SELF, &usage);
-    std::printf("window_scan_s=%.3f cpu_s=%.3f max_gap_ms=%.1f findings=%d counter=%s pump_ticks=%ld peak_rss_mb=%.1f\n",
-                seconds, cpu, gaps.longestMs(), rows.count(), window.scanPage->NUMFILES->text().toUtf8().constData(),
-                gaps.ticks(), double(usage.ru_maxrss) / 1024.0);
+    std::printf("window_scan_s=%.3f cpu_s=%.3f max_gap_ms=%.1f max_gap_cpu_ms=%.1f max_busy_ms=%.1f findings=%d "
+                "counter=%s pump_ticks=%ld peak_rss_mb=%.1f\n",
+                seconds, cpu, gaps.longestMs(), gaps.longestGapCpuMs(), gaps.longestBusyMs(), rows.count(),
+                window.scanPage->NUMFILES->text().toUtf8().constData(), gaps.ticks(), double(usage.ru_maxrss) / 1024.0);
+    vv::settings::finishWrites();  // the statistics' save, before its folder goes
     std::system(("rm -rf '" + std::string(work) + "'").c_str());
     return 0;
 }

@@ -303,7 +303,7 @@ bool ScanCommand::walk() {
             return changed;
         };
         const scan::Verdict verdict = rules.examine(folder, file, scanner.CurrentFileMatchedFilter(), lastWrite);
-        if (!verdict.listed || rules.ownedByAPackage(folder, file)) return;
+        if (!verdict.listed || rules.ownedByAPackage(folder, file, scanner.CurrentFileFolder())) return;
         if (o_.csv) lastWrite();
         FoundFile f{file, scanner.CurrentFileSize(), folder, scanner.CurrentFileIdentity()};
         f.type = verdict.type;

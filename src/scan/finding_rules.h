@@ -105,8 +105,11 @@ public:
     // Rules 1 to 3 and 5 for an entry the filter matched (no types asked).
     bool passesBeforePackages(const std::string& folder, const std::string& name,
                               const std::function<platform::FileTime()>& lastWrite) const;
-    // Rule 8; may wait for the set unless packages().ready().
-    bool ownedByAPackage(std::string_view folder, std::string_view name) { return packages_.protects(folder, name); }
+    // Rule 8; may wait for the set unless packages().ready(). `folderOnDisk`:
+    // the folder as the walk opened it, when known.
+    bool ownedByAPackage(std::string_view folder, std::string_view name, FolderIdentity folderOnDisk = {}) {
+        return packages_.protects(folder, name, folderOnDisk);
+    }
 
 private:
     bool oldEnough(const std::function<platform::FileTime()>& lastWrite) const;

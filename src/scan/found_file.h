@@ -11,6 +11,14 @@ namespace vv::scan {
 // The file's name and folder are the walk's own bytes: the full path
 // folder + "/" + name (platform::joinPath) is exactly what a removal deletes,
 // and only while the file there is still the one the scan saw (`identity`).
+// The folder a finding lies in as the walk opened it: saves a look-up by
+// path of a folder the walk already knows. 0 and 0: not known.
+struct FolderIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool known() const { return inode != 0; }
+};
+
 struct FoundFile {
     std::string name;
     std::uint64_t size = 0;

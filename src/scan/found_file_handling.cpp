@@ -102,9 +102,11 @@ std::string NextObjectsFoundText(const std::string& stored, long long foundThisS
 
 void RecordScanEnd(long long foundThisScan) {
     namespace s = settings;
-    // One save of the store: each save is flushed to disk, and this runs on
-    // the window's thread as the scan ends.
-    s::write({{s::TotalScan, std::to_string(NextScanCount(s::read(s::TotalScan)))},
+    // One save of the store, on the store's worker: each save is flushed to
+    // disk, and this runs on the window's thread as the scan ends. What was
+    // not saved yet reads back from read() meanwhile, so the next scan of a
+    // series counts on from it.
+    s::writeLater({{s::TotalScan, std::to_string(NextScanCount(s::read(s::TotalScan)))},
               {s::ObjectsFound, NextObjectsFoundText(s::read(s::ObjectsFound), foundThisScan)},
               {s::LastScan, LastScanTextNow()}});
 }

@@ -46,7 +46,8 @@ std::string ComposeFilter(const std::string& tt, const std::string& ttt, const s
 // The end of one scan: adds `foundThisScan` to the stored objects-found
 // total, 1 to the scan count, and stores the date and time of now ("short
 // date , long time"). Texts that are not numbers count as 0. Writes the
-// count first, then the total, then the date.
+// count first, then the total, then the date. Returns before the store is
+// saved (settings::writeLater); reads give the new values at once.
 void RecordScanEnd(long long foundThisScan);
 
 // The two stored counts after one more scan, from the texts the store held.

@@ -268,9 +268,10 @@ bool InstalledFiles::owns(std::uint64_t folderKey, std::string_view name) const 
     return std::binary_search(keys_.begin(), keys_.end(), keyOf(folderKey, name));
 }
 
-std::optional<std::uint64_t> InstalledFiles::packageFolderAt(std::string_view folder) const {
+std::optional<std::uint64_t> InstalledFiles::packageFolderAt(std::string_view folder, FolderIdentity known) const {
     if (identities_.empty()) return std::nullopt;
-    const auto id = folderIdentity(std::string(folder));
+    const auto id = known.known() ? std::optional<std::uint64_t>(identityKey(known.device, known.inode))
+                                  : folderIdentity(std::string(folder));
     if (!id) return std::nullopt;
     const auto at = std::lower_bound(identities_.begin(), identities_.end(), std::pair{*id, std::uint64_t(0)});
     if (at == identities_.end() || at->first != *id) return std::nullopt;
@@ -340,17 +341,16 @@ void PackageProtection::setSources(platform::PackageSources sources) {
 void PackageProtection::prepare() {
     lastFolderKnown_ = false;
     if (!enabled_ || loading_.valid()) return;
-    std::string key = listsKey(sources_);
-    {
-        SharedLists& shared = sharedLists();
-        std::lock_guard<std::mutex> hold(shared.lock);
-        if (shared.files && shared.key == key) {
-            files_ = shared.files;
-            return;
-        }
-    }
     files_.reset();
-    loading_ = std::async(std::launch::async, [sources = sources_, cache = cacheFile_, key = std::move(key)] {
+    // Even whether the lists changed is asked off the caller's thread: it
+    // looks at the lists' folders, which a busy or cold disk can hold up.
+    loading_ = std::async(std::launch::async, [sources = sources_, cache = cacheFile_] {
+        const std::string key = listsKey(sources);
+        {
+            SharedLists& shared = sharedLists();
+            std::lock_guard<std::mutex> hold(shared.lock);
+            if (shared.files && shared.key == key) return shared.files;
+        }
         // Reading the lists costs a tenth of a second of a core on a full
         // system; the set made from them is kept until they change.
         std::optional<InstalledFiles> kept = InstalledFiles::readCache(cache, key);
@@ -378,7 +378,7 @@ const InstalledFiles& PackageProtection::files() {
     return *files_;
 }
 
-bool PackageProtection::protects(std::string_view folder, std::string_view name) {
+bool PackageProtection::protects(std::string_view folder, std::string_view name, FolderIdentity folderOnDisk) {
     if (!enabled_) return false;
     const InstalledFiles& owned = files();
     if (!lastFolderKnown_ || folder != lastFolder_) {
@@ -388,7 +388,7 @@ bool PackageProtection::protects(std::string_view folder, std::string_view name)
         if (!lastFolderHolds_) {
             // Not a package folder by its path; it may still be one reached
             // through another mount. Asked once per folder with a finding.
-            if (const auto real = owned.packageFolderAt(folder)) {
+            if (const auto real = owned.packageFolderAt(folder, folderOnDisk)) {
                 lastFolderKey_ = *real;
                 lastFolderHolds_ = true;
             }

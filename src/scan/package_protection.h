@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/packages.h"
+#include "scan/found_file.h"
 
 #include <cstdint>
 #include <future>
@@ -52,7 +53,9 @@ public:
     bool owns(std::uint64_t folderKey, std::string_view name) const;
     // The key of the package folder that `folder` is on disk (same device and
     // inode), when its own path is not one the lists name; nothing otherwise.
-    std::optional<std::uint64_t> packageFolderAt(std::string_view folder) const;
+    // `known`: the folder's identity as the walk opened it, which spares
+    // looking the folder up by its path.
+    std::optional<std::uint64_t> packageFolderAt(std::string_view folder, FolderIdentity known = {}) const;
 
 private:
     class Builder;
@@ -88,8 +91,9 @@ public:
     bool enabled() const { return enabled_; }
     void setEnabled(bool on) { enabled_ = on; }
 
-    // At the start of a scan: starts reading the lists when they changed
-    // since they were last read (or were never read).
+    // At the start of a scan: starts a thread that asks whether the lists
+    // changed since they were last read (or were never read) and reads them
+    // when they did; the caller's thread asks nothing of the disk.
     void prepare();
     // Whether protects() answers without waiting: the rule is off, or the
     // set is read (or will be read on the caller's thread, when prepare()
@@ -98,8 +102,9 @@ public:
     bool ready();
     // Whether the finding `name` in `folder` belongs to a package and must
     // be passed over; each such file counts in passedOver(). Waits for the
-    // set when it is still being read.
-    bool protects(std::string_view folder, std::string_view name);
+    // set when it is still being read. `folderOnDisk`: the folder as the walk
+    // opened it (cScanDirectories::CurrentFileFolder), when known.
+    bool protects(std::string_view folder, std::string_view name, FolderIdentity folderOnDisk = {});
 
     int passedOver() const { return passedOver_; }
     void resetCount() { passedOver_ = 0; }

@@ -436,7 +436,9 @@ void cScanDirectories::Walk::examineFile(Level& level) {
     s_.matchedFilter_ = matched;
     ++s_.totalFiles_;
     bool remove = false;
+    s_.currentFileFolder_ = {level.id.device, level.id.inode};
     raise(s_.CurrentFile, std::string(name), std::as_const(path_), remove);
+    s_.currentFileFolder_ = {};
     if (remove) s_.fileDeleted_ = platform::removeAt(level.listing.fd(), level.listing.nameCStr(), false);
 }
 

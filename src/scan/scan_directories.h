@@ -17,6 +17,7 @@
 #pragma once
 
 #include "platform/files.h"
+#include "scan/found_file.h"
 #include "scan/wildcard.h"
 
 #include <algorithm>
@@ -121,6 +122,9 @@ public:
     platform::FileTime CurrentFileLastWrite() { return currentTime(0); }
 
     const std::string& CurrentFolderScanned() const { return currentFolder_; }
+    // The folder of the file a CurrentFile event reports, as the walk opened
+    // it; not known outside that event.
+    FolderIdentity CurrentFileFolder() const { return currentFileFolder_; }
 
     bool CustomScan() const { return customScan_; }
     void setCustomScan(bool value) { customScan_ = value; }
@@ -257,6 +261,7 @@ private:
 
     std::int32_t attributes_ = 39;
     std::string currentFolder_;
+    FolderIdentity currentFileFolder_;
     bool customScan_ = false;
     std::int32_t customScanPath_ = 0;
     bool errorOnFail_ = false;

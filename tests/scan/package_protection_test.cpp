@@ -66,13 +66,15 @@ protected:
     }
 
     // Scans `start` for *.chk, *.old and *.cpy with `protection`; returns the
-    // full paths reported, sorted.
-    std::vector<std::string> scan(PackageProtection& protection, const std::string& start) {
+    // full paths reported, sorted. The folders are known as the walk opened
+    // them, as both front ends know them, or `byPath` alone.
+    std::vector<std::string> scan(PackageProtection& protection, const std::string& start, bool byPath = false) {
         vv::scan::cScanDirectories scanner;
         std::vector<std::string> found;
         protection.prepare();
         scanner.CurrentFile = [&](const std::string& file, const std::string& folder, bool&) {
-            if (!protection.protects(folder, file)) found.push_back(folder + "/" + file);
+            const vv::scan::FolderIdentity onDisk = byPath ? vv::scan::FolderIdentity{} : scanner.CurrentFileFolder();
+            if (!protection.protects(folder, file, onDisk)) found.push_back(folder + "/" + file);
         };
         scanner.BeginScanning(start, std::string("*.chk|*.old|*.cpy"));
         std::sort(found.begin(), found.end());
@@ -121,6 +123,9 @@ TEST_F(PackageLists, ProtectionHoldsThroughABindMount) {
         PackageProtection protection(sources);
         protection.setCacheFile("");
         for (const auto& f : scan(protection, bound)) out += "walk " + f + "\n";
+        PackageProtection byPath(sources);
+        byPath.setCacheFile("");
+        for (const auto& f : scan(byPath, bound, true)) out += "path " + f + "\n";
         const InstalledFiles fresh = InstalledFiles::load(sources);
         if (!fresh.writeCache(cache, "lists")) ::_exit(3);
         const auto kept = InstalledFiles::readCache(cache, "lists");
@@ -136,9 +141,26 @@ TEST_F(PackageLists, ProtectionHoldsThroughABindMount) {
     if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no private mount namespace here (needs root)";
     ASSERT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(vv::test::readFile(report), "walk " + bound + "/nss/stray.chk\n"
+                                          "path " + bound + "/nss/stray.chk\n"
                                           "kept libfreebl3.chk owned\n"
                                           "kept copy.cpy owned\n"
                                           "kept stray.chk junk\n");
+}
+
+// The folder as the walk opened it stands for a look-up by its path: with
+// it, a package's folder is known under a path the lists never name and
+// nothing is at; without it, that path is looked up and holds nothing.
+TEST_F(PackageLists, TheWalksFolderIdentityStandsForALookUpByPath) {
+    PackageProtection protection(sources);
+    protection.setCacheFile("");
+    protection.prepare();
+    struct stat st {};
+    ASSERT_EQ(::stat((root + "/usr/lib/nss").c_str(), &st), 0);
+    const vv::scan::FolderIdentity nss{std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)};
+    EXPECT_TRUE(protection.protects(tmp / "elsewhere/nss", "libfreebl3.chk", nss));
+    EXPECT_FALSE(protection.protects(tmp / "elsewhere/nss", "stray.chk", nss));
+    EXPECT_FALSE(protection.protects(tmp / "other/nss", "libfreebl3.chk"));
+    EXPECT_EQ(protection.passedOver(), 1);
 }
 
 TEST_F(PackageLists, ListsAreReadAgainWhenThePackagesChange) {

@@ -3,6 +3,8 @@
 // offscreen Qt platform, and a QApplication so widget tests can run.
 #include "support/test_env.h"
 
+#include "platform/settings.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -21,6 +23,16 @@ const std::string& testHome() { return g_home; }
 
 }  // namespace vv::test
 
+namespace {
+
+// A test's settings are saved before the next test starts: it may point the
+// store elsewhere.
+class FinishSettingsWrites : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo&) override { vv::settings::finishWrites(); }
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
     namespace fs = std::filesystem;
     std::string base = (fs::temp_directory_path() / "vvhome-XXXXXX").string();
@@ -35,6 +47,7 @@ int main(int argc, char** argv) {
     setenv("LANG", "en_US.UTF-8", 0);
 
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FinishSettingsWrites);
     QApplication app(argc, argv);
     int rc = RUN_ALL_TESTS();
     std::error_code ec;

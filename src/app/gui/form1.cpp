@@ -64,6 +64,9 @@ QString objectNameFor(std::string_view control, int element) {
 
 Form1::Form1(QWidget* parent) : QWidget(parent) {
     endProgram = [] {
+        // The statistics of a scan that ended are saved, even when the
+        // program ends a moment later.
+        settings::finishWrites();
         std::fflush(nullptr);
         std::_Exit(0);
     };

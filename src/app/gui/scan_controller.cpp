@@ -395,9 +395,10 @@ void ScanController::onCurrentFile(const std::string& file, const std::string& p
     if (!verdict.listed) return;
     // What the file is like is read now, while the walk stands on it; only
     // the installed-package check may have to wait for the set.
-    FoundFile found{file, scanner_.CurrentFileSize(), path, scanner_.CurrentFileIdentity()};
-    found.type = verdict.type;
-    found.onlyCopy = verdict.onlyCopy;
+    HeldFinding found{{file, scanner_.CurrentFileSize(), path, scanner_.CurrentFileIdentity()},
+                      scanner_.CurrentFileFolder()};
+    found.file.type = verdict.type;
+    found.file.onlyCopy = verdict.onlyCopy;
     if (heldFindings_.empty() && rules_.packages().ready()) {
         acceptFinding(found);
         return;
@@ -406,16 +407,19 @@ void ScanController::onCurrentFile(const std::string& file, const std::string& p
     releaseHeldFindings();
 }
 
-void ScanController::acceptFinding(const FoundFile& found) {
-    if (rules_.ownedByAPackage(found.folder, found.name)) return;
+void ScanController::acceptFinding(const HeldFinding& held) {
+    const FoundFile& found = held.file;
+    if (rules_.ownedByAPackage(found.folder, found.name, held.folderOnDisk)) return;
     if (Check10 && addFoundFileRows) addFoundFileRows(found);
     filesDisplayDue_ = true;  // shown on the next progress tick, like the folders
 }
 
 void ScanController::releaseHeldFindings() {
     if (heldFindings_.empty() || !rules_.packages().ready()) return;
-    while (!heldFindings_.empty()) {
-        const FoundFile found = std::move(heldFindings_.front());
+    // A slice at a time: tens of thousands may wait when the set arrives,
+    // and the window answers between two slices.
+    for (std::size_t n = 0; n < kHeldFindingsSlice && !heldFindings_.empty(); ++n) {
+        const HeldFinding found = std::move(heldFindings_.front());
         heldFindings_.pop_front();
         acceptFinding(found);
     }
@@ -424,8 +428,14 @@ void ScanController::releaseHeldFindings() {
 void ScanController::onDoneScanning() {
     // A scan shorter than reading the set: the window goes on answering
     // while the last of it is read, then the findings held back are checked.
-    while (!heldFindings_.empty() && !rules_.packages().ready()) platform::eventPump().waitAndPump();
-    releaseHeldFindings();
+    while (!heldFindings_.empty()) {
+        if (!rules_.packages().ready()) {
+            platform::eventPump().waitAndPump();
+            continue;
+        }
+        releaseHeldFindings();
+        platform::eventPump().pumpIfDue();
+    }
     ++scansEnded_;
     auto* page = w_.scanPage;
     showFolderProgress();

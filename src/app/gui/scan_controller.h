@@ -120,8 +120,13 @@ private:
     void showFolderProgress();
     // Findings wait here, in order, while the installed-package set is
     // still being read; the window never waits for it on its thread.
-    void acceptFinding(const scan::FoundFile& found);
-    void releaseHeldFindings();
+    struct HeldFinding {
+        scan::FoundFile file;
+        scan::FolderIdentity folderOnDisk;
+    };
+    void acceptFinding(const HeldFinding& found);
+    void releaseHeldFindings();  // one slice of them, once the set is there
+    static constexpr std::size_t kHeldFindingsSlice = 512;
     // Moves the series on to the next entry of List3 when a single-root scan
     // has one after the current position; false when the series is over.
     bool advanceToNextDrive();
@@ -156,7 +161,7 @@ private:
     int scansEnded_ = 0;
     int scansEndedBeforeSeries_ = 0;  // scansEnded_ when the user started the series
     bool continuingSeries_ = false;   // a scan started by the series itself
-    std::deque<scan::FoundFile> heldFindings_;
+    std::deque<HeldFinding> heldFindings_;
 };
 
 }  // namespace vv::app
