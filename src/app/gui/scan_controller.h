@@ -7,6 +7,7 @@
 
 #include "scan/found_file.h"
 #include "scan/finding_rules.h"
+#include "scan/known_places.h"
 #include "scan/package_protection.h"
 #include "scan/scan_directories.h"
 
@@ -17,12 +18,17 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 class QCheckBox;
 class QComboBox;
 class QWidget;
+
+namespace vv::catalogue {
+class FindingReasons;
+}
 
 namespace vv::app {
 
@@ -87,6 +93,12 @@ public:
     void SkinButton16_Click(); // " Custom Scan (Select Location)"
     void SkinButton17_Click(); // " Fast Voze Scan"
     void Command16_Click();
+    // "Quick Scan of Known Places": the folders where the ticked types of this
+    // system's junk keep their files, walked as a series.
+    void placesScan_Click();
+    // Where the known places of the ticked types are; empty: this machine's
+    // (scan::knownPlaces over scan::scannedHomes). Tests point it at a fixture.
+    std::function<scan::KnownPlaces(const std::vector<scan::TypeRule>&)> findPlaces;
     void Command14_Click();
     void Command2_Click();
     // Esc: cancels the scan and closes the main window.
@@ -120,6 +132,10 @@ private:
     // Findings wait here, in order, while the installed-package set is
     // still being read; the window never waits for it on its thread.
     void acceptFinding(const scan::FoundFile& found);
+    // Why this scan lists a file; also which type row a finding counts under.
+    std::shared_ptr<const catalogue::FindingReasons> reasons_;
+    // Known places of the current places scan that could not be looked into.
+    int placesUnread_ = 0;
     void releaseHeldFindings();
     // Moves the series on to the next entry of List3 when a single-root scan
     // has one after the current position; false when the series is over.
