@@ -69,4 +69,10 @@ std::string FindingReasons::reasonFor(std::string_view name) const {
     return {};
 }
 
+std::string typeRowName(int row) {
+    if (const PlatformType* type = platformType(row)) return platformTypeName(*type);
+    if (row >= 1 && row <= kCatalogueRows) return std::string(kCatalogue[std::size_t(row - 1)].typeName);
+    return language::textOf(language::kCustomTypeText);
+}
+
 }  // namespace vv::catalogue

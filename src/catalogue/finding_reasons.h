@@ -46,4 +46,8 @@ private:
     std::vector<Rule> rules_;
 };
 
+// The name of what a type row lists, in the loaded language: a catalogue
+// row's type name, a platform type's name, or the user's own types for 0.
+std::string typeRowName(int row);
+
 }  // namespace vv::catalogue

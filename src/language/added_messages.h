@@ -52,6 +52,16 @@ inline constexpr AddedText kVcsPassedOverText{311, "(%1 files tracked by version
 inline constexpr AddedText kProtectVcsText{312, "Protect files tracked by version control"};
 inline constexpr AddedText kOnlyCopyText{313, "only copy: no original beside it"};
 inline constexpr AddedText kTrashEntryRemovedNote{314, "old Trash entry, deleted for good with its .trashinfo"};
+// The "Result" page's summary of what each type frees, and the quick scan
+// of the known places.
+inline constexpr AddedText kTypeSummaryText{340, "What each type frees"};
+inline constexpr AddedText kSummaryTypeHeader{341, "Type"};
+inline constexpr AddedText kSummaryFilesHeader{342, "Files"};
+inline constexpr AddedText kSummarySizeHeader{343, "Size"};
+inline constexpr AddedText kSummaryTickedHeader{344, "Ticked"};
+inline constexpr AddedText kPlacesScanText{345, "Quick Scan of Known Places"};
+inline constexpr AddedText kNoKnownPlacesText{346, "None of the places of the ticked types is on this computer."};
+inline constexpr AddedText kPlacesUnreadText{347, "(%1 places could not be looked into)"};
 
 // Every added message, for the check that each shipped language defines them.
 inline constexpr AddedText kAddedMessages[] = {
@@ -62,6 +72,8 @@ inline constexpr AddedText kAddedMessages[] = {
     kPackageFilesTypeText, kThumbnailsTypeText, kRotatedLogsTypeText, kCrashReportsTypeText, kCoreDumpsTypeText,
     kEditorBackupsTypeText, kPartialDownloadsTypeText, kPythonCachesTypeText, kOldTrashTypeText, kAppCachesTypeText,
     kPackageManagerBusyText, kVcsPassedOverText, kProtectVcsText, kOnlyCopyText, kTrashEntryRemovedNote,
+    kTypeSummaryText, kSummaryTypeHeader, kSummaryFilesHeader, kSummarySizeHeader, kSummaryTickedHeader,
+    kPlacesScanText, kNoKnownPlacesText, kPlacesUnreadText,
 };
 
 }  // namespace vv::language

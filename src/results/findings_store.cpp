@@ -1,5 +1,6 @@
 #include "results/findings_store.h"
 
+#include <cstdint>
 #include <cstring>
 #include <functional>
 
@@ -41,13 +42,17 @@ std::size_t TextArena::bytesReserved() const {
 FindingsStore::FindingsStore() : generation_(++g_lastGeneration) {}
 
 bool FindingsStore::append(std::string_view folder, std::string_view name, std::uint64_t size,
-                           const platform::FileIdentity& identity) {
+                           const platform::FileIdentity& identity, int type, bool onlyCopy) {
     if (count_ >= kMaxFindings) return false;
+    if (type < 0 || type > 255) return false;
     const std::uint32_t folderIndex = internFolder(folder, identity.device);
     const TextArena::Ref nameRef = texts_.add(name);
+    // A name that does not fit the record would be read back as another one.
+    if (nameRef.block >= (1u << 24) || nameRef.offset >= (1u << 31)) return false;
     if (count_ % kRecordsPerBlock == 0) records_.push_back(std::make_unique_for_overwrite<Record[]>(kRecordsPerBlock));
     records_.back()[count_ % kRecordsPerBlock] =
-        Record{nameRef.block, nameRef.offset, nameRef.length, folderIndex, size, identity.inode, identity.changed};
+        Record{nameRef.block,  std::uint32_t(type),  nameRef.offset, onlyCopy ? 1u : 0u, nameRef.length,
+               folderIndex,    size,                 identity.inode, identity.changed};
     ++count_;
     return true;
 }
@@ -58,7 +63,10 @@ platform::FileIdentity FindingsStore::identity(Index i) const {
 }
 
 scan::FoundFile FindingsStore::file(Index i) const {
-    return scan::FoundFile{std::string(name(i)), fileSize(i), std::string(folder(i)), identity(i)};
+    scan::FoundFile file{std::string(name(i)), fileSize(i), std::string(folder(i)), identity(i)};
+    file.type = record(i).type;
+    file.onlyCopy = record(i).onlyCopy != 0;
+    return file;
 }
 
 std::uint32_t FindingsStore::internFolder(std::string_view folder, std::uint64_t device) {

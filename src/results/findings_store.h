@@ -51,14 +51,17 @@ public:
     FindingsStore();
 
     // Adds a finding; false (and nothing added) once kMaxFindings are held.
+    // `type` and `onlyCopy` are scan::FoundFile's: which type listed the file
+    // decides how it leaves and where the per-type summary counts it.
     bool append(std::string_view folder, std::string_view name, std::uint64_t size,
-                const platform::FileIdentity& identity = {});
+                const platform::FileIdentity& identity = {}, int type = 0, bool onlyCopy = false);
     std::size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
 
     std::string_view name(Index i) const { return texts_.get(nameOf(record(i))); }
     std::string_view folder(Index i) const { return texts_.get(folders_[record(i).folder].text); }
     std::uint64_t fileSize(Index i) const { return record(i).size; }
+    int type(Index i) const { return record(i).type; }
     platform::FileIdentity identity(Index i) const;
     scan::FoundFile file(Index i) const;
     // How many distinct folders the findings lie in.
@@ -74,8 +77,13 @@ public:
     std::size_t bytesReserved() const;
 
 private:
+    // The type and the flags ride in bits the name's place leaves free: text
+    // blocks are 256 kB (a name's offset needs 18 bits) and 2^24 of them
+    // hold more names than kMaxFindings can have. The record stays 40 bytes.
     struct Record {
-        std::uint32_t nameBlock, nameOffset, nameLength;
+        std::uint32_t nameBlock : 24, type : 8;
+        std::uint32_t nameOffset : 31, onlyCopy : 1;
+        std::uint32_t nameLength;
         std::uint32_t folder;
         std::uint64_t size;  // also the size of the identity
         std::uint64_t inode;
@@ -87,6 +95,7 @@ private:
         TextArena::Ref text;
         std::uint64_t device;
     };
+    static_assert(sizeof(Record) == 40, "a million findings must stay well under 100 MB");
     static constexpr std::size_t kRecordsPerBlock = 16384;
     static TextArena::Ref nameOf(const Record& r) { return {r.nameBlock, r.nameOffset, r.nameLength}; }
     const Record& record(Index i) const { return records_[i / kRecordsPerBlock][i % kRecordsPerBlock]; }

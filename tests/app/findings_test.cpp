@@ -22,6 +22,9 @@
 #include "platform/files.h"
 #include "platform/toolkit.h"
 #include "results/gui/found_files_view.h"
+#include "results/gui/type_summary_view.h"
+#include "app/gui/scan_controller.h"
+#include "scan/known_places.h"
 #include "support/main_windows.h"
 #include "support/ready_window.h"
 #include "support/scoped_services.h"
@@ -599,6 +602,100 @@ TEST_F(Findings, OneFolderIsScannedTheWayTheDocumentsTellIt) {
         choices.save(QString::fromLocal8Bit(dir) + "/scan-one-folder.png");
         window.grab().toImage().save(QString::fromLocal8Bit(dir) + "/scan-one-folder-result.png");
     }
+}
+
+// The rows of the per-type summary as the view shows them, cell texts.
+std::vector<std::vector<std::string>> summaryRows(const vv::results::TypeSummaryView& summary) {
+    std::vector<std::vector<std::string>> out;
+    for (int r = 0; r < summary.topLevelItemCount(); ++r) {
+        std::vector<std::string> cells;
+        for (int c = 0; c < summary.columnCount(); ++c) cells.push_back(summary.topLevelItem(r)->text(c).toStdString());
+        out.push_back(cells);
+    }
+    return out;
+}
+
+TEST_F(Findings, TheSummarySaysWhatEachTypeFreesAndFollowsTicksAndRemovals) {
+    file("c/notes.txt~", "xyz", 2);  // an editor backup: a type of this system's junk
+    auto* page = window.resultPage;
+    scan();
+    using Rows = std::vector<std::vector<std::string>>;
+    const Rows found{{"Backup Files", "2", "5 bytes", "0 files, 0 bytes"},
+                     {"Editor backups and swap files", "1", "3 bytes", "0 files, 0 bytes"},
+                     {"Error Data From Scandisk", "1", "2 bytes", "0 files, 0 bytes"}};
+    // Largest first, until a header says otherwise.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return summaryRows(*page->typeSummary) == found; }))
+        << ::testing::PrintToString(summaryRows(*page->typeSummary));
+    EXPECT_EQ(page->typeSummary->headerItem()->text(0), "Type");
+    EXPECT_EQ(rows().text(rowOf("notes.txt~"), 3).toStdString().rfind("*~", 0), 0u)
+        << "Listed because names the type: " << rows().text(rowOf("notes.txt~"), 3).toStdString();
+
+    // A click on "Files" sorts by the count, smallest first.
+    QHeaderView* header = page->typeSummary->header();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(1) + 10, header->height() / 2));
+    const Rows byFiles = summaryRows(*page->typeSummary);
+    ASSERT_EQ(byFiles.size(), 3u);
+    EXPECT_EQ(byFiles.back()[0], "Backup Files");
+
+    clickCheckBox("c.old");
+    clickCheckBox("notes.txt~");
+    auto row = [&](const std::string& type) {
+        for (const auto& r : summaryRows(*page->typeSummary))
+            if (r[0] == type) return r;
+        return std::vector<std::string>{};
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return row("Backup Files")[3] == "1 file, 1 byte"; }))
+        << ::testing::PrintToString(row("Backup Files"));
+    EXPECT_EQ(row("Editor backups and swap files")[3], "1 file, 3 bytes");
+
+    // What went leaves the summary; a type with nothing left leaves it too.
+    boxes.answers.push_back(vp::MsgResult::Yes);
+    QTest::mouseClick(page->SkinButton8, Qt::LeftButton, {}, QPoint(20, 14));
+    EXPECT_FALSE(vv::test::exists(root / "c/notes.txt~"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return row("Backup Files") == std::vector<std::string>{"Backup Files", "1", "4 bytes", "0 files, 0 bytes"}; }))
+        << ::testing::PrintToString(summaryRows(*page->typeSummary));
+    EXPECT_TRUE(row("Editor backups and swap files").empty());
+    EXPECT_EQ(summaryRows(*page->typeSummary).size(), 2u);
+}
+
+TEST_F(Findings, TheQuickScanWalksOnlyTheKnownPlacesOfTheTickedTypes) {
+    // A home with a thumbnail cache, and junk by name elsewhere in it that
+    // only a full walk finds.
+    vv::test::makeDirs(root / "home/ann/.cache/thumbnails/normal");
+    vv::test::makeDirs(root / "home/ann/Documents");
+    file("home/ann/.cache/thumbnails/normal/1f.png", "png", 1);
+    file("home/ann/Documents/draft.old", "old", 1);
+    const std::string home = root / "home/ann";
+    // This machine's own system places are not the test's to walk.
+    window.scanController->findPlaces = [&](const std::vector<vv::scan::TypeRule>& rules) {
+        vv::scan::KnownPlaces places = vv::scan::knownPlaces(rules, {home});
+        std::erase_if(places.folders, [&](const std::string& f) { return f.rfind(home, 0) != 0; });
+        return places;
+    };
+    auto click = [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); };
+    window.ShowPage(4);
+    click(window.chooserPage->placesButton);
+    ASSERT_EQ(window.currentPage(), 1);
+    click(window.scanPage->SkinButton2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.scanPage->SkinButton4->isEnabled(); }));
+    click(window.scanPage->SkinButton4);
+    ASSERT_EQ(window.currentPage(), 2);
+    rows().flush();
+    QApplication::processEvents();
+    EXPECT_EQ(sortedNames(), (std::vector<std::string>{"1f.png"}));
+    EXPECT_EQ(rows().text(rowOf("1f.png"), 3).toStdString().find("Thumbnail cache") != std::string::npos, true)
+        << rows().text(rowOf("1f.png"), 3).toStdString();
+
+    // With no place of a ticked type on the machine, nothing starts and the
+    // user hears why.
+    window.scanController->findPlaces = [](const std::vector<vv::scan::TypeRule>&) { return vv::scan::KnownPlaces{}; };
+    window.ShowPage(4);
+    const std::size_t before = boxes.shown.size();
+    click(window.chooserPage->placesButton);
+    ASSERT_EQ(boxes.shown.size(), before + 1);
+    EXPECT_EQ(boxes.shown.back().text, "None of the places of the ticked types is on this computer.");
+    EXPECT_EQ(window.currentPage(), 4);
 }
 
 // The pages with what was added, as scripts/screenshots.sh saves them for

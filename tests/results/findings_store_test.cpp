@@ -31,7 +31,11 @@ TEST(FindingsStore, GivesBackEveryFindingAcrossBlocksWithFoldersHeldOnce) {
         const vv::platform::FileIdentity identity{i < 20000 ? 2049u : 2050u, std::uint64_t(i) + 1,
                                                   std::int64_t(i) * 1000000007, size};
         expected.push_back({name, size, folder, identity});
-        ASSERT_TRUE(store.append(folder, name, size, identity));
+        // Which type listed it, and whether it may be the only copy, decide
+        // how it leaves: they must come back as they went in.
+        expected.back().type = i % 256;
+        expected.back().onlyCopy = i % 5 == 0;
+        ASSERT_TRUE(store.append(folder, name, size, identity, expected.back().type, expected.back().onlyCopy));
     }
     ASSERT_EQ(store.size(), expected.size());
     EXPECT_EQ(store.folderCount(), 1000u);
@@ -41,6 +45,8 @@ TEST(FindingsStore, GivesBackEveryFindingAcrossBlocksWithFoldersHeldOnce) {
         ASSERT_EQ(f.folder, expected[i].folder) << i;
         ASSERT_EQ(f.size, expected[i].size) << i;
         ASSERT_EQ(f.identity, expected[i].identity) << i;
+        ASSERT_EQ(f.type, expected[i].type) << i;
+        ASSERT_EQ(f.onlyCopy, expected[i].onlyCopy) << i;
     }
 }
 

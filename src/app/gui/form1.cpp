@@ -280,6 +280,7 @@ void Form1::wireNavigation() {
     connect(chooserPage->SkinButton15, &SkinButton::Click, scanController.get(), &ScanController::SkinButton15_Click);
     connect(chooserPage->SkinButton16, &SkinButton::Click, scanController.get(), &ScanController::SkinButton16_Click);
     connect(chooserPage->SkinButton17, &SkinButton::Click, scanController.get(), &ScanController::SkinButton17_Click);
+    connect(chooserPage->placesButton, &SkinButton::Click, scanController.get(), &ScanController::placesScan_Click);
     // "Exit" of the scanning page always asks first, scan or no scan.
     connect(scanPage->SkinButton3, &SkinButton::Click, this, [this] {
         if (platform::messageBox("Scan not complete are you sure to Exit?", platform::MsgIcon::Critical,

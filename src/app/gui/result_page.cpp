@@ -1,5 +1,6 @@
 #include "app/gui/result_page.h"
 
+#include "catalogue/finding_reasons.h"
 #include "catalogue/gui/list_symbols.h"
 #include "controls/gui/ui_helpers.h"
 #include "controls/gui/skin_button.h"
@@ -10,6 +11,7 @@
 #include "platform/regional.h"
 #include "results/csv_export.h"
 #include "results/gui/results_list_rows.h"
+#include "results/gui/type_summary_view.h"
 #include "results/last_removal.h"
 
 #include <QFile>
@@ -28,7 +30,7 @@ ResultPage::ResultPage(QWidget* parent) : QWidget(parent) {
     ui::whiteBackground(this);
     ListView1 = new results::FoundFilesView(results::FoundFilesModel::Layout::Results, this);
     ListView1->setAccessibleName(QStringLiteral("Junk files found"));
-    ListView1->setGeometry(8, 54, 489, 306);
+    ListView1->setGeometry(8, 54, 489, 214);
     ListView1->setFont(ui::tahoma(8));
     // The folder gets the most room: it says where a file lies before it
     // is deleted. The reason column takes the rest; every border can be
@@ -36,6 +38,15 @@ ResultPage::ResultPage(QWidget* parent) : QWidget(parent) {
     ListView1->setColumnWidth(0, 78);
     ListView1->setColumnWidth(1, 112);
     ListView1->setColumnWidth(2, 178);
+    // Under the list, what each type frees: a glance says which kinds of
+    // junk take the room before anything is ticked.
+    typeSummary = new results::TypeSummaryView(this);
+    typeSummary->setGeometry(8, 272, 489, 88);
+    typeSummary->setFont(ui::tahoma(8));
+    typeSummary->setColumnWidth(results::TypeSummaryView::TypeColumn, 205);
+    typeSummary->setColumnWidth(results::TypeSummaryView::FilesColumn, 60);
+    typeSummary->setColumnWidth(results::TypeSummaryView::SizeColumn, 80);
+    typeSummary->setTypeNames(catalogue::typeRowName);
     // The status lines sit between the list and the bar, never under the list.
     Label40 = ui::label(this, QString(), 8, 364, 240, 17);
     p2 = ui::label(this, QString(), 256, 364, 241, 17);
@@ -143,6 +154,7 @@ void ResultPage::refreshTotals() {
     tickedTotal->setText(
         QString::fromStdString(fillIn(textOf(kTickedTotalText), filesText(t.checkedFiles), sizeText(t.checkedBytes))));
     removedTotal->setText(QString::fromStdString(lastRemoval_ ? results::removedText(*lastRemoval_) : std::string()));
+    typeSummary->showTotals(ListView1->rows()->typeTotals());
 }
 
 void ResultPage::showEvent(QShowEvent* event) {

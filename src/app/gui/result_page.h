@@ -15,6 +15,7 @@ class QProgressBar;
 
 namespace vv::results {
 class FoundFilesView;
+class TypeSummaryView;
 }
 
 namespace vv::controls {
@@ -70,6 +71,7 @@ public:
     controls::SkinButton* undoButton = nullptr;
 
     results::FoundFilesView* ListView1 = nullptr;
+    results::TypeSummaryView* typeSummary = nullptr;  // what each type frees
     QLabel* Label40 = nullptr;  // status line
     QLabel* p2 = nullptr;       // current file
     QProgressBar* p = nullptr;

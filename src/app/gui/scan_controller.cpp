@@ -14,6 +14,7 @@
 #include "platform/files.h"
 #include "platform/toolkit.h"
 #include "results/gui/found_files_view.h"
+#include "scan/known_places.h"
 #include "scan/found_file_handling.h"
 
 #include <QCheckBox>
@@ -190,6 +191,7 @@ void ScanController::startScan() {
     // view shows the row, not stored per finding.
     auto reasons = fromLists ? std::make_shared<catalogue::FindingReasons>(tt, ttt)
                              : std::make_shared<catalogue::FindingReasons>(t3_);
+    reasons_ = reasons;
     w_.resultPage->ListView1->rows()->setReasonSource(
         [reasons](const FoundFile& f) { return reasons->reasonFor(f); });
     rules_.setAgeDays(ageDays ? ageDays() : 0);
@@ -324,6 +326,29 @@ void ScanController::SkinButton16_Click() {
     Command2_Click();
 }
 
+void ScanController::placesScan_Click() {
+    // The type choice as the list shows it now: the places follow the ticks.
+    if (catalogue_.refreshTypeChoice) catalogue_.refreshTypeChoice();
+    const std::vector<scan::TypeRule> rules =
+        catalogue_.typeRules ? catalogue_.typeRules() : std::vector<scan::TypeRule>();
+    const scan::KnownPlaces places =
+        findPlaces ? findPlaces(rules) : scan::knownPlaces(rules, scan::scannedHomes());
+    if (places.folders.empty()) {
+        platform::messageBox(language::textOf(language::kNoKnownPlacesText), platform::MsgIcon::Information);
+        return;
+    }
+    // A series of start folders, walked one after another as chosen drives are.
+    check(drive_.Check3, false);
+    check(drive_.Check13, true);
+    check(drive_.Check5, false);
+    clearResultLists();
+    w_.List3 = places.folders;
+    placesUnread_ = int(places.unreadable.size());
+    listPosition_ = 0;
+    setStartPathText(w_.List3.front());
+    Command2_Click();
+}
+
 void ScanController::Command16_Click() {
     check(drive_.Check3, false);
     check(drive_.Check13, true);
@@ -399,6 +424,9 @@ void ScanController::onCurrentFile(const std::string& file, const std::string& p
                       scanner_.CurrentFileFolder()};
     found.file.type = verdict.type;
     found.file.onlyCopy = verdict.onlyCopy;
+    // A file the filter found is counted under the catalogue row whose
+    // pattern lists it, so that the "Result" page can say what each type frees.
+    if (found.file.type == 0 && reasons_) found.file.type = reasons_->typeRowFor(found.file);
     if (heldFindings_.empty() && rules_.packages().ready()) {
         acceptFinding(found);
         return;
@@ -466,6 +494,9 @@ void ScanController::onDoneScanning() {
     }
     if (rules_.packageManagerBusy())
         completed += QLatin1Char(' ') + QString::fromStdString(language::textOf(language::kPackageManagerBusyText));
+    if (placesUnread_ != 0)
+        completed += QLatin1Char(' ') + QString::fromStdString(language::fillIn(
+                                            language::textOf(language::kPlacesUnreadText), std::to_string(placesUnread_)));
     page->FindPath->setText(completed);
 
     if (advanceToNextDrive()) {
@@ -503,6 +534,7 @@ void ScanController::clearResultLists() {
     w_.scanPage->ListView2->rows()->clear();
     w_.resultPage->ListView1->rows()->clear();
     filesAtLastScanEnd_ = 0;
+    placesUnread_ = 0;
     rules_.packages().resetCount();
     setScannedFoldersCounter(0);
     // The totals line says what the lists hold, also before the next scan.

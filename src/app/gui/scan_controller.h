@@ -7,6 +7,7 @@
 
 #include "scan/found_file.h"
 #include "scan/finding_rules.h"
+#include "scan/known_places.h"
 #include "scan/package_protection.h"
 #include "scan/scan_directories.h"
 
@@ -17,12 +18,17 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 class QCheckBox;
 class QComboBox;
 class QWidget;
+
+namespace vv::catalogue {
+class FindingReasons;
+}
 
 namespace vv::app {
 
@@ -88,6 +94,12 @@ public:
     void SkinButton16_Click(); // " Custom Scan (Select Location)"
     void SkinButton17_Click(); // " Fast Voze Scan"
     void Command16_Click();
+    // "Quick Scan of Known Places": the folders where the ticked types of this
+    // system's junk keep their files, walked as a series.
+    void placesScan_Click();
+    // Where the known places of the ticked types are; empty: this machine's
+    // (scan::knownPlaces over scan::scannedHomes). Tests point it at a fixture.
+    std::function<scan::KnownPlaces(const std::vector<scan::TypeRule>&)> findPlaces;
     void Command14_Click();
     void Command2_Click();
     // Esc: cancels the scan and closes the main window.
@@ -127,6 +139,10 @@ private:
     void acceptFinding(const HeldFinding& found);
     void releaseHeldFindings();  // one slice of them, once the set is there
     static constexpr std::size_t kHeldFindingsSlice = 512;
+    // Why this scan lists a file; also which type row a finding counts under.
+    std::shared_ptr<const catalogue::FindingReasons> reasons_;
+    // Known places of the current places scan that could not be looked into.
+    int placesUnread_ = 0;
     // Moves the series on to the next entry of List3 when a single-root scan
     // has one after the current position; false when the series is over.
     bool advanceToNextDrive();

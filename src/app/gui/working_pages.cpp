@@ -5,6 +5,7 @@
 #include "app/gui/link_label.h"
 #include "controls/gui/ui_helpers.h"
 #include "controls/gui/skin_button.h"
+#include "language/added_messages.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -43,9 +44,12 @@ LinkLabel* link(QWidget* parent, const QString& text, const QRect& place, QColor
 
 ScanChooserPage::ScanChooserPage(QWidget* parent) : QWidget(parent) {
     ui::whiteBackground(this);
-    SkinButton15 = ui::skinButton(this, 3, QStringLiteral("Start Scan .................."), 48, 48, 400, 57);
-    SkinButton16 = ui::skinButton(this, 3, QStringLiteral(" Custom Scan (Select Location)"), 48, 120, 400, 57);
-    SkinButton17 = ui::skinButton(this, 3, QStringLiteral(" Fast Voze Scan"), 48, 192, 400, 57);
+    // Four ways to scan, one under the other above the launchers.
+    SkinButton15 = ui::skinButton(this, 3, QStringLiteral("Start Scan .................."), 48, 36, 400, 48);
+    SkinButton16 = ui::skinButton(this, 3, QStringLiteral(" Custom Scan (Select Location)"), 48, 96, 400, 48);
+    SkinButton17 = ui::skinButton(this, 3, QStringLiteral(" Fast Voze Scan"), 48, 156, 400, 48);
+    placesButton = ui::skinButton(this, 3, QString::fromStdString(" " + language::textOf(language::kPlacesScanText)),
+                                  48, 216, 400, 48);
     SkinButton19 = ui::skinButton(this, 3, QStringLiteral("Quorvane"), 48, 300, 190, 41);
     SkinButton21 = ui::skinButton(this, 3, QStringLiteral("Tessamir"), 258, 300, 190, 41);
 }

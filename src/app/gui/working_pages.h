@@ -21,6 +21,7 @@ public:
     controls::SkinButton* SkinButton15 = nullptr;  // "Start Scan .................."
     controls::SkinButton* SkinButton16 = nullptr;  // " Custom Scan (Select Location)"
     controls::SkinButton* SkinButton17 = nullptr;  // " Fast Voze Scan"
+    controls::SkinButton* placesButton = nullptr;  // "Quick Scan of Known Places"
     controls::SkinButton* SkinButton19 = nullptr;  // "Quorvane"
     controls::SkinButton* SkinButton21 = nullptr;  // "Tessamir"
 };

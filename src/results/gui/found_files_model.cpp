@@ -61,11 +61,11 @@ void FoundFilesModel::startBatch() {
 
 FoundFilesModel::RowId FoundFilesModel::append(const scan::FoundFile& file) {
     FindingsStore& store = shared_->store;
-    if (!store.append(file.folder, file.name, file.size, file.identity)) return 0;
+    if (!store.append(file.folder, file.name, file.size, file.identity, file.type, file.onlyCopy)) return 0;
     const auto finding = FindingsStore::Index(store.size() - 1);
     rows_.append(finding);
-    ++totals_.files;
-    totals_.bytes += file.size;
+    totals_.add(file.size, false);
+    typeTotals_.of(file.type).add(file.size, false);
     emit totalsChanged();
     startBatch();
     return idOf(finding);
@@ -77,8 +77,9 @@ bool FoundFilesModel::appendShared(RowId id) {
     if (finding < 0 || (!rows_.empty() && rows_.finding(rows_.size() - 1) >= FindingsStore::Index(finding)))
         return false;
     rows_.append(FindingsStore::Index(finding));
-    ++totals_.files;
-    totals_.bytes += store().fileSize(FindingsStore::Index(finding));
+    const std::uint64_t size = store().fileSize(FindingsStore::Index(finding));
+    totals_.add(size, false);
+    typeTotals_.of(store().type(FindingsStore::Index(finding))).add(size, false);
     emit totalsChanged();
     startBatch();
     return true;
@@ -134,9 +135,8 @@ void FoundFilesModel::setChecked(int row, bool checked) {
     if (rows_.checked(size_t(row)) == checked) return;
     rows_.setChecked(size_t(row), checked);
     const std::uint64_t size = fileSize(row);
-    totals_.checkedFiles += checked ? 1 : -1;
-    if (checked) totals_.checkedBytes += size;
-    else totals_.checkedBytes -= size;
+    totals_.tick(size, checked);
+    typeTotals_.of(typeOf(row)).tick(size, checked);
     emit totalsChanged();
     const QModelIndex cell = index(row, 0);
     emit dataChanged(cell, cell, {Qt::CheckStateRole});
@@ -146,8 +146,8 @@ void FoundFilesModel::setAllChecked(bool checked) {
     flush();
     if (rows_.empty()) return;
     rows_.setAllChecked(checked);
-    totals_.checkedFiles = checked ? totals_.files : 0;
-    totals_.checkedBytes = checked ? totals_.bytes : 0;
+    totals_.tickAll(checked);
+    typeTotals_.tickAll(checked);
     emit dataChanged(index(0, 0), index(count() - 1, 0), {Qt::CheckStateRole});
     emit totalsChanged();
 }
@@ -158,12 +158,9 @@ bool FoundFilesModel::removeById(RowId id) {
     flush();
     beginRemoveRows({}, row, row);
     const std::uint64_t size = fileSize(row);
-    --totals_.files;
-    totals_.bytes -= size;
-    if (rows_.checked(size_t(row))) {
-        --totals_.checkedFiles;
-        totals_.checkedBytes -= size;
-    }
+    const bool checked = rows_.checked(size_t(row));
+    totals_.remove(size, checked);
+    typeTotals_.of(typeOf(row)).remove(size, checked);
     rows_.erase(size_t(row));
     shown_ = rows_.size();
     endRemoveRows();
@@ -177,6 +174,7 @@ void FoundFilesModel::clear() {
     rows_.clear();
     shown_ = 0;
     totals_ = {};
+    typeTotals_.clear();
     endResetModel();
     releaseStoreIfUnused();
     emit totalsChanged();

@@ -25,6 +25,7 @@
 
 #include "results/findings_store.h"
 #include "results/list_rows.h"
+#include "results/totals.h"
 #include "scan/found_file.h"
 
 #include <QAbstractTableModel>
@@ -70,12 +71,7 @@ public:
     using RowId = std::uint64_t;
 
     // Sums over every row of this list, kept as rows come, go and are ticked.
-    struct Totals {
-        std::int64_t files = 0;
-        std::uint64_t bytes = 0;
-        std::int64_t checkedFiles = 0;
-        std::uint64_t checkedBytes = 0;
-    };
+    using Totals = results::Totals;
 
     explicit FoundFilesModel(Layout layout, QObject* parent = nullptr);
     ~FoundFilesModel() override;
@@ -87,6 +83,8 @@ public:
     void setReasonSource(std::function<std::string(const scan::FoundFile&)> reasons);
     std::string reason(int row) const;
     const Totals& totals() const { return totals_; }
+    // The same sums for each type that listed rows (FoundFile::type).
+    const TypeTotals& typeTotals() const { return typeTotals_; }
 
     // Lets this list read the findings of `other`'s store (both must be
     // empty): a finding added to one of them through addFoundFileRows is
@@ -112,6 +110,7 @@ public:
     std::string_view name(int row) const { return store().name(rows_.finding(size_t(row))); }
     std::string_view folder(int row) const { return store().folder(rows_.finding(size_t(row))); }
     std::uint64_t fileSize(int row) const { return store().fileSize(rows_.finding(size_t(row))); }
+    int typeOf(int row) const { return store().type(rows_.finding(size_t(row))); }
     RowId id(int row) const { return idOf(rows_.finding(size_t(row))); }
     bool isChecked(int row) const { return rows_.checked(size_t(row)); }
     // The text a view shows in that cell.
@@ -164,6 +163,7 @@ private:
     std::array<QString, 4> headers_;
     std::function<std::string(const scan::FoundFile&)> reasons_;
     Totals totals_;
+    TypeTotals typeTotals_;
     QLocale locale_ = QLocale::system();
     QIcon icon_;
     QTimer batch_;
