@@ -2,16 +2,14 @@
 
 #include "catalogue/catalogue.h"
 #include "language/added_texts.h"
-
-#include <QString>
+#include "scan/text_case.h"
 
 namespace vv::catalogue {
 
 namespace {
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    return QString::fromUtf8(a.data(), qsizetype(a.size()))
-               .compare(QString::fromUtf8(b.data(), qsizetype(b.size())), Qt::CaseInsensitive) == 0;
+    return scan::toUpperText(a) == scan::toUpperText(b);
 }
 
 std::string typeNameOf(std::string_view pattern) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vv::platform {
@@ -296,6 +297,22 @@ std::string userCacheFolder();
 // parents, when missing): what the program keeps for the user between runs,
 // whatever folder the program itself is in.
 std::string userDataFolder();
+
+// The device and inode of the open folder `dirFd`; nothing when it cannot tell.
+std::optional<std::pair<std::uint64_t, std::uint64_t>> openFolderId(int dirFd);
+// Device and inode of the folder at `path`, following links as a user typing
+// the path would expect; nothing when no folder is there.
+std::optional<std::pair<std::uint64_t, std::uint64_t>> folderIdAt(const std::string& path);
+// Where the symbolic link `path` points, as stored; nothing when `path` is
+// no symbolic link.
+std::optional<std::string> linkTarget(const std::string& path);
+// Removes the entry `name` of the open folder `dirFd`: an empty folder when
+// `folder`, otherwise a file or link. True when it is gone.
+bool removeEntryAt(int dirFd, const char* name, bool folder);
+// Removes the empty folder `path`; true when it is gone.
+bool removeEmptyFolder(const std::string& path);
+// The working folder of the process; empty when it cannot be told.
+std::string currentFolder();
 
 // Joins a folder and a name with one "/" (a folder ending in "/" gets none).
 std::string joinPath(std::string_view folder, std::string_view name);

@@ -10,8 +10,6 @@
 #include <fstream>
 #include <functional>
 #include <mutex>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -34,8 +32,12 @@ std::uint64_t keyOf(std::uint64_t folderKey, std::string_view name) {
 // The last '/' of `path`, or npos. memrchr, because a byte loop over every
 // line of the lists is most of what reading them costs.
 std::size_t lastSlash(std::string_view path) {
+#ifdef _WIN32
+    return path.rfind('/');
+#else
     const void* at = path.empty() ? nullptr : ::memrchr(path.data(), '/', path.size());
     return at ? std::size_t(static_cast<const char*>(at) - path.data()) : std::string_view::npos;
+#endif
 }
 
 std::uint64_t identityKey(std::uint64_t device, std::uint64_t inode) {
@@ -48,9 +50,9 @@ std::uint64_t identityKey(std::uint64_t device, std::uint64_t inode) {
 
 // The device and inode of a folder, as a key; nothing when it is not there.
 std::optional<std::uint64_t> folderIdentity(const std::string& folder) {
-    struct stat st {};
-    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
-    return identityKey(std::uint64_t(st.st_dev), std::uint64_t(st.st_ino));
+    const auto id = platform::folderIdAt(folder);
+    if (!id) return std::nullopt;
+    return identityKey(id->first, id->second);
 }
 
 std::string_view parentOf(std::string_view path) {
@@ -109,15 +111,9 @@ private:
                 result = std::string(parentOf(parent));
             } else {
                 result = parent == "/" ? "/" + std::string(name) : parent + "/" + std::string(name);
-                struct stat st {};
-                if (::lstat(result.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-                    char target[PATH_MAX];
-                    const ssize_t n = ::readlink(result.c_str(), target, sizeof target);
-                    if (n > 0 && std::size_t(n) < sizeof target) {
-                        std::string to(target, std::size_t(n));
-                        if (to[0] != '/') to = (parent == "/" ? "/" : parent + "/") + to;
-                        result = resolveFolder(to, depth + 1);
-                    }
+                if (std::optional<std::string> to = platform::linkTarget(result)) {
+                    if ((*to)[0] != '/') *to = (parent == "/" ? "/" : parent + "/") + *to;
+                    result = resolveFolder(*to, depth + 1);
                 }
             }
         }

@@ -1,5 +1,6 @@
 #include "scan/scan_directories.h"
 
+#include "platform/regional_formats.h"
 #include "platform/toolkit.h"
 #include "scan/read_ahead.h"
 #include "scan/text_case.h"
@@ -9,12 +10,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <deque>
-#include <fcntl.h>
 #include <memory>
 #include <optional>
 #include <thread>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 
 namespace vv::scan {
@@ -32,9 +30,9 @@ struct FolderId {
 };
 
 FolderId folderIdOf(const DirectoryListing& listing) {
-    struct stat st {};
-    if (!listing.isOpen() || ::fstat(listing.fd(), &st) != 0) return {};
-    return {std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)};
+    if (!listing.isOpen()) return {};
+    const auto id = platform::openFolderId(listing.fd());
+    return id ? FolderId{id->first, id->second} : FolderId{};
 }
 
 bool isDotOrDotDot(std::string_view name) { return name == "." || name == ".."; }
@@ -173,7 +171,7 @@ void cScanDirectories::Walk::enterRoot() {
     bool remove = false;
     raise(s_.CurrentFolder, std::as_const(path_), s_.cancel_, remove);
     if (remove) {
-        s_.folderDeleted_ = ::rmdir(root_.c_str()) == 0;
+        s_.folderDeleted_ = platform::removeEmptyFolder(root_);
         if (s_.folderDeleted_) return;
     }
     if (!listing.isOpen()) {
@@ -337,7 +335,7 @@ void cScanDirectories::Walk::enterChild(Level& parent) {
     bool remove = false;
     raise(s_.CurrentFolder, std::as_const(path_), s_.cancel_, remove);
     if (remove) {
-        s_.folderDeleted_ = ::unlinkat(parent.listing.fd(), name, AT_REMOVEDIR) == 0;
+        s_.folderDeleted_ = platform::removeEntryAt(parent.listing.fd(), name, true);
         if (s_.folderDeleted_) {
             handBack();
             path_.resize(parentLen);
@@ -439,7 +437,7 @@ void cScanDirectories::Walk::examineFile(Level& level) {
     ++s_.totalFiles_;
     bool remove = false;
     raise(s_.CurrentFile, std::string(name), std::as_const(path_), remove);
-    if (remove) s_.fileDeleted_ = ::unlinkat(level.listing.fd(), level.listing.nameCStr(), 0) == 0;
+    if (remove) s_.fileDeleted_ = platform::removeEntryAt(level.listing.fd(), level.listing.nameCStr(), false);
 }
 
 void cScanDirectories::Walk::waitWhilePaused() {
@@ -472,8 +470,7 @@ bool cScanDirectories::ReaderPolicy::listingWaited(std::int64_t nanoseconds, std
 }
 
 cScanDirectories::cScanDirectories() : readers_(DefaultReaders()) {
-    char buf[4096];
-    if (::getcwd(buf, sizeof buf)) startPath_ = buf;
+    startPath_ = platform::currentFolder();
     snapshot_.name.reserve(256);
 }
 
@@ -679,8 +676,7 @@ CalendarDate cScanDirectories::CurrentFileDate(std::int32_t Mode) {
     const platform::FileTime t = currentTime(Mode);
     if (!t.valid) return {};
     std::tm local{};
-    const std::time_t seconds = std::time_t(t.seconds);
-    if (!::localtime_r(&seconds, &local)) return {};
+    if (!platform::toLocalTime(t.seconds, local)) return {};
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
@@ -689,8 +685,7 @@ TimeOfDay cScanDirectories::CurrentFileTime(std::int32_t Mode) {
     const platform::FileTime t = currentTime(Mode);
     if (!t.valid) return {};
     std::tm local{};
-    const std::time_t seconds = std::time_t(t.seconds);
-    if (!::localtime_r(&seconds, &local)) return {};
+    if (!platform::toLocalTime(t.seconds, local)) return {};
     return {local.tm_hour, local.tm_min, local.tm_sec};
 }
 
