@@ -6,29 +6,15 @@
 #   bench/cold.sh [TREE...]      (default: /usr and the generated tree; RUNS=3 READERS=)
 set -euo pipefail
 HERE=$(cd "$(dirname "$0")" && pwd)
-ROOT=$(dirname "$HERE")
-BUILD=${BUILD:-$ROOT/build}
 RUNS=${RUNS:-3}
-ENTRIES=${ENTRIES:-1000000}
 GENTREE=${GENTREE:-/var/tmp/vv-bench-tree}
 
 if [ "$(id -u)" -ne 0 ]; then
     echo "cold.sh drops the page cache (/proc/sys/vm/drop_caches) and so needs root; run it as root" >&2
     exit 2
 fi
-if ! command -v fdfind >/dev/null; then
-    apt-get install -y -o DPkg::Lock::Timeout=600 fd-find >/dev/null
-fi
-cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD" -j1 --target vv-scan gentree >/dev/null
-mkdir -p "$BUILD/bench"
-cc -O2 -o "$BUILD/bench/barewalk" "$HERE/barewalk.c"
-if [ ! -e "$GENTREE.done-$ENTRIES" ]; then
-    rm -rf "$GENTREE" "$GENTREE".done-*
-    "$BUILD/bench/gentree" "$GENTREE" "$ENTRIES"
-    touch "$GENTREE.done-$ENTRIES"
-fi
-source "$HERE/walk_tools.sh"
+source "$HERE/lib.sh"
+make_tree "$GENTREE"
 
 TREES=("$@")
 [ ${#TREES[@]} -gt 0 ] || TREES=(/usr "$GENTREE")

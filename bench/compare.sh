@@ -5,27 +5,12 @@
 #   bench/compare.sh            (ENTRIES=1000000 RUNS=5 TREE=/var/tmp/vv-bench-tree BUILD=build)
 set -euo pipefail
 HERE=$(cd "$(dirname "$0")" && pwd)
-ROOT=$(dirname "$HERE")
-BUILD=${BUILD:-$ROOT/build}
-ENTRIES=${ENTRIES:-1000000}
 RUNS=${RUNS:-5}
 TREE=${TREE:-/var/tmp/vv-bench-tree}
-
-if ! command -v fdfind >/dev/null; then
-    apt-get install -y -o DPkg::Lock::Timeout=600 fd-find >/dev/null
-fi
-cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD" -j1 --target vv-scan gentree >/dev/null
-cc -O2 -o "$BUILD/bench/barewalk" "$HERE/barewalk.c"
+source "$HERE/lib.sh"
 cc -O2 -pthread -o "$BUILD/bench/splitwalk" "$HERE/splitwalk.c"
+make_tree "$TREE"
 
-if [ ! -e "$TREE.done-$ENTRIES" ]; then
-    rm -rf "$TREE" "$TREE".done-*
-    "$BUILD/bench/gentree" "$TREE" "$ENTRIES"
-    touch "$TREE.done-$ENTRIES"
-fi
-
-source "$HERE/walk_tools.sh"
 run_bare()  { "$BUILD/bench/barewalk" "$TREE" >/dev/null; }
 # The same walk shared out over one thread a core with no hand-overs, each
 # folder looked at before it is opened and once more after (as the scanner

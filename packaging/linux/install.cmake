@@ -9,7 +9,7 @@ set(VV_ICON_SIZES 16 22 24 32 48 64 128 256 512)
 
 # The program looks for its data this way from its own folder.
 file(RELATIVE_PATH VV_DATA_FROM_BIN /${CMAKE_INSTALL_BINDIR} /${CMAKE_INSTALL_DATADIR}/voze-vornix)
-set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/platform/files_posix.cpp APPEND PROPERTY
+set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/platform/folders_posix.cpp APPEND PROPERTY
   COMPILE_DEFINITIONS VV_DATA_FROM_BIN="${VV_DATA_FROM_BIN}")
 
 install(TARGETS voze-vornix vv-scan RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -9,7 +9,7 @@ namespace vv::cli {
 const char* const kUsage =
     "usage: vv-scan [--filter PATTERNS] [--exclude TEXT]... [--older-than DAYS] [--csv | -0] [--stats] [--readers N|auto]"
     " [--no-package-protection] [--no-user-lists] [--trash | --delete] [--yes-all-files] [--dry-run] [--] PATH..."
-    " | vv-scan --drives | vv-scan --undo";
+    " | vv-scan --drives | vv-scan --undo | vv-scan --print-filter";
 
 const char* const kHelp =
     "vv-scan: list junk files by name, remove them, or list the drives\n"
@@ -17,6 +17,7 @@ const char* const kHelp =
     "  vv-scan [OPTION]... [--] PATH...   walk each PATH and print every finding's full path\n"
     "  vv-scan --drives                   print the drive list\n"
     "  vv-scan --undo                     put back what the last --trash run moved to the Trash\n"
+    "  vv-scan --print-filter             print the default filter: the default types' patterns, joined with |\n"
     "\n"
     "  --filter PATTERNS        the patterns to match, joined with |, instead of the stored types\n"
     "  --exclude TEXT           pass over every path that contains TEXT (any case); repeatable\n"
@@ -103,7 +104,9 @@ std::string conflictIn(const Options& o) {
     if (o.drives && !o.paths.empty()) return "--drives takes no PATH";
     if (o.undo && (o.drives || !o.paths.empty() || o.removal != RemovalMode::None || o.dryRun))
         return "--undo takes no PATH and no other removal";
-    if (!o.drives && !o.undo && o.paths.empty()) return "no PATH given";
+    if (o.printFilter && (o.drives || o.undo || !o.paths.empty() || o.removal != RemovalMode::None || o.dryRun))
+        return "--print-filter takes no PATH and no other action";
+    if (!o.drives && !o.undo && !o.printFilter && o.paths.empty()) return "no PATH given";
     if (o.csv && o.nulEnds) return "--csv and -0 exclude each other";
     return {};
 }
@@ -154,6 +157,8 @@ ParsedArguments parse(const std::vector<std::string>& arguments) {
             o.drives = true;
         } else if (a == "--undo") {
             o.undo = true;
+        } else if (a == "--print-filter") {
+            o.printFilter = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--version") {

@@ -4,6 +4,7 @@
 //           [--yes-all-files] [--dry-run] [--] PATH...
 //   vv-scan --drives
 //   vv-scan --undo
+//   vv-scan --print-filter
 // An option's value follows it as the next argument or after "=". Whatever
 // parse() refuses is refused before the walk starts, so a bad command line
 // never removes anything. A script's unset variable is the case to fear:
@@ -49,6 +50,8 @@ struct Options {
     bool drives = false;
     // Put back what the last --trash run moved to the Trash instead of walking.
     bool undo = false;
+    // Print the default filter (the default selection's patterns) instead of walking.
+    bool printFilter = false;
     // Print the options, or the version, and do nothing else.
     bool help = false;
     bool version = false;

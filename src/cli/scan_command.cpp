@@ -5,12 +5,12 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/finding_reasons.h"
 #include "platform/files.h"
-#include "platform/files_in_use.h"
 #include "platform/regional_formats.h"
 #include "platform/shell.h"
 #include "results/csv_export.h"
 #include "results/last_removal.h"
 #include "results/removal_log.h"
+#include "results/removal_step.h"
 #include "results/shell_delete.h"
 #include "scan/drive_list.h"
 #include "scan/finding_rules.h"
@@ -29,7 +29,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <unistd.h>
 
 namespace vv::cli {
 
@@ -62,13 +61,7 @@ public:
         if (buffer_.size() >= kSize) flush();
     }
     void flush() {
-        std::size_t done = 0;
-        while (ok_ && done < buffer_.size()) {
-            ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) ok_ = false;
-            else done += std::size_t(n);
-        }
+        if (ok_) ok_ = platform::writeAll(fd_, buffer_);
         buffer_.clear();
     }
 
@@ -80,8 +73,7 @@ private:
 };
 
 void writeLine(int fd, const std::string& text) {
-    const std::string line = text + "\n";
-    [[maybe_unused]] ssize_t n = ::write(fd, line.data(), line.size());
+    platform::writeAll(fd, text + "\n");
 }
 
 int usageError(int errFd, const std::string& message) {
@@ -102,20 +94,19 @@ int printDrives(int outFd) {
 // only when standard error is a terminal (a log or a cron mail gets none).
 class ProgressLine {
 public:
-    explicit ProgressLine(int fd) : fd_(fd), shown_(::isatty(fd) == 1) {}
+    explicit ProgressLine(int fd) : fd_(fd), shown_(platform::isTerminal(fd)) {}
     ~ProgressLine() { clear(); }
     void show(const std::string& text, bool force = false) {
         if (!shown_) return;
         const auto now = std::chrono::steady_clock::now();
         if (!force && now - last_ < std::chrono::milliseconds(100)) return;
         last_ = now;
-        const std::string line = "\r\033[K" + text;
-        [[maybe_unused]] ssize_t n = ::write(fd_, line.data(), line.size());
+        platform::writeAll(fd_, "\r\033[K" + text);
         dirty_ = true;
     }
     void clear() {
         if (!dirty_) return;
-        [[maybe_unused]] ssize_t n = ::write(fd_, "\r\033[K", 4);
+        platform::writeAll(fd_, "\r\033[K");
         dirty_ = false;
     }
 
@@ -158,6 +149,12 @@ public:
 
 private:
     bool removing() const { return o_.removal != RemovalMode::None && !o_.dryRun; }
+    // How --trash, --delete and --dry-run remove: never with a question,
+    // which a cron job could not answer.
+    results::RemovalPolicy removalPolicy() const {
+        if (o_.dryRun) return results::RemovalPolicy::dryRun();
+        return o_.removal == RemovalMode::Trash ? results::RemovalPolicy::trash() : results::RemovalPolicy::forGood();
+    }
     // The filter and exceptions to use; false (after the message) when the
     // run must not start.
     bool choose();
@@ -301,51 +298,37 @@ bool ScanCommand::walk() {
     return true;
 }
 
-// The same steps as the window's removal: one header, then per file its
-// entry (written before the delete), files that running programs hold left
-// in place, links removed rather than followed.
+// The window's one-file step for every finding, after one log header; what
+// a file left in place says goes to standard error.
 void ScanCommand::removeFindings() {
+    const results::RemovalPolicy policy = removalPolicy();
     results::RemovalLog log;
     log.open();
     log.writeHeader();
     const platform::FilesInUse held = platform::FilesInUse::snapshot();
     // What goes into the Trash is listed as it goes, for --undo; the list of
-    // the last run that trashed anything is replaced at its first file.
+    // the last run that trashed anything is replaced at its first file. A
+    // run that deletes for good leaves that list alone: it is this tool's
+    // own, and files deleted for good are not the undo's business.
     std::optional<results::LastRemovalRecorder> undoList;
+    if (policy.toTrash()) undoList.emplace(results::commandLineRemovalPath());
     const std::vector<FoundFile>& found = walked_.found;
     for (std::size_t i = 0; i < found.size(); ++i) {
         const FoundFile& f = found[i];
-        const std::string path = platform::joinPath(f.folder, f.name);
         progress_.show("removing " + std::to_string(i + 1) + " of " + std::to_string(found.size()));
-        const bool busy = held.holds(path);
-        // A file leaves only with its entry in the log; one whose line
-        // cannot be written (log folder full or read-only) stays.
-        const bool logged = log.writeEntry(f.name, f.folder, busy ? results::kInUseNote : std::string_view());
-        int rc = 0;
-        platform::TrashedFile trashed;
-        if (busy) {
-            ++removed_.inUse;
-            rc = EBUSY;
-        } else if (logged) {
-            rc = platform::deleteFile(path, o_.removal == RemovalMode::Trash, &trashed, &f.identity);
-        }
-        if (rc == 0 && logged && !trashed.inTrash.empty()) {
-            if (!undoList) {
-                undoList.emplace(results::commandLineRemovalPath());
-                undoList->start();
-            }
-            undoList->add(trashed);
-        }
-        if (rc == 0 && logged) {
+        const results::StepResult step = results::removeOne(f, policy, log, held, undoList ? &*undoList : nullptr);
+        if (step.removed()) {
             removed_.freed += f.size;
             continue;
         }
         ++removed_.notRemoved;
+        if (step.outcome == results::StepOutcome::InUse) ++removed_.inUse;
         progress_.clear();
-        const std::string why = busy      ? std::string("in use by a running program")
-                                : !logged ? "its log line could not be written: " + log.error()
-                                          : results::notRemovedReason(rc);
-        writeLine(errFd_, "vv-scan: not removed: " + path + ": " + why);
+        const std::string why = step.outcome == results::StepOutcome::InUse ? std::string("in use by a running program")
+                                : step.outcome == results::StepOutcome::NotLogged
+                                    ? "its log line could not be written: " + log.error()
+                                    : results::notRemovedReason(step.error);
+        writeLine(errFd_, "vv-scan: not removed: " + platform::joinPath(f.folder, f.name) + ": " + why);
     }
     log.close();
     platform::forgetOpenFolders();
@@ -411,6 +394,12 @@ int run(const Options& options, int outFd, int errFd) {
         return 0;
     }
     if (options.drives) return printDrives(outFd);
+    if (options.printFilter) {
+        // What a scan with no stored selection matches: for scripts that
+        // must match the same names (the benchmarks hand it to find and fd).
+        Output(outFd).write(catalogue::defaultSelectionFilter() + "\n");
+        return 0;
+    }
     if (options.undo) return undoLastRun(errFd);
     return ScanCommand(options, outFd, errFd).run();
 }

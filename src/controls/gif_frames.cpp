@@ -2,10 +2,9 @@
 
 #include "controls/gif_frame_decoder.h"
 #include "controls/gif_splitter.h"
+#include "platform/files.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
+#include <limits>
 
 namespace vv::controls {
 
@@ -71,18 +70,9 @@ GifFrameSet DecodeGifFrames(std::string_view file, const GifLoadBudget& budget) 
 }
 
 GifFrameSet LoadGifFrames(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return {};
-    std::string file;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) break;  // a read error (a folder, say) ends the file there
-        file.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(fd);
-    return DecodeGifFrames(file);
+    // A read error ends the file there; the frames before it still show.
+    platform::LimitedRead file = platform::readFileUpTo(path, std::numeric_limits<std::size_t>::max());
+    return DecodeGifFrames(file.bytes);
 }
 
 }  // namespace vv::controls

@@ -1,12 +1,10 @@
 #include "language/language_file.h"
 
 #include "language/text_decoding.h"
+#include "platform/files.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
-#include <sys/stat.h>
-#include <system_error>
+#include <utility>
 
 namespace vv::language {
 
@@ -22,36 +20,17 @@ struct FileBytes {
     std::string bytes;
 };
 
+// Anything but a regular file counts as no file: a folder cannot be read as
+// one, and opening a pipe would wait for a writer. A file past the limit is
+// not read at all: it is no translation, and reading it whole (and its
+// decoded copy) could take more memory than there is, at every start when
+// it is the default.
 FileBytes readRegularFile(const std::string& path) {
+    platform::LimitedRead read = platform::readFileUpTo(path, kMaxLanguageFileBytes);
     FileBytes result;
-    // Anything but a regular file counts as no file: a folder cannot be read
-    // as one, and opening a pipe would wait for a writer.
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return result;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return result;
-    result.opened = true;
-    // Checked on the open file and again while reading, as the file may grow
-    // meanwhile. A file past the limit is not read at all: it is no
-    // translation, and reading it whole (and its decoded copy) could take
-    // more memory than there is, at every start when it is the default.
-    struct stat st {};
-    if (::fstat(::fileno(f), &st) == 0 && std::uint64_t(st.st_size) > kMaxLanguageFileBytes) {
-        std::fclose(f);
-        return result;
-    }
-    char buffer[16384];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
-        if (result.bytes.size() + n > kMaxLanguageFileBytes) {
-            std::fclose(f);
-            result.bytes.clear();
-            return result;
-        }
-        result.bytes.append(buffer, n);
-    }
-    result.complete = !std::ferror(f);
-    std::fclose(f);
+    result.opened = read.opened;
+    result.complete = read.complete;
+    result.bytes = std::move(read.bytes);
     return result;
 }
 

@@ -143,6 +143,8 @@ public:
     int fd() const;
     // Device of the open folder itself.
     std::uint64_t device() const;
+    // Device and inode of the open folder itself; zeros when it is not open.
+    std::pair<std::uint64_t, std::uint64_t> deviceAndInode() const;
 
 private:
     static DirectoryListing fromFd(int fd);
@@ -205,6 +207,47 @@ bool folderExists(const std::string& path);
 // Why the folder `path` cannot be opened for listing (an errno value such as
 // EACCES), or 0 when it can. For telling a reader why a walk passed over it.
 int folderOpenError(const std::string& path);
+
+// ---- reading, removing and writing through the system -----------------------
+
+// A file read whole, up to a limit.
+struct LimitedRead {
+    bool opened = false;    // a regular file was there and could be opened
+    bool tooLarge = false;  // it holds more than the limit: none of it is kept
+    bool complete = false;  // read to its end without an error
+    std::string bytes;      // what was read; a read that failed keeps what came before
+};
+// Reads the regular file at `path` (a final link followed, as opening a
+// path follows it) up to `maxBytes`. Anything but a regular file counts as
+// no file and is never waited on (a FIFO put there has no writer). The size
+// is checked on the open file and again while reading, as the file may grow
+// meanwhile.
+LimitedRead readFileUpTo(const std::string& path, std::size_t maxBytes);
+
+// Removes the entry `name` of the open folder `folderFd`: a file or link, or
+// with `isFolder` an empty folder. Relative to the folder as opened, so a
+// folder renamed or replaced by a link since cannot redirect it. True when
+// it went.
+bool removeAt(int folderFd, const char* name, bool isFolder);
+// Removes the empty folder at `path`. True when it went.
+bool removeEmptyFolder(const std::string& path);
+
+// Writes all of `bytes` to the open descriptor (an interrupted write goes
+// on). False when the descriptor takes no more (a closed pipe, a full disk).
+bool writeAll(int fd, std::string_view bytes);
+// Whether the open descriptor is a terminal someone watches.
+bool isTerminal(int fd);
+
+// The process's working folder; empty when it cannot be read (removed, or
+// longer than 4096 bytes).
+std::string workingFolder();
+
+// Where the link at `path` points, as written in it; nothing when `path` is
+// not a link or its target is longer than a path may be.
+std::optional<std::string> linkTarget(const std::string& path);
+// The device and inode of the folder at `path`, following links; nothing
+// when it is missing or not a folder.
+std::optional<std::pair<std::uint64_t, std::uint64_t>> folderDeviceAndInode(const std::string& path);
 
 // The folder a walk starts from, for a start path as the user named it:
 // absolute, with "." and ".." gone and every symbolic link on the way
@@ -297,22 +340,6 @@ std::string userCacheFolder();
 // parents, when missing): what the program keeps for the user between runs,
 // whatever folder the program itself is in.
 std::string userDataFolder();
-
-// The device and inode of the open folder `dirFd`; nothing when it cannot tell.
-std::optional<std::pair<std::uint64_t, std::uint64_t>> openFolderId(int dirFd);
-// Device and inode of the folder at `path`, following links as a user typing
-// the path would expect; nothing when no folder is there.
-std::optional<std::pair<std::uint64_t, std::uint64_t>> folderIdAt(const std::string& path);
-// Where the symbolic link `path` points, as stored; nothing when `path` is
-// no symbolic link.
-std::optional<std::string> linkTarget(const std::string& path);
-// Removes the entry `name` of the open folder `dirFd`: an empty folder when
-// `folder`, otherwise a file or link. True when it is gone.
-bool removeEntryAt(int dirFd, const char* name, bool folder);
-// Removes the empty folder `path`; true when it is gone.
-bool removeEmptyFolder(const std::string& path);
-// The working folder of the process; empty when it cannot be told.
-std::string currentFolder();
 
 // Joins a folder and a name with one "/" (a folder ending in "/" gets none).
 std::string joinPath(std::string_view folder, std::string_view name);

@@ -12,6 +12,7 @@
 #include <windows.h>
 #include <shlobj.h>
 #include <knownfolders.h>
+#include <io.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -436,13 +437,13 @@ bool folderUnchangedSince(int fd, const FolderEntry& entry) {
            changed.nanoseconds == entry.changedNanoseconds[1];
 }
 
-std::optional<std::pair<std::uint64_t, std::uint64_t>> openFolderId(int dirFd) {
-    const std::optional<OpenFolder> folder = folderOf(dirFd);
-    if (!folder) return std::nullopt;
-    return std::pair{folder->volume, folder->index};
+std::pair<std::uint64_t, std::uint64_t> DirectoryListing::deviceAndInode() const {
+    const std::optional<OpenFolder> folder = dir_ ? folderOf(listingOf(dir_)->fd) : std::nullopt;
+    if (!folder) return {0, 0};
+    return {folder->volume, folder->index};
 }
 
-std::optional<std::pair<std::uint64_t, std::uint64_t>> folderIdAt(const std::string& path) {
+std::optional<std::pair<std::uint64_t, std::uint64_t>> folderDeviceAndInode(const std::string& path) {
     HANDLE h = CreateFileW(widePath(path).c_str(), FILE_READ_ATTRIBUTES,
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                            FILE_FLAG_BACKUP_SEMANTICS, nullptr);
@@ -459,7 +460,7 @@ std::optional<std::pair<std::uint64_t, std::uint64_t>> folderIdAt(const std::str
 // them (packages_win32.cpp); a reparse point is never resolved by hand.
 std::optional<std::string> linkTarget(const std::string&) { return std::nullopt; }
 
-bool removeEntryAt(int dirFd, const char* name, bool folder) {
+bool removeAt(int dirFd, const char* name, bool folder) {
     const std::optional<OpenFolder> parent = folderOf(dirFd);
     if (!parent) return false;
     const std::wstring path = childPath(parent->path, toWide(name));
@@ -468,7 +469,7 @@ bool removeEntryAt(int dirFd, const char* name, bool folder) {
 
 bool removeEmptyFolder(const std::string& path) { return RemoveDirectoryW(widePath(path).c_str()); }
 
-std::string currentFolder() {
+std::string workingFolder() {
     wchar_t buf[32768];
     const DWORD n = GetCurrentDirectoryW(DWORD(std::size(buf)), buf);
     if (n == 0 || n >= std::size(buf)) return {};
@@ -476,6 +477,54 @@ std::string currentFolder() {
     if (out.size() > 3 && out.back() == '/') out.pop_back();
     return out;
 }
+
+LimitedRead readFileUpTo(const std::string& path, std::size_t maxBytes) {
+    LimitedRead result;
+    HANDLE h = CreateFileW(widePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return result;
+    LARGE_INTEGER size{};
+    if (GetFileType(h) != FILE_TYPE_DISK || !GetFileSizeEx(h, &size)) {
+        CloseHandle(h);
+        return result;
+    }
+    result.opened = true;
+    if (std::uint64_t(size.QuadPart) > maxBytes) {
+        result.tooLarge = true;
+        CloseHandle(h);
+        return result;
+    }
+    char buffer[65536];
+    for (;;) {
+        DWORD n = 0;
+        if (!ReadFile(h, buffer, sizeof buffer, &n, nullptr)) {
+            CloseHandle(h);
+            return result;
+        }
+        if (n == 0) break;
+        if (result.bytes.size() + n > maxBytes) {
+            result.bytes.clear();
+            result.tooLarge = true;
+            CloseHandle(h);
+            return result;
+        }
+        result.bytes.append(buffer, n);
+    }
+    CloseHandle(h);
+    result.complete = true;
+    return result;
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const int n = _write(fd, bytes.data(), unsigned(std::min<std::size_t>(bytes.size(), 1u << 30)));
+        if (n <= 0) return false;
+        bytes.remove_prefix(std::size_t(n));
+    }
+    return true;
+}
+
+bool isTerminal(int fd) { return _isatty(fd) != 0; }
 
 // The system keeps no per-thread wait times that the walk could read, and
 // says nothing about spinning disks to a plain program.

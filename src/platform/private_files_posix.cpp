@@ -1,6 +1,7 @@
 #include "platform/private_files.h"
 
 #include "platform/fd_posix.h"
+#include "platform/files.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -193,16 +194,6 @@ std::string openFailure(const std::string& shown, int err) {
     return shown + " could not be opened: " + errorText(err);
 }
 
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes.remove_prefix(std::size_t(n));
-    }
-    return true;
-}
-
 // A new file under a name nobody can have guessed: made with O_EXCL, so it
 // is never a file or link that was there before.
 int createFresh(int dirFd, std::string_view name, std::string& tempName) {
@@ -305,50 +296,50 @@ int PrivateFolder::openForAppend(std::string_view name, std::string& error) cons
     return fd.release();
 }
 
-int PrivateFolder::replaceWithEmpty(std::string_view name, std::string& error) const {
-    const std::string shown = childPath(path_, name);
-    if (!plainName(name)) {
-        error = "\"" + std::string(name) + "\" is not a file name";
-        return -1;
-    }
-    std::string temp;
-    Fd fd(createFresh(fd_, name, temp));
-    if (!fd.valid()) {
-        error = shown + " could not be created: " + errorText(errno);
-        return -1;
-    }
-    if (::renameat(fd_, temp.c_str(), fd_, std::string(name).c_str()) != 0) {
-        error = shown + " could not be replaced: " + errorText(errno);
-        ::unlinkat(fd_, temp.c_str(), 0);
-        return -1;
-    }
-    return fd.release();
-}
+namespace {
 
-bool PrivateFolder::writeWhole(std::string_view name, std::string_view bytes, std::string& error) const {
-    const std::string shown = childPath(path_, name);
-    if (!plainName(name)) {
-        error = "\"" + std::string(name) + "\" is not a file name";
-        return false;
-    }
+// Replaces `name` by a file made under a fresh name, filled with `bytes` and
+// renamed over it: whole or not at all, and never written through what was
+// there (a link included). The new file stays open for the caller; on
+// failure `error` names the step that failed and what is left is as before.
+Fd replaceByRename(int dirFd, std::string_view name, std::string_view bytes, const std::string& shown,
+                   std::string& error) {
     std::string temp;
-    Fd fd(createFresh(fd_, name, temp));
+    Fd fd(createFresh(dirFd, name, temp));
     if (!fd.valid()) {
         error = shown + " could not be created: " + errorText(errno);
-        return false;
+        return Fd();
     }
     if (!writeAll(fd.get(), bytes)) {
         error = shown + " could not be written: " + errorText(errno);
-        ::unlinkat(fd_, temp.c_str(), 0);
-        return false;
+        ::unlinkat(dirFd, temp.c_str(), 0);
+        return Fd();
     }
-    fd.reset();
-    if (::renameat(fd_, temp.c_str(), fd_, std::string(name).c_str()) != 0) {
+    if (::renameat(dirFd, temp.c_str(), dirFd, std::string(name).c_str()) != 0) {
         error = shown + " could not be replaced: " + errorText(errno);
-        ::unlinkat(fd_, temp.c_str(), 0);
+        ::unlinkat(dirFd, temp.c_str(), 0);
+        return Fd();
+    }
+    return fd;
+}
+
+}  // namespace
+
+int PrivateFolder::replaceWithEmpty(std::string_view name, std::string& error) const {
+    if (!plainName(name)) {
+        error = "\"" + std::string(name) + "\" is not a file name";
+        return -1;
+    }
+    Fd fd = replaceByRename(fd_, name, {}, childPath(path_, name), error);
+    return fd.valid() ? fd.release() : -1;
+}
+
+bool PrivateFolder::writeWhole(std::string_view name, std::string_view bytes, std::string& error) const {
+    if (!plainName(name)) {
+        error = "\"" + std::string(name) + "\" is not a file name";
         return false;
     }
-    return true;
+    return replaceByRename(fd_, name, bytes, childPath(path_, name), error).valid();
 }
 
 int PrivateFolder::openTrusted(std::string_view name, std::string& error) const {

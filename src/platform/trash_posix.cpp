@@ -293,19 +293,6 @@ std::string candidateName(const std::string& leaf, int n) {
     return (leaf.size() > room ? leaf.substr(0, room) : leaf) + suffix;
 }
 
-int writeAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return lastError();
-        }
-        done += size_t(n);
-    }
-    return 0;
-}
-
 int renameNoReplace(int fromDir, const std::string& from, int toDir, const std::string& to) {
     if (::renameat2(fromDir, from.c_str(), toDir, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
     if (errno != EINVAL && errno != ENOSYS) return lastError();
@@ -315,94 +302,156 @@ int renameNoReplace(int fromDir, const std::string& from, int toDir, const std::
     return lastError();
 }
 
-// Writes the .trashinfo with O_EXCL first, so that the name is ours and the
-// entry is on disk before the file arrives; then renames the file into
-// files/. A failed rename takes the .trashinfo away again.
-int moveInto(int parentFd, const std::string& leaf, const TrashFolders& folders, const std::string& pathInInfo,
-             std::string& nameInTrash) {
-    const std::string text = trashInfoText(pathInInfo, std::time(nullptr));
-    for (int n = 1; n <= kNumberedAttempts + kRandomAttempts; ++n) {
-        const std::string name = candidateName(leaf, n);
-        const std::string infoName = name + kInfoSuffix;
-        Fd info(::openat(folders.info.get(), infoName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                         0600));
-        if (!info.valid()) {
+// Moving a file into the Trash, step by step: look at the file, open the
+// Trash folder for it, pick a name (claimed by creating its .trashinfo),
+// write the .trashinfo, move the file, and say where it went.
+
+// The file as it is about to go: its opened folder, its name there, what it
+// is, and its absolute path.
+struct FileToTrash {
+    Fd parent;
+    std::string leaf;
+    struct stat st {};
+    std::string absolute;
+};
+
+// Opens the file's folder without following a link and looks at the file on
+// it: only the very file expected goes, and never a folder.
+int lookAtFile(const std::string& path, const FileIdentity* expected, FileToTrash& file) {
+    file.parent = Fd(openParentNoFollow(path, file.leaf));
+    if (!file.parent.valid()) return lastError();
+    if (::fstatat(file.parent.get(), file.leaf.c_str(), &file.st, AT_SYMLINK_NOFOLLOW) != 0) return lastError();
+    if (S_ISDIR(file.st.st_mode)) return EISDIR;
+    if (expected && !isSameFile(file.st, *expected)) return kChangedSinceListed;
+    file.absolute = absolutePath(path);
+    if (file.absolute.empty()) return lastError();
+    return 0;
+}
+
+// The Trash folder a file goes into: the home trash when it is on the file's
+// file system, else the trash of the file's top folder (held in `own`).
+struct TrashForFile {
+    const TrashFolders* folders = nullptr;
+    TrashFolders own;
+    std::string dir;         // the trash folder's absolute path, as the undo list records it
+    std::string pathInInfo;  // the file's path as its .trashinfo names it
+};
+
+int openTrashFor(const FileToTrash& file, TrashForFile& trash) {
+    const dev_t dev = file.st.st_dev;
+    int rc = openHomeTrash(dev, trash.folders);
+    if (rc == 0) {
+        trash.dir = g_home.resolved;
+        trash.pathInInfo = file.absolute;
+        return 0;
+    }
+    if (rc != EXDEV) return rc;
+    std::string topdir;
+    Fd topFd;
+    if ((rc = findTopdir(file.parent.get(), parentOf(file.absolute), dev, topdir, topFd))) return rc;
+    std::string relTrash;
+    if ((rc = openTopdirTrash(topFd.get(), dev, ::geteuid(), relTrash, trash.own))) return rc;
+    trash.folders = &trash.own;
+    trash.dir = (topdir == "/" ? std::string() : topdir) + "/" + relTrash;
+    // Relative to the top folder, so the entry still restores when the file
+    // system is mounted elsewhere.
+    trash.pathInInfo = topdir == "/" ? file.absolute.substr(1) : file.absolute.substr(topdir.size() + 1);
+    return 0;
+}
+
+// A name in files/ made ours by creating its .trashinfo with O_EXCL: every
+// trash user respects a name whose .trashinfo exists.
+struct ClaimedName {
+    std::string name;
+    Fd info;
+    std::string infoName() const { return name + kInfoSuffix; }
+};
+
+// Takes the .trashinfo's name back, for a move that did not happen.
+void giveBack(const TrashFolders& folders, const ClaimedName& claimed) {
+    ::unlinkat(folders.info.get(), claimed.infoName().c_str(), 0);
+}
+
+// Picks the first free name from candidate `attempt` on (and leaves `attempt`
+// at the one taken). EEXIST when every candidate is taken.
+int pickName(const TrashFolders& folders, const std::string& leaf, int& attempt, ClaimedName& out) {
+    for (; attempt <= kNumberedAttempts + kRandomAttempts; ++attempt) {
+        ClaimedName claimed;
+        claimed.name = candidateName(leaf, attempt);
+        claimed.info = Fd(::openat(folders.info.get(), claimed.infoName().c_str(),
+                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (!claimed.info.valid()) {
             if (errno == EEXIST) continue;
             return lastError();
         }
-        auto giveBack = [&] { ::unlinkat(folders.info.get(), infoName.c_str(), 0); };
         struct stat st {};
-        if (::fstatat(folders.files.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (::fstatat(folders.files.get(), claimed.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
             // A file without its .trashinfo; it is someone's, leave it be.
-            giveBack();
+            giveBack(folders, claimed);
             continue;
         }
-        // Written and closed before the move, so that a program killed at any
-        // moment leaves the file either in place or in the trash with its
-        // entry. No fsync: it guards only against a power cut, costs ~0.4 ms a
-        // file, and other trash implementations do not pay it either.
-        int rc = writeAll(info.get(), text);
-        if (::close(info.release()) != 0 && rc == 0) rc = lastError();
-        if (rc == 0) rc = renameNoReplace(parentFd, leaf, folders.files.get(), name);
-        if (rc == 0) {
-            nameInTrash = name;
-            return 0;
-        }
-        giveBack();
-        if (rc != EEXIST) return rc;
+        out = std::move(claimed);
+        return 0;
     }
     return EEXIST;
 }
 
-int moveToTrashImpl(const std::string& path, TrashedFile* where, const FileIdentity* expected) {
-    std::string leaf;
-    Fd parent(openParentNoFollow(path, leaf));
-    if (!parent.valid()) return lastError();
-    struct stat st {};
-    if (::fstatat(parent.get(), leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return lastError();
-    if (S_ISDIR(st.st_mode)) return EISDIR;
-    if (expected && !isSameFile(st, *expected)) return kChangedSinceListed;
-    const std::string absolute = absolutePath(path);
-    if (absolute.empty()) return lastError();
-    std::string name;
-    auto tell = [&](const std::string& trashDir, int filesFd) {
-        if (!where) return;
-        where->original = absolute;
-        where->inTrash = trashDir + "/files/" + name;
-        where->info = trashDir + "/info/" + name + kInfoSuffix;
-        where->device = st.st_dev;
-        where->inode = st.st_ino;
-        // Read on the descriptors the move used, not by path: the undo list
-        // must hold the folders the file really left and entered.
-        struct stat now {};
-        if (::fstatat(filesFd, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0)
-            where->changed = std::int64_t(now.st_ctim.tv_sec) * 1000000000 + now.st_ctim.tv_nsec;
-        if (::fstat(filesFd, &now) == 0) where->trashFolder = folderIdentityOf(now);
-        if (::fstat(parent.get(), &now) == 0) where->originalFolder = folderIdentityOf(now);
-    };
-
-    const TrashFolders* home = nullptr;
-    int rc = openHomeTrash(st.st_dev, home);
-    if (rc == 0) {
-        rc = moveInto(parent.get(), leaf, *home, absolute, name);
-        if (rc == 0) tell(g_home.resolved, home->files.get());
-        return rc;
-    }
-    if (rc != EXDEV) return rc;
-
-    TrashFolders folders;
-
-    std::string topdir;
-    Fd topFd;
-    if ((rc = findTopdir(parent.get(), parentOf(absolute), st.st_dev, topdir, topFd))) return rc;
-    std::string relTrash;
-    if ((rc = openTopdirTrash(topFd.get(), st.st_dev, ::geteuid(), relTrash, folders))) return rc;
-    // Relative to the top folder, so the entry still restores when the file
-    // system is mounted elsewhere.
-    std::string relative = topdir == "/" ? absolute.substr(1) : absolute.substr(topdir.size() + 1);
-    rc = moveInto(parent.get(), leaf, folders, relative, name);
-    if (rc == 0) tell((topdir == "/" ? std::string() : topdir) + "/" + relTrash, folders.files.get());
+// Written and closed before the move, so that a program killed at any moment
+// leaves the file either in place or in the trash with its entry. No fsync:
+// it guards only against a power cut, costs ~0.4 ms a file, and other trash
+// implementations do not pay it either.
+int writeInfo(ClaimedName& claimed, const std::string& text) {
+    int rc = writeAll(claimed.info.get(), text) ? 0 : lastError();
+    if (::close(claimed.info.release()) != 0 && rc == 0) rc = lastError();
     return rc;
+}
+
+// The .trashinfo is on disk before the file arrives; a failed move takes it
+// away again, and a name someone took meanwhile sends us to the next one.
+int moveInto(const FileToTrash& file, const TrashFolders& folders, const std::string& pathInInfo,
+             std::string& nameInTrash) {
+    const std::string text = trashInfoText(pathInInfo, std::time(nullptr));
+    for (int attempt = 1;; ++attempt) {
+        ClaimedName claimed;
+        if (int rc = pickName(folders, file.leaf, attempt, claimed)) return rc;
+        int rc = writeInfo(claimed, text);
+        if (rc == 0) rc = renameNoReplace(file.parent.get(), file.leaf, folders.files.get(), claimed.name);
+        if (rc == 0) {
+            nameInTrash = claimed.name;
+            return 0;
+        }
+        giveBack(folders, claimed);
+        if (rc != EEXIST) return rc;
+    }
+}
+
+// Where the file went, read on the descriptors the move used, not by path:
+// the undo list must hold the folders the file really left and entered.
+TrashedFile describeEntry(const FileToTrash& file, const TrashForFile& trash, const std::string& name) {
+    TrashedFile where;
+    where.original = file.absolute;
+    where.inTrash = trash.dir + "/files/" + name;
+    where.info = trash.dir + "/info/" + name + kInfoSuffix;
+    where.device = file.st.st_dev;
+    where.inode = file.st.st_ino;
+    struct stat now {};
+    const int filesFd = trash.folders->files.get();
+    if (::fstatat(filesFd, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0)
+        where.changed = std::int64_t(now.st_ctim.tv_sec) * 1000000000 + now.st_ctim.tv_nsec;
+    if (::fstat(filesFd, &now) == 0) where.trashFolder = folderIdentityOf(now);
+    if (::fstat(file.parent.get(), &now) == 0) where.originalFolder = folderIdentityOf(now);
+    return where;
+}
+
+int moveToTrashImpl(const std::string& path, TrashedFile* where, const FileIdentity* expected) {
+    FileToTrash file;
+    if (int rc = lookAtFile(path, expected, file)) return rc;
+    TrashForFile trash;
+    if (int rc = openTrashFor(file, trash)) return rc;
+    std::string name;
+    if (int rc = moveInto(file, *trash.folders, trash.pathInInfo, name)) return rc;
+    if (where) *where = describeEntry(file, trash, name);
+    return 0;
 }
 
 // Opens the folder that holds `path`'s last component without following a

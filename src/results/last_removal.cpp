@@ -151,6 +151,7 @@ LastRemovalRecorder::~LastRemovalRecorder() { close(); }
 
 void LastRemovalRecorder::start() {
     close();
+    started_ = true;
     // A new file in place of the old list, never one opened through a name
     // someone else may have put there.
     const int fd = platform::replacePrivateFileWithEmpty(path_);

@@ -44,12 +44,15 @@ public:
     LastRemovalRecorder& operator=(const LastRemovalRecorder&) = delete;
     // Empties the list: a new press replaces what the last one did.
     void start();
+    // Whether start() was called (whether or not the list could be made).
+    bool started() const { return started_; }
     void add(const platform::TrashedFile& file);
     void close();
 
 private:
     std::string path_;
     std::FILE* file_ = nullptr;
+    bool started_ = false;
 };
 
 struct UndoOutcome {

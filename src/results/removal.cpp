@@ -6,6 +6,7 @@
 #include "platform/regional_formats.h"
 #include "platform/shell.h"
 #include "platform/toolkit.h"
+#include "results/removal_step.h"
 #include "results/shell_delete.h"
 
 #include <climits>
@@ -94,76 +95,82 @@ RemovalOutcome Removal::run() {
         platform::messageBox(message, platform::MsgIcon::Information);
     }
     log.close();
-    // The undo list was replaced by the first file that went (see
-    // handleRow); a press that removed nothing leaves the last removal's
+    // The undo list was replaced by the first file that went (removeOne);
+    // a press that removed nothing leaves the last removal's
     // list, and its undo offer, as they were.
     if (undoList_) {
         undoList_->close();
-        if (undoStarted_ && outcome.trashed == 0) writeLastRemoval({}, undoListPath_);
+        if (undoList_->started() && outcome.trashed == 0) writeLastRemoval({}, undoListPath_);
     }
     platform::forgetOpenFolders();
     return outcome;
 }
 
-void Removal::handleRow(RemovalRows::RowId id, const scan::FoundFile& file, RemovalLog& log,
-                        RemovalOutcome& outcome) {
-    const std::string path = platform::joinPath(file.folder, file.name);
-    const bool inUse = inUse_.holds(path);
-    // A file leaves only with its entry in the log: when the entry cannot be
-    // written (log folder full or read-only) the file stays and counts as not
-    // removed, and the user hears of it once.
-    const bool logged = log.writeEntry(file.name, file.folder, inUse ? kInUseNote : std::string_view());
-    ++outcome.handled;
-    if (!logged && !logFailureShown_) {
-        logFailureShown_ = true;
-        // That file and every later one stay where they are.
-        platform::messageBox(logNotWrittenText(log.error()), platform::MsgIcon::Exclamation);
+// What the window adds to the one-file step: the log's failure told once,
+// the file shown as it is handled, and whether its row is still ticked.
+class Removal::RowPrompts final : public ShellDeletePrompts {
+public:
+    RowPrompts(Removal& removal, RemovalRows::RowId id, const scan::FoundFile& file)
+        : removal_(removal), id_(id), file_(file) {}
+    void entryWritten(const scan::FoundFile& file, bool logged, const RemovalLog& log) override {
+        if (!logged && !removal_.logFailureShown_) {
+            removal_.logFailureShown_ = true;
+            // That file and every later one stay where they are.
+            platform::messageBox(logNotWrittenText(log.error()), platform::MsgIcon::Exclamation);
+        }
+        RemovalDisplay& display = removal_.display_;
+        display.focusMainWindow();
+        platform::eventPump().pumpIfDue();
+        display.showProgress();
+        display.setStatusLine(kRemovingStatus);
+        display.setCurrentFileLine(file.name);
+    }
+    bool stillWanted() override {
+        // The file goes only while its row is still the ticked row of this
+        // file: one unticked or taken out meanwhile stays.
+        const std::optional<scan::FoundFile> now = removal_.rows_.checkedFile(id_);
+        return now && now->name == file_.name && now->folder == file_.folder;
     }
 
-    display_.focusMainWindow();
-    platform::eventPump().pumpIfDue();
-    display_.showProgress();
-    display_.setStatusLine(kRemovingStatus);
-    display_.setCurrentFileLine(file.name);
+private:
+    Removal& removal_;
+    RemovalRows::RowId id_;
+    const scan::FoundFile& file_;
+};
 
-    if (inUse) {
+void Removal::handleRow(RemovalRows::RowId id, const scan::FoundFile& file, RemovalLog& log,
+                        RemovalOutcome& outcome) {
+    ++outcome.handled;
+    RowPrompts prompts(*this, id, file);
+    const RemovalPolicy policy{options_.recycle ? RemovalWay::Trash : RemovalWay::ForGood, options_.confirm};
+    const StepResult step = removeOne(file, policy, log, inUse_, undoList_ ? &*undoList_ : nullptr, &prompts);
+    switch (step.outcome) {
+    case StepOutcome::Withdrawn:
+        // Unticked (or taken out) while it was being handled: the user no
+        // longer wants it gone, so it is neither a failure nor a handled
+        // row; it stays in the list as an unticked row does.
+        display_.setCurrentFileLine({});
+        return;
+    case StepOutcome::InUse:
         ++outcome.inUse;
         ++outcome.notRemoved;
-    } else if (!logged) {
+        break;
+    case StepOutcome::NotLogged:
+    case StepOutcome::Declined:
+    case StepOutcome::Failed:
+    case StepOutcome::WouldGo:
         ++outcome.notRemoved;
-    } else {
-        platform::TrashedFile trashed;
-        // The file goes only while it is the one the scan listed: one put
-        // under its name since stays, reported as changed since the scan.
-        const ShellDeleteResult r = ShellDelete(path, options_.recycle, options_.confirm, true,
-                                                [&] { return stillTicked(id, file); }, &trashed, &file.identity);
-        if (r.withdrawn) {
-            // Unticked (or taken out) while it was being handled: the user no
-            // longer wants it gone, so it is neither a failure nor a handled
-            // row; it stays in the list as an unticked row does.
-            display_.setCurrentFileLine({});
-            return;
-        }
-        if (r.result != 0 || r.aborted || r.error != 0) {
-            ++outcome.notRemoved;
-        } else {
-            outcome.freedBytes += file.size;
-            // The first file that goes makes this press the last removal:
-            // an undo offered after a permanent removal would put back files
-            // of an older press.
-            if (undoList_ && !undoStarted_) {
-                undoList_->start();
-                undoStarted_ = true;
-            }
-            if (options_.recycle && !trashed.inTrash.empty()) {
-                ++outcome.trashed;
-                outcome.trashedBytes += file.size;
-                if (undoList_) undoList_->add(trashed);
-            } else {
-                ++outcome.deleted;
-                outcome.deletedBytes += file.size;
-            }
-        }
+        break;
+    case StepOutcome::Trashed:
+        outcome.freedBytes += file.size;
+        ++outcome.trashed;
+        outcome.trashedBytes += file.size;
+        break;
+    case StepOutcome::Deleted:
+        outcome.freedBytes += file.size;
+        ++outcome.deleted;
+        outcome.deletedBytes += file.size;
+        break;
     }
 
     if (value_ < maximum_) display_.setProgressValue(++value_);
@@ -179,9 +186,5 @@ void Removal::finishDisplay(const RemovalOutcome& outcome) {
     display_.setCurrentFileLine({});
 }
 
-bool Removal::stillTicked(RemovalRows::RowId id, const scan::FoundFile& file) const {
-    const std::optional<scan::FoundFile> now = rows_.checkedFile(id);
-    return now && now->name == file.name && now->folder == file.folder;
-}
 
 }  // namespace vv::results

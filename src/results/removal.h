@@ -1,7 +1,8 @@
 // The removal of the ticked files of the results list ("Remove Selected"):
-// one question, then every ticked row in list order is logged, its file
-// deleted through ShellDelete and the row taken out; a closing message
-// counts the files that were not removed.
+// one question, then every ticked row in list order goes through the
+// one-file step (removal_step.h) with the window's message boxes
+// (ShellDeletePrompts) and its row is taken out; a closing message counts
+// the files that were not removed.
 #pragma once
 
 #include "platform/files_in_use.h"
@@ -63,7 +64,7 @@ std::string logNotWrittenText(const std::string& why);
 
 struct RemovalOutcome {
     bool confirmed = false;  // the user answered Yes to the question
-    int handled = 0;         // ticked rows logged and passed to ShellDelete (withdrawn ones included)
+    int handled = 0;         // ticked rows that went through the one-file step (withdrawn ones included)
     int notRemoved = 0;
     int inUse = 0;                 // left in place: a running program holds them (counted in notRemoved too)
     std::uint64_t freedBytes = 0;  // sizes of the files that went, either way
@@ -93,8 +94,8 @@ public:
     RemovalOutcome run();
 
 private:
+    class RowPrompts;
     void handleRow(RemovalRows::RowId id, const scan::FoundFile& file, RemovalLog& log, RemovalOutcome& outcome);
-    bool stillTicked(RemovalRows::RowId id, const scan::FoundFile& file) const;
     void finishDisplay(const RemovalOutcome& outcome);
 
     RemovalRows& rows_;
@@ -107,7 +108,6 @@ private:
     int maximum_ = 0;
     int value_ = 0;
     bool logFailureShown_ = false;
-    bool undoStarted_ = false;
 };
 
 }  // namespace vv::results

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <climits>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -50,7 +49,7 @@ std::uint64_t identityKey(std::uint64_t device, std::uint64_t inode) {
 
 // The device and inode of a folder, as a key; nothing when it is not there.
 std::optional<std::uint64_t> folderIdentity(const std::string& folder) {
-    const auto id = platform::folderIdAt(folder);
+    const auto id = platform::folderDeviceAndInode(folder);
     if (!id) return std::nullopt;
     return identityKey(id->first, id->second);
 }

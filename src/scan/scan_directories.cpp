@@ -30,9 +30,8 @@ struct FolderId {
 };
 
 FolderId folderIdOf(const DirectoryListing& listing) {
-    if (!listing.isOpen()) return {};
-    const auto id = platform::openFolderId(listing.fd());
-    return id ? FolderId{id->first, id->second} : FolderId{};
+    const auto [device, inode] = listing.deviceAndInode();
+    return {device, inode};
 }
 
 bool isDotOrDotDot(std::string_view name) { return name == "." || name == ".."; }
@@ -335,7 +334,7 @@ void cScanDirectories::Walk::enterChild(Level& parent) {
     bool remove = false;
     raise(s_.CurrentFolder, std::as_const(path_), s_.cancel_, remove);
     if (remove) {
-        s_.folderDeleted_ = platform::removeEntryAt(parent.listing.fd(), name, true);
+        s_.folderDeleted_ = platform::removeAt(parent.listing.fd(), name, true);
         if (s_.folderDeleted_) {
             handBack();
             path_.resize(parentLen);
@@ -437,7 +436,7 @@ void cScanDirectories::Walk::examineFile(Level& level) {
     ++s_.totalFiles_;
     bool remove = false;
     raise(s_.CurrentFile, std::string(name), std::as_const(path_), remove);
-    if (remove) s_.fileDeleted_ = platform::removeEntryAt(level.listing.fd(), level.listing.nameCStr(), false);
+    if (remove) s_.fileDeleted_ = platform::removeAt(level.listing.fd(), level.listing.nameCStr(), false);
 }
 
 void cScanDirectories::Walk::waitWhilePaused() {
@@ -470,7 +469,7 @@ bool cScanDirectories::ReaderPolicy::listingWaited(std::int64_t nanoseconds, std
 }
 
 cScanDirectories::cScanDirectories() : readers_(DefaultReaders()) {
-    startPath_ = platform::currentFolder();
+    startPath_ = platform::workingFolder();
     snapshot_.name.reserve(256);
 }
 

@@ -3,7 +3,6 @@
 #include "platform/files.h"
 #include "scan/git_index.h"
 
-#include <fstream>
 #include <iterator>
 
 namespace vv::scan {
@@ -12,17 +11,11 @@ namespace {
 
 // Index files of very large trees reach some hundred megabytes; past this the
 // file is not believed to be one.
-constexpr std::streamoff kMaxIndexSize = std::streamoff(1) << 30;
+constexpr std::size_t kMaxIndexSize = std::size_t(1) << 30;
 
-std::string readSmallFile(const std::string& path, std::streamoff limit) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return {};
-    const std::streamoff size = in.tellg();
-    if (size <= 0 || size > limit) return {};
-    std::string bytes(std::size_t(size), '\0');
-    in.seekg(0);
-    if (!in.read(bytes.data(), size)) return {};
-    return bytes;
+std::string readSmallFile(const std::string& path, std::size_t limit) {
+    platform::LimitedRead read = platform::readFileUpTo(path, limit);
+    return read.complete ? std::move(read.bytes) : std::string();
 }
 
 std::string parentOf(const std::string& folder) {

@@ -1,6 +1,7 @@
 // The scan controller and the found-file handling driving a real scanner
 // over temporary folders, inside a real main window on the offscreen platform.
 #include "app/gui/drive_list_page.h"
+#include "app/gui/working_pages.h"
 #include "app/gui/form1.h"
 #include "app/gui/welcome_page.h"
 #include "app/gui/result_page.h"
@@ -78,8 +79,28 @@ protected:
         window.List3 = {root / "c", root / "d"};
         s::write(s::TotalScan, "");
         s::write(s::ObjectsFound, "");
+        // The user clicks and types into the window in front of them.
+        showActive();
     }
     QString caption() const { return window.scanPage->SkinButton2->caption(); }
+    // The window in front of the user, shown and active.
+    void showActive() {
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    // A click with the mouse on a button the user can see and use.
+    void click(QWidget* button) {
+        ASSERT_TRUE(button->isVisible());
+        ASSERT_TRUE(button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(10, 10));
+    }
+    // The scan chooser, as the about page's link opens it, and a click on
+    // one of its buttons.
+    void chooseScan(QWidget* button) {
+        window.ShowPage(4);
+        click(button);
+    }
 
     TempDir app, root;
     vp::ScriptedMessageBoxes boxes;
@@ -110,13 +131,13 @@ TEST_F(Controller, LoadSetsTheOptionsAndTheirRules) {
 TEST_F(Controller, StartScanWalksEveryDriveOfTheListAsOneSeries) {
     ttt = "*.xyz";
     exceptions = {"nothing-matches"};
-    window.SkinButton1->Click();
+    click(window.SkinButton1);
     EXPECT_EQ(window.currentPage(), 1);
     EXPECT_EQ(refreshed, 1);
     EXPECT_EQ(reloaded, 1);
     EXPECT_EQ(window.scanPage->Combo1->currentText().toStdString(), root / "c");
 
-    window.scanPage->SkinButton2->Click();  // the whole series runs inside
+    click(window.scanPage->SkinButton2);  // the whole series runs inside
     EXPECT_EQ(ctl->t3(), "*.tmp|*.xyz");
     EXPECT_EQ(found.size(), 5u);
     EXPECT_EQ(window.scanPage->NUMFILES->text(), "5");
@@ -144,8 +165,8 @@ TEST_F(Controller, ExceptionsAndPrefetchRuleRejectFindings) {
     writeFile(root / "c/old.pf", "");
     tt = "*.tmp|*.pf";
     window.List3 = {root / "c"};
-    window.SkinButton1->Click();
-    window.scanPage->SkinButton2->Click();
+    click(window.SkinButton1);
+    click(window.scanPage->SkinButton2);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].name, "a.tmp");
     EXPECT_EQ(caption(), "New Scan") << "a list of one drive ends after its scan";
@@ -154,8 +175,8 @@ TEST_F(Controller, ExceptionsAndPrefetchRuleRejectFindings) {
 TEST_F(Controller, NoTypesSelectedRefusesToStart) {
     tt.clear();
     ttt = "*.xyz";
-    window.SkinButton1->Click();
-    window.scanPage->SkinButton2->Click();
+    click(window.SkinButton1);
+    click(window.scanPage->SkinButton2);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, " No Files Types Selected ");
     EXPECT_EQ(boxes.shown[0].title, "Voze Vornix 2007");
@@ -170,17 +191,17 @@ TEST_F(Controller, PauseAndResumeFromInsideTheWalk) {
     QString whilePaused, whileResumed;
     bool panelWhilePaused = true;
     pump.actions = {
-        {3, [&] { window.scanPage->SkinButton2->Click(); }},  // pause
+        {3, [&] { click(window.scanPage->SkinButton2); }},  // pause
         {4, [&] {
              whilePaused = caption();
              panelWhilePaused = !window.scanPage->Picture3->isHidden();
              EXPECT_EQ(window.scanPage->FindPath->text(), "Scan Paused ...");
-             window.scanPage->SkinButton2->Click();  // resume
+             click(window.scanPage->SkinButton2);  // resume
              whileResumed = caption();
          }},
     };
-    window.SkinButton1->Click();
-    window.scanPage->SkinButton2->Click();
+    click(window.SkinButton1);
+    click(window.scanPage->SkinButton2);
     EXPECT_EQ(whilePaused, "Resume");
     EXPECT_FALSE(panelWhilePaused);
     EXPECT_EQ(whileResumed, "Pause");
@@ -190,16 +211,16 @@ TEST_F(Controller, PauseAndResumeFromInsideTheWalk) {
 
 TEST_F(Controller, NewScanQuestionAndNext) {
     window.List3 = {root / "d"};
-    window.SkinButton1->Click();
-    window.scanPage->SkinButton2->Click();
+    click(window.SkinButton1);
+    click(window.scanPage->SkinButton2);
     ASSERT_EQ(caption(), "New Scan");
 
     boxes.answers = {vp::MsgResult::No};
-    window.scanPage->SkinButton2->Click();
+    click(window.scanPage->SkinButton2);
     EXPECT_EQ(caption(), "New Scan");
     EXPECT_EQ(window.scanPage->ListView2->rows()->count(), 2);
 
-    window.scanPage->SkinButton4->Click();  // Next
+    click(window.scanPage->SkinButton4);  // Next
     EXPECT_EQ(window.currentPage(), 2);
     EXPECT_EQ(caption(), "Scan");
     EXPECT_EQ(window.scanPage->NUMFILES->text(), "2") << "Next keeps the rows";
@@ -208,7 +229,7 @@ TEST_F(Controller, NewScanQuestionAndNext) {
     window.scanPage->SkinButton2->setCaption("New Scan");
     window.Frame4->hide();
     boxes.answers = {vp::MsgResult::Yes};
-    window.scanPage->SkinButton2->Click();
+    click(window.scanPage->SkinButton2);
     EXPECT_EQ(boxes.shown.back().icon, vp::MsgIcon::Exclamation);
     EXPECT_EQ(window.scanPage->ListView2->rows()->count(), 0);
     EXPECT_EQ(window.resultPage->ListView1->rows()->count(), 0);
@@ -219,8 +240,8 @@ TEST_F(Controller, NewScanQuestionAndNext) {
 
 TEST_F(Controller, MissingStartFolderAndEmptyDriveListAreExplained) {
     window.List3 = {root / "gone"};
-    window.SkinButton1->Click();
-    window.scanPage->SkinButton2->Click();
+    click(window.SkinButton1);
+    click(window.scanPage->SkinButton2);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_NE(boxes.shown[0].text.find("could not be found"), std::string::npos);
     EXPECT_EQ(caption(), "Scan") << "back to idle, not stuck scanning";
@@ -228,7 +249,7 @@ TEST_F(Controller, MissingStartFolderAndEmptyDriveListAreExplained) {
 
     window.List3.clear();
     window.Frame4->hide();
-    window.SkinButton1->Click();
+    click(window.SkinButton1);
     EXPECT_EQ(boxes.shown.size(), 2u);
     EXPECT_FALSE(window.Frame4->isHidden());
 }
@@ -243,12 +264,12 @@ TEST_F(Controller, CustomScanOfAChosenFolderThenTheRemainingDrives) {
     } picker;
     picker.folder = root / "d";
     vp::setFolderPicker(&picker);
-    window.SkinButton1->Click();  // the list position is on "c"
-    window.scanController->SkinButton16_Click();
+    click(window.SkinButton1);  // the list position is on "c"
+    chooseScan(window.chooserPage->SkinButton16);
     vp::setFolderPicker(nullptr);
     EXPECT_EQ(picker.title, "Select Directory");
     EXPECT_EQ(window.scanPage->Combo1->currentText().toStdString(), root / "d");
-    window.scanPage->SkinButton2->Click();
+    click(window.scanPage->SkinButton2);
     // The folder d (2 files), then the drive after the list's position: d again.
     EXPECT_EQ(found.size(), 4u);
     EXPECT_EQ(s::read(s::TotalScan), "2");
@@ -267,10 +288,10 @@ TEST_F(Controller, AChosenFolderWhoseNameIsNotUtf8IsScannedByItsBytes) {
     picker.folder = odd;
     vp::setFolderPicker(&picker);
     window.List3 = {root / "d"};
-    window.SkinButton1->Click();
-    window.scanController->SkinButton16_Click();
+    click(window.SkinButton1);
+    chooseScan(window.chooserPage->SkinButton16);
     vp::setFolderPicker(nullptr);
-    window.scanPage->SkinButton2->Click();
+    click(window.scanPage->SkinButton2);
     ASSERT_FALSE(found.empty());
     EXPECT_EQ(found.front().folder, odd);
     EXPECT_EQ(found.front().name, "z.tmp");
@@ -278,23 +299,33 @@ TEST_F(Controller, AChosenFolderWhoseNameIsNotUtf8IsScannedByItsBytes) {
 }
 
 TEST_F(Controller, FastScanIsADriveScanOfFixedAndRemovableDrives) {
-    window.scanController->SkinButton17_Click();
+    chooseScan(window.chooserPage->SkinButton17);
+    ASSERT_EQ(window.currentPage(), 1);
     auto& scanner = window.scanController->SCANDIR();
     pump.actions = {{1, [&] {
         EXPECT_TRUE(scanner.ScanDrives());
         EXPECT_EQ(scanner.ScanDriveType(), 6);
         window.scanController->SCANDIR().CancelScanning();
     }}};
-    window.scanPage->SkinButton2->Click();
+    click(window.scanPage->SkinButton2);
     EXPECT_GE(pump.passes, 1);
     EXPECT_EQ(caption(), "New Scan") << "a drive scan ends its series at once";
 }
 
+// Esc typed while the walk runs, after the user clicked into the list of
+// findings: the list has the focus and Esc still cancels and closes.
 TEST_F(Controller, EscapeCancelsAndCloses) {
     window.List3 = {root / "c"};
-    window.SkinButton1->Click();
-    pump.actions = {{1, [&] { window.scanController->escape(); }}};
-    window.scanPage->SkinButton2->Click();
+    click(window.SkinButton1);
+    QWidget* focus = nullptr;
+    QWidget* list = window.scanPage->ListView2->viewport();
+    pump.actions = {{1, [&] {
+        QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(5, 5));
+        focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : &window, Qt::Key_Escape);
+    }}};
+    click(window.scanPage->SkinButton2);
+    EXPECT_EQ(focus, window.scanPage->ListView2);
     EXPECT_EQ(ended, 1);
 }
 
@@ -318,8 +349,8 @@ TEST_F(Controller, EscTypedDuringAScanEndsTheProgram) {
 
 TEST_F(Controller, AMissingDriveIsPassedOverAndTheSeriesGoesOn) {
     window.List3 = {root / "c", root / "gone", root / "d"};
-    window.SkinButton1->Click();
-    window.scanPage->SkinButton2->Click();
+    click(window.SkinButton1);
+    click(window.scanPage->SkinButton2);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_NE(boxes.shown[0].text.find(root / "gone"), std::string::npos);
     EXPECT_EQ(found.size(), 4u) << "c and d both walked";
@@ -330,10 +361,10 @@ TEST_F(Controller, AMissingDriveIsPassedOverAndTheSeriesGoesOn) {
     // The last drive gone: the series still ends as a series.
     window.List3 = {root / "c", root / "gone"};
     boxes.answers = {vp::MsgResult::Yes};
-    window.scanPage->SkinButton2->Click();  // "New Scan"
+    click(window.scanPage->SkinButton2);  // "New Scan"
     window.Frame4->hide();
-    window.SkinButton1->Click();
-    window.scanPage->SkinButton2->Click();
+    click(window.SkinButton1);
+    click(window.scanPage->SkinButton2);
     EXPECT_EQ(caption(), "New Scan");
 }
 
@@ -345,15 +376,15 @@ TEST_F(Controller, RebuildingTheDriveListResetsTheSeriesPosition) {
                                     " rw - ext4 /dev/sda2 rw\n");
     window.Frame4->FillDriveList({fx / "mountinfo", fx / "sys", fx / "labels"});
     window.Frame4->checkAll();
-    window.SkinButton1->Click();
-    window.scanPage->SkinButton2->Click();  // the series ends on the last drive
+    click(window.SkinButton1);
+    click(window.scanPage->SkinButton2);  // the series ends on the last drive
     ASSERT_EQ(ctl->listPosition(), 1);
 
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     boxes.answers = {vp::MsgResult::Yes};
-    window.scanPage->SkinButton2->Click();  // "New Scan": the drive list comes back
+    click(window.scanPage->SkinButton2);  // "New Scan": the drive list comes back
     ASSERT_FALSE(window.Frame4->isHidden());
     QTest::mouseClick(window.Frame4->Command18, Qt::LeftButton, {}, QPoint(10, 10));
     ASSERT_EQ(window.List3, (std::vector<std::string>{root / "c", root / "d"}));
@@ -366,10 +397,10 @@ TEST_F(Controller, RebuildingTheDriveListResetsTheSeriesPosition) {
     } picker;
     picker.folder = root / "d";
     vp::setFolderPicker(&picker);
-    window.scanController->SkinButton16_Click();
+    chooseScan(window.chooserPage->SkinButton16);
     vp::setFolderPicker(nullptr);
     found.clear();
-    window.scanPage->SkinButton2->Click();
+    click(window.scanPage->SkinButton2);
     EXPECT_EQ(found.size(), 6u) << "the folder d, then c and d";
 }
 
@@ -381,8 +412,8 @@ TEST_F(Controller, FilesOfInstalledPackagesArePassedOverUntilTheUserUnticksTheBo
     vv::test::makeDirs(lists / "info");
     writeFile(lists / "info/pkg.list", (root / "c/a.tmp") + "\n" + (root / "d/d.tmp") + "\n");
     ctl->packageProtection().setSources({lists / "info", lists / "diversions", "", {}});
-    window.SkinButton1->Click();
-    window.scanPage->SkinButton2->Click();
+    click(window.SkinButton1);
+    click(window.scanPage->SkinButton2);
     EXPECT_EQ(found.size(), 2u);
     EXPECT_EQ(window.scanPage->NUMFILES->text(), "2");
     EXPECT_EQ(window.scanPage->FindPath->text(), "Scan Completed ... (2 files of installed packages passed over)");
@@ -398,11 +429,13 @@ TEST_F(Controller, FilesOfInstalledPackagesArePassedOverUntilTheUserUnticksTheBo
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
     EXPECT_FALSE(box->isChecked());
 
+    window.ShowPage(1);  // back to the scan page
     boxes.answers = {vp::MsgResult::Yes};
-    window.scanPage->SkinButton2->Click();  // "New Scan"
+    click(window.scanPage->SkinButton2);  // "New Scan"
+    window.Frame4->hide();                // the drive list left as it was
     found.clear();
-    window.SkinButton1->Click();
-    window.scanPage->SkinButton2->Click();
+    click(window.SkinButton1);
+    click(window.scanPage->SkinButton2);
     EXPECT_EQ(found.size(), 4u);
     EXPECT_EQ(window.scanPage->FindPath->text(), "Scan Completed ...");
 }
@@ -441,19 +474,19 @@ TEST_F(Controller, TheScanGoesOnHandlingEventsWhileThePackageSetIsStillBeingRead
     auto script = [&] {
         if (step == 0 && ctl->SCANDIR().TotalFiles() >= 3) {
             unansweredWhilePausing = !std::filesystem::exists(answered);
-            window.scanPage->SkinButton2->Click();  // pause
+            click(window.scanPage->SkinButton2);  // pause
             step = 1;
         } else if (step == 1) {
             whilePaused = caption();
             listedWhilePaused = found.size();
-            window.scanPage->SkinButton2->Click();  // resume
+            click(window.scanPage->SkinButton2);  // resume
             writeFile(gate, "");
             step = 2;
         }
     };
     for (int pass = 1; pass <= 200; ++pass) pump.actions.emplace_back(pass, script);
-    window.SkinButton1->Click();
-    window.scanPage->SkinButton2->Click();
+    click(window.SkinButton1);
+    click(window.scanPage->SkinButton2);
     EXPECT_TRUE(unansweredWhilePausing) << "the walk waited for the package set before it let the click through";
     EXPECT_EQ(whilePaused, "Resume");
     EXPECT_EQ(listedWhilePaused, 0u) << "findings listed before the set could pass them over";
@@ -466,11 +499,12 @@ TEST_F(Controller, TheScanGoesOnHandlingEventsWhileThePackageSetIsStillBeingRead
     // a.tmp among them.
     packages.setEnabled(false);
     boxes.answers = {vp::MsgResult::Yes};
-    window.scanPage->SkinButton2->Click();  // "New Scan"
+    click(window.scanPage->SkinButton2);  // "New Scan"
+    window.Frame4->hide();                // the drive list left as it was
     found.clear();
     pump.actions.clear();
-    window.SkinButton1->Click();
-    window.scanPage->SkinButton2->Click();
+    click(window.SkinButton1);
+    click(window.scanPage->SkinButton2);
     std::vector<std::string> all;
     for (const auto& f : found)
         if (f.name != "a.tmp") all.push_back(f.folder + "/" + f.name);

@@ -1,3 +1,4 @@
+#include "catalogue/catalogue.h"
 #include "cli/options.h"
 #include "scan/drive_list.h"
 #include "cli/scan_command.h"
@@ -116,6 +117,38 @@ TEST_F(ScanTool, PrintsFullPathsOfTheDefaultSelection) {
     r = run(tmp, {"-0", "--filter", "*.tmp|*.old", root + "/"});
     EXPECT_EQ(lines(r.out, '\0'), (std::vector<std::string>{root + "/a.tmp", root + "/sub/new\nline.old"}));
     EXPECT_TRUE(r.err.empty());
+}
+
+// The filter scripts hand to find and fd: what a scan without stored
+// choices matches, as one line; a tree scanned with it as --filter gives
+// the same findings as the default scan. It is an action of its own.
+TEST_F(ScanTool, PrintFilterPrintsTheDefaultSelectionsPatterns) {
+    ToolRun r = run(tmp, {"--print-filter"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.err.empty());
+    ASSERT_FALSE(r.out.empty());
+    EXPECT_EQ(r.out.find('\n'), r.out.size() - 1);
+    const std::string filter = r.out.substr(0, r.out.size() - 1);
+    EXPECT_EQ(std::count(filter.begin(), filter.end(), '|') + 1,
+              vv::catalogue::kCatalogueRows - std::ptrdiff_t(vv::catalogue::kDefaultUncheckedRows.size()));
+    const std::string patterns = "|" + filter + "|";
+    EXPECT_NE(patterns.find("|*.chk|"), std::string::npos) << filter;
+    EXPECT_EQ(patterns.find("|*.tmp|"), std::string::npos) << "unchecked by default: " << filter;
+
+    const std::string root = tmp / "r";
+    makeDirs(root + "/sub");
+    for (const char* f : {"a.tmp", "b.chk", "sub/Thumbs.db", "sub/x.txt", "sub/y.old"}) writeFile(root + "/" + f, "x");
+    const ToolRun byDefault = run(tmp, {"--no-user-lists", root});
+    const ToolRun byFilter = run(tmp, {"--no-user-lists", "--filter", filter, root});
+    EXPECT_EQ(lines(byFilter.out, '\n'), lines(byDefault.out, '\n'));
+    EXPECT_EQ(lines(byDefault.out, '\n').size(), 3u) << byDefault.out;
+
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--print-filter", root}, {"--print-filter", "--drives"}, {"--print-filter", "--undo"}}) {
+        r = run(tmp, args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(r.out.empty());
+    }
 }
 
 // What the tool reports is what find reports for regular files and links

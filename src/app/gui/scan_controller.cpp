@@ -104,7 +104,7 @@ void ScanController::applyOptionRules() {
     }
 }
 
-// ---- A-D -------------------------------------------------------------------------
+// ---- the scan button, start, pause, stop, next ---------------------------------------
 
 void ScanController::SkinButton2_Click() {
     auto* page = w_.scanPage;
@@ -270,7 +270,7 @@ void ScanController::SkinButton4_Click() {
     setMenuEnabled(true);
 }
 
-// ---- E: entry points ---------------------------------------------------------------
+// ---- the ways into a scan: start, chooser, custom folder, fast scan -------------------
 
 void ScanController::SkinButton1_Click() {
     if (w_.List3.empty()) {

@@ -71,14 +71,15 @@ public:
     const std::string& t3() const { return t3_; }
     bool Check10 = true;  // "Show Files in Listview"
 
-    // Load steps 11-13: option controls and their rules.
+    // At load: fills the option controls (what to scan, how old) and sets
+    // the rules between them (one check box disabling another).
     void initialiseOptions();
 
     // ---- routines ------------------------------------------------------------
-    void SkinButton2_Click();  // A: the scan button
-    void Command8_Click();     // B: start, pause, resume
-    void Command9_Click();     // C: stop
-    void SkinButton4_Click();  // D: next
+    void SkinButton2_Click();  // the scan button: asks before a new scan, refuses one without types
+    void Command8_Click();     // starts, pauses and resumes the walk
+    void Command9_Click();     // stops the walk
+    void SkinButton4_Click();  // "Next": on to the results
     void SkinButton1_Click();  // "Start &Scan"
     void SkinButton15_Click(); // "Start Scan .................."
     void SkinButton16_Click(); // " Custom Scan (Select Location)"

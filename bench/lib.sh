@@ -1,11 +1,33 @@
-# Shared by the walk benchmarks (sourced): the 52 patterns of the default
-# selection as find and fd take them, one function per tool, medians.
-# Needs ROOT, BUILD and READERS (empty: vv-scan's default).
+# The prelude of the walk benchmarks (compare.sh, cold.sh), sourced once the
+# script has set HERE: builds vv-scan, the tree generator and the bare walker,
+# installs fd when it is missing, and takes the patterns of the default
+# selection from vv-scan itself (--print-filter), so that find and fd look for
+# exactly the names the scanner looks for. Then one function per tool, and
+# medians. READERS (empty: vv-scan's default) picks vv-scan's readers.
+ROOT=$(dirname "$HERE")
+BUILD=${BUILD:-$ROOT/build}
+ENTRIES=${ENTRIES:-1000000}
 
-# The 52 patterns of the default selection, straight from the catalogue table.
-mapfile -t PATTERNS < <(sed -n 's/^ *{\([0-9]*\), "\([^"]*\)", .*/\1 \2/p' "$ROOT/src/catalogue/catalogue.cpp" |
-    awk '$1 != 5 && $1 != 17 && $1 != 44 { print $2 }')
-[ "${#PATTERNS[@]}" -eq 52 ] || { echo "expected 52 patterns, got ${#PATTERNS[@]}" >&2; exit 1; }
+if ! command -v fdfind >/dev/null; then
+    apt-get install -y -o DPkg::Lock::Timeout=600 fd-find >/dev/null
+fi
+cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$BUILD" -j1 --target vv-scan gentree >/dev/null
+mkdir -p "$BUILD/bench"
+cc -O2 -o "$BUILD/bench/barewalk" "$HERE/barewalk.c"
+
+# make_tree PATH: the generated tree of ENTRIES entries at PATH, made once
+# and kept for later runs (a marker file names its size).
+make_tree() {
+    if [ ! -e "$1.done-$ENTRIES" ]; then
+        rm -rf "$1" "$1".done-*
+        "$BUILD/bench/gentree" "$1" "$ENTRIES"
+        touch "$1.done-$ENTRIES"
+    fi
+}
+
+IFS='|' read -r -a PATTERNS <<<"$("$BUILD/bin/vv-scan" --print-filter)"
+[ "${#PATTERNS[@]}" -gt 0 ] || { echo "vv-scan --print-filter printed no pattern" >&2; exit 1; }
 
 FIND_ARGS=()
 REGEX=""
