@@ -21,6 +21,15 @@ std::string trashed(const std::string& name) {
     return data ? fromUnix(data) + "/Trash/files/" + name : std::string();
 }
 
+// Takes a name out of the Trash, its .trashinfo too: the Trash gives a file
+// another name while either is there.
+void forgetTrashed(const std::string& name) {
+    if (const char* data = std::getenv("XDG_DATA_HOME")) {
+        removeTree(fromUnix(data) + "/Trash/files/" + name);
+        removeTree(fromUnix(data) + "/Trash/info/" + name + ".trashinfo");
+    }
+}
+
 const char* const kNames[] = {"plain.tmp", "r\xC3\xA9sum\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC.tmp"};
 
 TEST(WindowsRemoval, DeleteRemovesForGoodReadOnlyFilesIncluded) {
@@ -42,14 +51,14 @@ TEST(WindowsRemoval, TrashMovesTheFileIntoTheRecycleBin) {
     for (const char* name : kNames) {
         const std::string path = tree / name;
         writeFile(path, "kept in the bin");
-        removeTree(trashed(name));
+        forgetTrashed(name);
         platform::TrashedFile where;
         EXPECT_EQ(platform::deleteFile(path, true, &where), 0) << name;
         EXPECT_FALSE(exists(path)) << name;
         EXPECT_EQ(readFile(trashed(name)), "kept in the bin") << name;
         EXPECT_EQ(where.original, path);
         EXPECT_TRUE(where.inTrash.empty()) << "no place in the Bin is known, so nothing offers to put it back";
-        removeTree(trashed(name));
+        forgetTrashed(name);
     }
 }
 

@@ -29,6 +29,15 @@ std::string trashed(const std::string& name) {
     return data ? fromUnix(data) + "/Trash/files/" + name : std::string();
 }
 
+// Takes a name out of the Trash, its .trashinfo too: the Trash gives a file
+// another name while either is there.
+void forgetTrashed(const std::string& name) {
+    if (const char* data = std::getenv("XDG_DATA_HOME")) {
+        removeTree(fromUnix(data) + "/Trash/files/" + name);
+        removeTree(fromUnix(data) + "/Trash/info/" + name + ".trashinfo");
+    }
+}
+
 TEST(WindowsScanTool, ListsThenDeletesEachFindingAfterItsLogLine) {
     TempTree tree;
     tree.add({"t/a.tmp", "t/keep.txt", "t/sub/~$doc.docx", "t/sub/r\xC3\xA9sum\xC3\xA9.tmp"});
@@ -57,7 +66,7 @@ TEST(WindowsScanTool, TrashLeavesAHeldFileAndSaysSo) {
     TempTree tree;
     tree.add({"t/gone.tmp", "t/held.tmp"});
     const std::string root = tree / "t";
-    removeTree(trashed("gone.tmp"));
+    forgetTrashed("gone.tmp");
     HeldFile held(root + "/held.tmp");
     ASSERT_TRUE(held.held());
     const ToolRun run = scanTool(tree, {"--filter", "*.tmp", "--trash", root});
@@ -66,7 +75,7 @@ TEST(WindowsScanTool, TrashLeavesAHeldFileAndSaysSo) {
     EXPECT_TRUE(exists(trashed("gone.tmp")));
     EXPECT_TRUE(exists(root + "/held.tmp"));
     EXPECT_NE(run.err.find("not removed: " + root + "/held.tmp"), std::string::npos) << run.err;
-    removeTree(trashed("gone.tmp"));
+    forgetTrashed("gone.tmp");
 }
 
 TEST(WindowsScanTool, DrivesAreTheSystemsDriveLetters) {

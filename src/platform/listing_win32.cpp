@@ -1,63 +1,31 @@
-// Listings, drives and special folders on Windows. Folders are listed with
-// FindFirstFileExW in its basic, large-fetch form; paths are UTF-16 inside
-// and UTF-8 with "/" outside (wide_win32.h). A folder a listing has open is
-// held by a handle that lets others rename and delete, and is named to the
-// rest of the program by a small number in place of a POSIX descriptor; the
-// functions taking a `dirFd` look it up here.
+// Listings and what the walk asks of entries, on Windows: folders are listed
+// with FindFirstFileExW in its basic, large-fetch form; paths are UTF-16
+// inside and UTF-8 with "/" outside (wide_win32.h); open folders are held as
+// open_folders_win32.h says.
 #include "platform/files.h"
 
-#include "platform/private_files.h"
+#include "platform/open_folders_win32.h"
 #include "platform/wide_win32.h"
 
 #include <windows.h>
-#include <shlobj.h>
-#include <knownfolders.h>
-#include <io.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <mutex>
-#include <unordered_map>
 
 namespace vv::platform {
 
+using win32::childPath;
+using win32::closeFolder;
+using win32::folderOf;
 using win32::narrowPath;
+using win32::OpenFolder;
+using win32::openFolder;
 using win32::toUtf8;
 using win32::toWide;
 using win32::widePath;
 
 namespace {
-
-std::string g_applicationFolder;
-
-// One open folder: its handle (which keeps it from being swapped under the
-// walk's feet unnoticed: its identity is read from the handle), its full
-// wide path for FindFirstFileExW, and its volume and file index.
-struct OpenFolder {
-    HANDLE handle = INVALID_HANDLE_VALUE;
-    std::wstring path;
-    std::uint64_t volume = 0;
-    std::uint64_t index = 0;
-};
-
-std::mutex g_foldersMutex;
-std::unordered_map<int, OpenFolder> g_folders;
-int g_nextFolder = 1 << 20;
-
-std::optional<OpenFolder> folderOf(int fd) {
-    std::lock_guard lock(g_foldersMutex);
-    const auto it = g_folders.find(fd);
-    if (it == g_folders.end()) return std::nullopt;
-    return it->second;
-}
-
-std::wstring childPath(const std::wstring& folder, std::wstring_view name) {
-    std::wstring out = folder;
-    if (out.empty() || out.back() != L'\\') out += L'\\';
-    out.append(name);
-    return out;
-}
 
 FileTime timeOf(std::int64_t ticks) {
     FileTime t;
@@ -115,38 +83,6 @@ std::optional<FileInfo> infoOfPath(const std::wstring& path) {
     std::optional<FileInfo> info = infoOfHandle(h);
     CloseHandle(h);
     return info;
-}
-
-// Opens a folder for listing; a reparse point (junction, symbolic link,
-// mount point) is refused as the POSIX side refuses a link.
-int openFolder(const std::wstring& path) {
-    HANDLE h = CreateFileW(path.c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
-                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                           FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-        errno = win32::errnoOf(GetLastError());
-        return -1;
-    }
-    BY_HANDLE_FILE_INFORMATION bh{};
-    if (!GetFileInformationByHandle(h, &bh) || !(bh.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ||
-        (bh.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-        CloseHandle(h);
-        errno = ENOTDIR;
-        return -1;
-    }
-    OpenFolder folder{h, path, bh.dwVolumeSerialNumber, (std::uint64_t(bh.nFileIndexHigh) << 32) | bh.nFileIndexLow};
-    std::lock_guard lock(g_foldersMutex);
-    const int fd = g_nextFolder++;
-    g_folders.emplace(fd, std::move(folder));
-    return fd;
-}
-
-void closeFolder(int fd) {
-    std::lock_guard lock(g_foldersMutex);
-    const auto it = g_folders.find(fd);
-    if (it == g_folders.end()) return;
-    CloseHandle(it->second.handle);
-    g_folders.erase(it);
 }
 
 // One entry as FindFirstFileExW gives it: everything the walk asks of a
@@ -478,54 +414,6 @@ std::string workingFolder() {
     return out;
 }
 
-LimitedRead readFileUpTo(const std::string& path, std::size_t maxBytes) {
-    LimitedRead result;
-    HANDLE h = CreateFileW(widePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return result;
-    LARGE_INTEGER size{};
-    if (GetFileType(h) != FILE_TYPE_DISK || !GetFileSizeEx(h, &size)) {
-        CloseHandle(h);
-        return result;
-    }
-    result.opened = true;
-    if (std::uint64_t(size.QuadPart) > maxBytes) {
-        result.tooLarge = true;
-        CloseHandle(h);
-        return result;
-    }
-    char buffer[65536];
-    for (;;) {
-        DWORD n = 0;
-        if (!ReadFile(h, buffer, sizeof buffer, &n, nullptr)) {
-            CloseHandle(h);
-            return result;
-        }
-        if (n == 0) break;
-        if (result.bytes.size() + n > maxBytes) {
-            result.bytes.clear();
-            result.tooLarge = true;
-            CloseHandle(h);
-            return result;
-        }
-        result.bytes.append(buffer, n);
-    }
-    CloseHandle(h);
-    result.complete = true;
-    return result;
-}
-
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const int n = _write(fd, bytes.data(), unsigned(std::min<std::size_t>(bytes.size(), 1u << 30)));
-        if (n <= 0) return false;
-        bytes.remove_prefix(std::size_t(n));
-    }
-    return true;
-}
-
-bool isTerminal(int fd) { return _isatty(fd) != 0; }
-
 // The system keeps no per-thread wait times that the walk could read, and
 // says nothing about spinning disks to a plain program.
 std::optional<ThreadTimes> threadTimes() { return std::nullopt; }
@@ -564,148 +452,6 @@ std::string resolveStartFolder(const std::string& path) {
     if (n == 0 || n >= std::size(buf)) return path;
     std::string out = narrowPath(std::wstring_view(buf, n));
     if (out.size() > 3 && out.back() == '/') out.pop_back();
-    return out;
-}
-
-// ---- drives ----------------------------------------------------------------
-
-std::string readFileSystemLabel(const std::string& mountPoint) {
-    wchar_t label[MAX_PATH + 1] = {};
-    std::wstring root = widePath(mountPoint);
-    if (root.empty() || root.back() != L'\\') root += L'\\';
-    if (!GetVolumeInformationW(root.c_str(), label, MAX_PATH + 1, nullptr, nullptr, nullptr, nullptr, 0)) return {};
-    return toUtf8(label);
-}
-
-// Windows has no mount table: its drives come from the drive strings.
-std::vector<MountEntry> parseMountInfo(std::string_view) { return {}; }
-
-DriveType classifyFileSystem(std::string_view, bool removableDisk) {
-    return removableDisk ? DriveType::Removable : DriveType::Fixed;
-}
-
-// "C:", "D:", ... as GetLogicalDriveStringsW lists them, typed by
-// GetDriveTypeW; label and file system from GetVolumeInformationW (empty
-// for a drive with no medium in it). A drive is named without its "\".
-std::vector<LogicalDrive> logicalDrives(const DriveSources&) {
-    std::vector<LogicalDrive> drives;
-    wchar_t buf[512] = {};
-    const DWORD n = GetLogicalDriveStringsW(DWORD(std::size(buf)), buf);
-    if (n == 0 || n >= std::size(buf)) return drives;
-    for (const wchar_t* root = buf; *root; root += wcslen(root) + 1) {
-        LogicalDrive d;
-        std::wstring rootName = root;
-        d.type = DriveType(GetDriveTypeW(root));
-        if (d.type == DriveType::NoRootDir) continue;
-        wchar_t label[MAX_PATH + 1] = {}, fs[MAX_PATH + 1] = {};
-        if (GetVolumeInformationW(root, label, MAX_PATH + 1, nullptr, nullptr, nullptr, fs, MAX_PATH + 1)) {
-            d.label = toUtf8(label);
-            d.fileSystem = toUtf8(fs);
-        }
-        if (!rootName.empty() && rootName.back() == L'\\') rootName.pop_back();
-        d.root = narrowPath(rootName);
-        d.source = d.root;
-        drives.push_back(std::move(d));
-    }
-    return drives;
-}
-
-std::vector<LogicalDrive> logicalDrivesFrom(std::string_view, const DriveSources& sources) {
-    return logicalDrives(sources);
-}
-
-DriveType driveType(const std::string& root, const DriveSources&) {
-    std::wstring wide = widePath(root);
-    if (wide.empty() || wide.back() != L'\\') wide += L'\\';
-    return DriveType(GetDriveTypeW(wide.c_str()));
-}
-
-// ---- special folders ---------------------------------------------------------
-
-namespace {
-
-std::string knownFolder(REFKNOWNFOLDERID id) {
-    PWSTR path = nullptr;
-    std::string out;
-    if (SUCCEEDED(SHGetKnownFolderPath(id, KF_FLAG_DEFAULT, nullptr, &path))) out = narrowPath(path);
-    CoTaskMemFree(path);
-    return out;
-}
-
-}  // namespace
-
-std::string specialFolderPath(int id) {
-    switch (id) {
-    case 0: return knownFolder(FOLDERID_Desktop);
-    case 5: return knownFolder(FOLDERID_Documents);
-    case 7: return knownFolder(FOLDERID_Startup);
-    case 8: return knownFolder(FOLDERID_Recent);
-    case 11: return knownFolder(FOLDERID_StartMenu);
-    case 20: return knownFolder(FOLDERID_Fonts);
-    case 22: return knownFolder(FOLDERID_CommonStartMenu);
-    case 24: return knownFolder(FOLDERID_CommonStartup);
-    case 25: return knownFolder(FOLDERID_PublicDesktop);
-    case 36: return knownFolder(FOLDERID_Windows);
-    case 37: return knownFolder(FOLDERID_System);
-    case 38: return knownFolder(FOLDERID_ProgramFiles);
-    case 255: return tempFolder();
-    default: return {};
-    }
-}
-
-std::string tempFolder() {
-    wchar_t buf[MAX_PATH + 2] = {};
-    const DWORD n = GetTempPathW(DWORD(std::size(buf)), buf);
-    if (n == 0 || n >= std::size(buf)) return "C:/Windows/Temp";
-    std::string out = narrowPath(std::wstring_view(buf, n));
-    if (out.size() > 3 && out.back() == '/') out.pop_back();
-    return out;
-}
-
-std::string homeFolder() { return knownFolder(FOLDERID_Profile); }
-
-void setApplicationFolder(const std::string& folder) { g_applicationFolder = folder; }
-
-std::string applicationFolder() {
-    if (!g_applicationFolder.empty()) return g_applicationFolder;
-    std::wstring buf(32768, L'\0');
-    const DWORD n = GetModuleFileNameW(nullptr, buf.data(), DWORD(buf.size()));
-    if (n == 0 || n >= buf.size()) return ".";
-    std::string exe = narrowPath(std::wstring_view(buf.data(), n));
-    return exe.substr(0, exe.rfind('/'));
-}
-
-// The data lies next to the program on Windows, installed or not.
-std::string dataFolderFor(const std::string& programFolder) { return programFolder; }
-
-std::string dataFolder() { return dataFolderFor(applicationFolder()); }
-
-// What the program writes goes to %APPDATA%\voze-vornix, as it goes to the
-// XDG data folder on Linux: a program folder under Program Files is not
-// the user's to write.
-std::string userFilesFolder() { return userDataFolder(); }
-
-std::string userCacheFolder() {
-    std::string error;
-    const std::string base = baseFolder(BaseFolder::Cache, &error);
-    if (base.empty()) return {};
-    const std::string dir = joinPath(base, "voze-vornix");
-    return PrivateFolder::open(dir, true, error).isOpen() ? dir : std::string();
-}
-
-std::string userDataFolder() {
-    std::string error;
-    const std::string dir = joinPath(baseFolder(BaseFolder::Data, &error), "voze-vornix");
-    PrivateFolder::open(dir, true, error);
-    return dir;
-}
-
-std::string joinPath(std::string_view folder, std::string_view name) {
-    std::string out;
-    out.reserve(folder.size() + name.size() + 1);
-    out.append(folder);
-    if (out.empty() || (out.back() != '/' && out.back() != '\\')) out += '/';
-    out.append(name);
     return out;
 }
 
