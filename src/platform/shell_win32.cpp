@@ -25,7 +25,7 @@ HANDLE openForDelete(const std::wstring& path, DWORD extra = 0) {
                        FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
 }
 
-// The identity the listing gave (files_win32.cpp): volume, file index,
+// The identity the listing gave (listing_win32.cpp): volume, file index,
 // change time, size.
 bool sameFile(HANDLE h, const FileIdentity& expected) {
     BY_HANDLE_FILE_INFORMATION bh{};
