@@ -14,6 +14,7 @@ packages=(
   librsvg2-bin file dpkg-dev
   desktop-file-utils appstream lintian x11-utils
   dbus-daemon libglib2.0-bin at-spi2-core python3-gi gir1.2-atspi-2.0
+  g++-mingw-w64-x86-64-posix wine wine64
 )
 
 missing=()

@@ -3,16 +3,14 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/platform_types.h"
 #include "language/added_messages.h"
-
-#include <QString>
+#include "scan/text_case.h"
 
 namespace vv::catalogue {
 
 namespace {
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    return QString::fromUtf8(a.data(), qsizetype(a.size()))
-               .compare(QString::fromUtf8(b.data(), qsizetype(b.size())), Qt::CaseInsensitive) == 0;
+    return scan::toUpperText(a) == scan::toUpperText(b);
 }
 
 const CatalogueRow* catalogueRowOf(std::string_view pattern) {

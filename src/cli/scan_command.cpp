@@ -6,7 +6,7 @@
 #include "catalogue/finding_reasons.h"
 #include "catalogue/platform_types.h"
 #include "platform/files.h"
-#include "platform/regional.h"
+#include "platform/regional_formats.h"
 #include "platform/shell.h"
 #include "results/csv_export.h"
 #include "results/last_removal.h"
@@ -140,7 +140,7 @@ private:
 };
 
 std::string sizeText(std::uint64_t bytes) {
-    return std::to_string(bytes) + " bytes (" + platform::dataSizeText(bytes, QLocale::c()) + ")";
+    return std::to_string(bytes) + " bytes (" + platform::plainDataSizeText(bytes) + ")";
 }
 
 // The findings of one walk over the start folders, printed as they are

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "language/added_texts.h"
-#include "platform/regional.h"
+#include "platform/regional_formats.h"
 
 #include <cstdint>
 #include <string>

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "language/mod_language.h"
-#include "platform/regional.h"
+#include "platform/regional_formats.h"
 
 #include <cstdint>
 
@@ -113,7 +113,7 @@ inline std::string filesText(std::int64_t count) {
 inline std::string sizeText(std::uint64_t bytes) {
     if (bytes == 1) return textOf(kOneByteText);
     if (bytes < 1000) return fillIn(textOf(kBytesText), std::to_string(bytes));
-    return platform::dataSizeText(bytes);
+    return platform::dataSizeTextNow(bytes);
 }
 
 }  // namespace vv::language

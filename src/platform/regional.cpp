@@ -1,4 +1,5 @@
 #include "platform/regional.h"
+#include "platform/regional_formats.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -26,6 +27,19 @@ QString longTimeFormat(const QLocale& locale) {
 }
 
 }  // namespace
+
+namespace {
+QLocale& regionalLocale() {
+    static QLocale locale = QLocale::system();
+    return locale;
+}
+}  // namespace
+
+void setRegionalLocale(const QLocale& locale) { regionalLocale() = locale; }
+
+std::string shortDateNow() { return shortDate(QDate::currentDate(), regionalLocale()); }
+std::string longTimeNow() { return longTime(QTime::currentTime(), regionalLocale()); }
+std::string dataSizeTextNow(std::uint64_t bytes) { return dataSizeText(bytes, regionalLocale()); }
 
 std::string shortDate(const QDate& date, const QLocale& locale) {
     return locale.toString(date, QLocale::ShortFormat).toStdString();

@@ -21,4 +21,8 @@ std::string generalDate(const QDateTime& when, const QLocale& locale = QLocale::
 // "1.5 kB", "3.2 MB", "1.1 GB" (powers of 1000, one decimal).
 std::string dataSizeText(std::uint64_t bytes, const QLocale& locale = QLocale::system());
 
+// The locale whose formats shortDateNow() and longTimeNow()
+// (regional_formats.h) write: QLocale::system() until a test sets another.
+void setRegionalLocale(const QLocale& locale);
+
 }  // namespace vv::platform

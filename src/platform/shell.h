@@ -45,6 +45,12 @@ struct TrashedFile {
 // the system calls behind them gives these values, so neither is taken for
 // a failure of theirs.
 inline constexpr int kChangedSinceListed = EIDRM;
+// restoreFromTrash's answer when the entry is no longer the file we trashed.
+#ifdef ESTALE
+inline constexpr int kNoLongerInTrash = ESTALE;
+#else
+inline constexpr int kNoLongerInTrash = 116;  // Windows has no ESTALE; Linux's number
+#endif
 inline constexpr int kFolderNotAsRecorded = ENOTRECOVERABLE;
 
 // Removes the one file (or symbolic link) at `path`: into the user's Trash

@@ -3,6 +3,8 @@
 // only entry point the rest of the program uses.
 #pragma once
 
+#include "platform/percent_encoding.h"
+
 #include <ctime>
 #include <string>
 #include <string_view>
@@ -14,10 +16,6 @@ namespace vv::platform::trash {
 // $XDG_DATA_HOME, else ~/.local/share; for root never another user's).
 // Read at every call.
 std::string homeTrashPath();
-
-// Path as a .trashinfo stores it: unreserved characters and "/" stay, every
-// other byte (non-UTF-8 bytes included) becomes %XX.
-std::string percentEncodePath(std::string_view path);
 
 // The whole .trashinfo text for `pathInInfo` (already absolute or relative
 // to the trash's top folder) deleted at `when`, in local time.

@@ -1,5 +1,7 @@
 #include "results/csv_export.h"
 
+#include "platform/regional_formats.h"
+
 #include "platform/files.h"
 
 #include <cstdio>
@@ -101,12 +103,11 @@ std::string csvUnescape(std::string_view field) {
 
 std::string isoLocalTime(std::optional<std::int64_t> seconds) {
     if (!seconds) return {};
-    const std::time_t t = std::time_t(*seconds);
     std::tm local {};
-    if (!::localtime_r(&t, &local)) return {};
+    long offset = 0;
+    if (!platform::toLocalTime(*seconds, local, &offset)) return {};
     char text[40];
     std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
-    const long offset = local.tm_gmtoff;
     const long minutes = (offset < 0 ? -offset : offset) / 60;
     char zone[48];
     std::snprintf(zone, sizeof zone, "%c%02ld:%02ld", offset < 0 ? '-' : '+', minutes / 60, minutes % 60);

@@ -2,7 +2,7 @@
 
 #include "platform/files.h"
 #include "platform/private_files.h"
-#include "platform/trash_posix.h"
+#include "platform/percent_encoding.h"
 
 #include <cerrno>
 #include <charconv>
@@ -186,7 +186,7 @@ UndoOutcome undoLastRemoval(const std::string& listPath, const std::string& logP
             splitPath(f.original, folder, name);
             log.writeRestored(name, folder);
             outcome.restored.push_back(f.original);
-        } else if (rc == ESTALE) {
+        } else if (rc == platform::kNoLongerInTrash) {
             outcome.gone.push_back(f.original);
         } else if (rc == platform::kFolderNotAsRecorded) {
             // A later try meets the same folders: the entry leaves the list,

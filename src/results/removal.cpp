@@ -3,7 +3,7 @@
 #include "language/added_messages.h"
 #include "language/mod_language.h"
 #include "platform/files.h"
-#include "platform/regional.h"
+#include "platform/regional_formats.h"
 #include "platform/shell.h"
 #include "platform/toolkit.h"
 #include "results/removal_step.h"

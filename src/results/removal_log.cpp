@@ -2,10 +2,7 @@
 
 #include "platform/files.h"
 #include "platform/private_files.h"
-#include "platform/regional.h"
-
-#include <QDateTime>
-#include <QLocale>
+#include "platform/regional_formats.h"
 
 #include <cerrno>
 #include <cstring>
@@ -15,13 +12,9 @@ namespace vv::results {
 
 std::string removalLogPath() { return platform::userFilesFolder() + "/Dustvane.Log"; }
 
-std::string logDateText(const QLocale& locale) {
-    return platform::shortDate(QDate::currentDate(), locale);
-}
+std::string logDateText() { return platform::shortDateNow(); }
 
-std::string logTimeText(const QLocale& locale) {
-    return platform::longTime(QTime::currentTime(), locale);
-}
+std::string logTimeText() { return platform::longTimeNow(); }
 
 std::string logHeaderLine(const std::string& date, const std::string& time) {
     return "Removal started " + date + " " + time + "\r\n";

@@ -3,8 +3,6 @@
 // as stored (names are not re-encoded), CR LF line ends, appended only.
 #pragma once
 
-#include <QLocale>
-
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -15,9 +13,9 @@ namespace vv::results {
 std::string removalLogPath();
 
 // The current date in the system's short date format and the current time
-// in its long time format, as the log writes them.
-std::string logDateText(const QLocale& locale = QLocale::system());
-std::string logTimeText(const QLocale& locale = QLocale::system());
+// in its long time format, as the log writes them (regional_formats.h).
+std::string logDateText();
+std::string logTimeText();
 
 // "Removal started <date> <time>" and CR LF.
 std::string logHeaderLine(const std::string& date, const std::string& time);

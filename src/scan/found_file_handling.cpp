@@ -2,14 +2,13 @@
 
 #include "platform/settings.h"
 #include "platform/files.h"
-#include "platform/regional.h"
+#include "platform/regional_formats.h"
 #include "scan/jstring.h"
-
-#include <QDateTime>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 namespace vv::scan {
@@ -33,7 +32,9 @@ double numberOf(const std::string& text) {
 
 // Whole numbers without a decimal point; others in the shortest form.
 std::string shortestNumber(double value) {
-    return QString::number(value, 'g', 15).toStdString();
+    char text[32];
+    std::snprintf(text, sizeof text, "%.15g", value);
+    return text;
 }
 
 }  // namespace
@@ -79,8 +80,7 @@ std::string ComposeFilter(const std::string& tt, const std::string& ttt, const s
 }
 
 std::string LastScanTextNow() {
-    const QDateTime now = QDateTime::currentDateTime();
-    return platform::shortDate(now.date()) + " , " + platform::longTime(now.time());
+    return platform::shortDateNow() + " , " + platform::longTimeNow();
 }
 
 long long NextScanCount(const std::string& stored) {

@@ -31,8 +31,12 @@ std::uint64_t keyOf(std::uint64_t folderKey, std::string_view name) {
 // The last '/' of `path`, or npos. memrchr, because a byte loop over every
 // line of the lists is most of what reading them costs.
 std::size_t lastSlash(std::string_view path) {
+#ifdef _WIN32
+    return path.rfind('/');
+#else
     const void* at = path.empty() ? nullptr : ::memrchr(path.data(), '/', path.size());
     return at ? std::size_t(static_cast<const char*>(at) - path.data()) : std::string_view::npos;
+#endif
 }
 
 std::uint64_t identityKey(std::uint64_t device, std::uint64_t inode) {

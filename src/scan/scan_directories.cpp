@@ -1,5 +1,6 @@
 #include "scan/scan_directories.h"
 
+#include "platform/regional_formats.h"
 #include "platform/toolkit.h"
 #include "scan/read_ahead.h"
 #include "scan/text_case.h"
@@ -678,8 +679,7 @@ CalendarDate cScanDirectories::CurrentFileDate(std::int32_t Mode) {
     const platform::FileTime t = currentTime(Mode);
     if (!t.valid) return {};
     std::tm local{};
-    const std::time_t seconds = std::time_t(t.seconds);
-    if (!::localtime_r(&seconds, &local)) return {};
+    if (!platform::toLocalTime(t.seconds, local)) return {};
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
@@ -688,8 +688,7 @@ TimeOfDay cScanDirectories::CurrentFileTime(std::int32_t Mode) {
     const platform::FileTime t = currentTime(Mode);
     if (!t.valid) return {};
     std::tm local{};
-    const std::time_t seconds = std::time_t(t.seconds);
-    if (!::localtime_r(&seconds, &local)) return {};
+    if (!platform::toLocalTime(t.seconds, local)) return {};
     return {local.tm_hour, local.tm_min, local.tm_sec};
 }
 

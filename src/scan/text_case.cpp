@@ -1,6 +1,9 @@
 #include "scan/text_case.h"
 
-#include <QChar>
+#include "scan/case_table.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace vv::scan {
 
@@ -61,16 +64,27 @@ void encodeChar(char32_t c, std::string& out) {
     }
 }
 
+namespace {
+// The table holds Qt's casing, so both platforms (and the window) agree on
+// every character; the core itself builds without Qt.
+template <std::size_t N>
+char32_t mapped(const CaseMapping (&table)[N], char32_t c) {
+    const auto it = std::lower_bound(std::begin(table), std::end(table), c,
+                                     [](const CaseMapping& m, char32_t v) { return m.from < v; });
+    return it != std::end(table) && it->from == c ? it->to : c;
+}
+}  // namespace
+
 char32_t upperChar(char32_t c) {
     if (c < 0x80) return char32_t(asciiUpper(char(c)));
     if (c >= kInvalidByteBase) return c;
-    return QChar::toUpper(c);
+    return mapped(kUpperCase, c);
 }
 
 char32_t lowerChar(char32_t c) {
     if (c < 0x80) return char32_t(asciiLower(char(c)));
     if (c >= kInvalidByteBase) return c;
-    return QChar::toLower(c);
+    return mapped(kLowerCase, c);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 // The removal log's lines, byte for byte, and its silent failures.
 #include "results/removal_log.h"
+#include "platform/regional.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -37,11 +38,13 @@ TEST(RemovalLogLines, HeaderSaysWhenTheRemovalStarted) {
 
 TEST(RemovalLogLines, DateAndTimeFollowTheLocale) {
     // English (United States): month/day/two-digit year, 12-hour clock.
-    const QLocale us(QLocale::English, QLocale::UnitedStates);
-    EXPECT_TRUE(QString::fromStdString(vv::results::logDateText(us))
-                    .contains(QRegularExpression(QStringLiteral("^\\d{1,2}/\\d{1,2}/\\d{2}$"))));
-    EXPECT_TRUE(QString::fromStdString(vv::results::logTimeText(us))
-                    .contains(QRegularExpression(QStringLiteral("^\\d{1,2}:\\d{2}:\\d{2}\\s(AM|PM)"))));
+    vv::platform::setRegionalLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    const std::string date = vv::results::logDateText(), time = vv::results::logTimeText();
+    vv::platform::setRegionalLocale(QLocale::system());
+    EXPECT_TRUE(QString::fromStdString(date).contains(QRegularExpression(QStringLiteral("^\\d{1,2}/\\d{1,2}/\\d{2}$"))))
+        << date;
+    EXPECT_TRUE(QString::fromStdString(time).contains(QRegularExpression(QStringLiteral("^\\d{1,2}:\\d{2}:\\d{2}\\s(AM|PM)"))))
+        << time;
 }
 
 TEST(RemovalLogFile, AppendsAcrossOpeningsAndKeepsEarlierLines) {
