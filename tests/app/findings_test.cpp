@@ -627,6 +627,17 @@ TEST_F(Findings, TheSummarySaysWhatEachTypeFreesAndFollowsTicksAndRemovals) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return summaryRows(*page->typeSummary) == found; }))
         << ::testing::PrintToString(summaryRows(*page->typeSummary));
     EXPECT_EQ(page->typeSummary->headerItem()->text(0), "Type");
+    if (const char* dir = std::getenv("VV_SHOTS")) {
+        window.ShowPage(2);
+        window.grab().toImage().save(QString::fromLocal8Bit(dir) + "/result-type-summary.png");
+        // The type list with this system's own types after the 55.
+        window.ShowPage(3);
+        window.settingsPage->SSTab2->setCurrentIndex(0);
+        auto* types = window.settingsPage->findChild<vv::catalogue::gui::TypeListView*>();
+        if (types) types->scrollToBottom();
+        window.grab().toImage().save(QString::fromLocal8Bit(dir) + "/type-list-linux.png");
+        window.ShowPage(2);
+    }
     EXPECT_EQ(rows().text(rowOf("notes.txt~"), 3).toStdString().rfind("*~", 0), 0u)
         << "Listed because names the type: " << rows().text(rowOf("notes.txt~"), 3).toStdString();
 
