@@ -624,6 +624,7 @@ QString atSpiRole(QAccessible::Role role) {
     case QAccessible::ComboBox: return "combo-box";
     case QAccessible::SpinBox: return "spin-button";
     case QAccessible::Table: return "table";
+    case QAccessible::Tree: return "tree";
     case QAccessible::PageTabList: return "page-tab-list";
     case QAccessible::Link: return "link";
     default: return {};

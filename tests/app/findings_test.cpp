@@ -210,7 +210,8 @@ TEST_F(Findings, TotalsFollowTheTicksAndEachRowSaysWhyItIsListed) {
         << window.resultPage->tickedTotal->text().toStdString();
 
     EXPECT_EQ(view().model()->headerData(3, Qt::Horizontal).toString(), "Listed because");
-    EXPECT_EQ(rows().text(rowOf("a.old"), 3), QString::fromUtf8("*.old \u2014 Backup Files"));
+    // a.old has no "a" beside it: perhaps the only copy of what it holds.
+    EXPECT_EQ(rows().text(rowOf("a.old"), 3), QString::fromUtf8("*.old \u2014 Backup Files; only copy: no original beside it"));
     EXPECT_EQ(rows().text(rowOf("b.chk"), 3), QString::fromUtf8("*.chk \u2014 Error Data From Scandisk"));
 }
 
@@ -301,9 +302,9 @@ TEST_F(Findings, ExportWritesTheFindingsAsCsv) {
     vp::setFolderPicker(nullptr);
     const std::string when = ",2023-11-14T22:13:20+00:00,";
     const std::map<std::string, std::string> lines{
-        {"a.old", "a.old," + (root / "c") + ",4" + when + "*.old \u2014 Backup Files\r\n"},
+        {"a.old", "a.old," + (root / "c") + ",4" + when + "*.old \u2014 Backup Files; only copy: no original beside it\r\n"},
         {"b.chk", "b.chk," + (root / "c/sub") + ",2" + when + "*.chk \u2014 Error Data From Scandisk\r\n"},
-        {"c.old", "c.old," + (root / "c/sub") + ",1" + when + "*.old \u2014 Backup Files\r\n"}};
+        {"c.old", "c.old," + (root / "c/sub") + ",1" + when + "*.old \u2014 Backup Files; only copy: no original beside it\r\n"}};
     std::string expected = "Name,Folder,Size,Last change,Listed because\r\n";
     for (const std::string& n : foundNames()) expected += lines.at(n);  // in the found order
     EXPECT_EQ(readFile(app / "list.csv"), expected);
@@ -445,7 +446,7 @@ TEST_F(Findings, ACustomPatternOfAnUntickedTypeIsListedAsACustomType) {
     ASSERT_FALSE(window.settingsPage->catalogue().typeList().isChecked(16));
 
     scan();
-    EXPECT_EQ(rows().text(rowOf("a.old"), 3), QString::fromUtf8("*.old \u2014 Custom Types"));
+    EXPECT_EQ(rows().text(rowOf("a.old"), 3), QString::fromUtf8("*.old \u2014 Custom Types; only copy: no original beside it"));
     EXPECT_EQ(rows().text(rowOf("b.chk"), 3), QString::fromUtf8("*.chk \u2014 Error Data From Scandisk"));
 
     // Ticked again, the catalogue type is the reason.
@@ -453,7 +454,7 @@ TEST_F(Findings, ACustomPatternOfAnUntickedTypeIsListedAsACustomType) {
     types->setFocus();
     QTest::keyClick(types, Qt::Key_Space);
     scan();
-    EXPECT_EQ(rows().text(rowOf("a.old"), 3), QString::fromUtf8("*.old \u2014 Backup Files"));
+    EXPECT_EQ(rows().text(rowOf("a.old"), 3), QString::fromUtf8("*.old \u2014 Backup Files; only copy: no original beside it"));
 }
 
 TEST_F(Findings, TheTwoAllButtonsLookDifferentAndDoWhatTheySay) {
@@ -627,6 +628,17 @@ TEST_F(Findings, TheSummarySaysWhatEachTypeFreesAndFollowsTicksAndRemovals) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return summaryRows(*page->typeSummary) == found; }))
         << ::testing::PrintToString(summaryRows(*page->typeSummary));
     EXPECT_EQ(page->typeSummary->headerItem()->text(0), "Type");
+    if (const char* dir = std::getenv("VV_SHOTS")) {
+        window.ShowPage(2);
+        window.grab().toImage().save(QString::fromLocal8Bit(dir) + "/result-type-summary.png");
+        // The type list with this system's own types after the 55.
+        window.ShowPage(3);
+        window.settingsPage->SSTab2->setCurrentIndex(0);
+        auto* types = window.settingsPage->findChild<vv::catalogue::gui::TypeListView*>();
+        if (types) types->scrollToBottom();
+        window.grab().toImage().save(QString::fromLocal8Bit(dir) + "/type-list-linux.png");
+        window.ShowPage(2);
+    }
     EXPECT_EQ(rows().text(rowOf("notes.txt~"), 3).toStdString().rfind("*~", 0), 0u)
         << "Listed because names the type: " << rows().text(rowOf("notes.txt~"), 3).toStdString();
 
