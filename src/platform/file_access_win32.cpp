@@ -9,6 +9,7 @@
 #include <io.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace vv::platform {
 
@@ -19,26 +20,35 @@ using win32::OpenFolder;
 using win32::toWide;
 using win32::widePath;
 
-LimitedRead readFileUpTo(const std::string& path, std::size_t maxBytes) {
+namespace {
+
+// The one bounded read of this platform. A final reparse point is opened as
+// itself (FILE_FLAG_OPEN_REPARSE_POINT) when the caller must not follow one,
+// and then is no regular file; a pipe or device is never read.
+LimitedRead readUpTo(const std::string& path, std::size_t maxBytes, bool followLink, bool headOnly) {
     LimitedRead result;
+    const DWORD flags = FILE_ATTRIBUTE_NORMAL | (followLink ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
     HANDLE h = CreateFileW(widePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                           nullptr, OPEN_EXISTING, flags, nullptr);
     if (h == INVALID_HANDLE_VALUE) return result;
     LARGE_INTEGER size{};
-    if (GetFileType(h) != FILE_TYPE_DISK || !GetFileSizeEx(h, &size)) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (GetFileType(h) != FILE_TYPE_DISK || !GetFileSizeEx(h, &size) || !GetFileInformationByHandle(h, &info) ||
+        (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
         CloseHandle(h);
         return result;
     }
     result.opened = true;
-    if (std::uint64_t(size.QuadPart) > maxBytes) {
+    if (!headOnly && std::uint64_t(size.QuadPart) > maxBytes) {
         result.tooLarge = true;
         CloseHandle(h);
         return result;
     }
     char buffer[65536];
-    for (;;) {
+    while (!headOnly || result.bytes.size() < maxBytes) {
+        const DWORD want = DWORD(headOnly ? std::min(sizeof buffer, maxBytes - result.bytes.size()) : sizeof buffer);
         DWORD n = 0;
-        if (!ReadFile(h, buffer, sizeof buffer, &n, nullptr)) {
+        if (!ReadFile(h, buffer, want, &n, nullptr)) {
             CloseHandle(h);
             return result;
         }
@@ -54,6 +64,18 @@ LimitedRead readFileUpTo(const std::string& path, std::size_t maxBytes) {
     CloseHandle(h);
     result.complete = true;
     return result;
+}
+
+}  // namespace
+
+LimitedRead readFileUpTo(const std::string& path, std::size_t maxBytes) {
+    return readUpTo(path, maxBytes, true, false);
+}
+
+std::optional<std::string> readRegularFile(const std::string& path, std::size_t limit, bool whole) {
+    LimitedRead read = readUpTo(path, limit, false, !whole);
+    if (!read.complete) return std::nullopt;
+    return std::move(read.bytes);
 }
 
 bool writeAll(int fd, std::string_view bytes) {

@@ -63,6 +63,14 @@ std::string tempFolder() {
 
 std::string homeFolder() { return knownFolder(FOLDERID_Profile); }
 
+// Other users' profiles are theirs to clean: the quick scan looks into the
+// running user's own.
+std::vector<std::string> homeFolders() {
+    std::string home = homeFolder();
+    if (home.empty()) return {};
+    return {home};
+}
+
 void setApplicationFolder(const std::string& folder) { g_applicationFolder = folder; }
 
 std::string applicationFolder() {
