@@ -35,7 +35,7 @@ struct CaptionTarget {
 // The application order: entries shared by several controls appear once per
 // control. The first row is on the main window, which the windows rely on
 // (see LanguageTargets).
-inline constexpr std::array<CaptionTarget, 68> kCaptionTargets{{
+inline constexpr std::array<CaptionTarget, 73> kCaptionTargets{{
     {1, Window::Form1, "SkinButton3", kNoElement, Property::Caption, 0, "Exit"},
     {2, Window::Form1, "SkinButton4", kNoElement, Property::Caption, 0, "Next"},
     {3, Window::Form1, "Label19", 0, Property::Caption, 0, "Scanned Folders"},
@@ -102,6 +102,11 @@ inline constexpr std::array<CaptionTarget, 68> kCaptionTargets{{
     {111, Window::Form1, "SkinButton7", kNoElement, Property::ToolTip, 0, "Untick all"},
     {110, Window::Form1, "SkinButton28", kNoElement, Property::ToolTip, 0, "Tick all"},
     {111, Window::Form1, "SkinButton29", kNoElement, Property::ToolTip, 0, "Untick all"},
+    {345, Window::Form1, "SkinButton42", kNoElement, Property::Caption, 0, "Quick Scan of Known Places"},
+    {341, Window::Form1, "ListView4", kNoElement, Property::ColumnHeader, 1, "Type"},
+    {342, Window::Form1, "ListView4", kNoElement, Property::ColumnHeader, 2, "Files"},
+    {343, Window::Form1, "ListView4", kNoElement, Property::ColumnHeader, 3, "Size"},
+    {344, Window::Form1, "ListView4", kNoElement, Property::ColumnHeader, 4, "Ticked"},
     {998, Window::Form5, "Label1", kNoElement, Property::Caption, 0, "Please Select Your language."},
     {999, Window::Form5, "Label2", kNoElement, Property::Caption, 0, "BY"},
     {997, Window::Form5, "Command1", kNoElement, Property::Caption, 0, "&Save this  language as sefualt language."},

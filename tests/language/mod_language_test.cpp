@@ -67,6 +67,7 @@ TEST_F(LanguageLoad, AppliesEveryTargetInOrderAfterCreatingTheMainWindow) {
         "Label52:49 Command18:2 Command19:1 SkinButton20:2 Command21:1 Check16:152 Check17:312 "
         "SkinButton40:51 SkinButton41:67 ListView1.Column(4):59 Frame10:69 Label60:65 Label61:66 "
         "SkinButton6.ToolTip:110 SkinButton7.ToolTip:111 SkinButton28.ToolTip:110 SkinButton29.ToolTip:111 "
+        "SkinButton42:345 ListView4.Column(1):341 ListView4.Column(2):342 ListView4.Column(3):343 ListView4.Column(4):344 "
         "Form5.Label1:998 Form5.Label2:999 Form5.Command1:997";
     std::ostringstream got;
     for (const auto& e : windows.events) {
@@ -98,7 +99,10 @@ TEST_F(LanguageLoad, AFileOfTheOriginalEntriesOnlyLeavesTheAddedOnesInEnglish) {
                          "Form1.ListView1.Column(4)=Listed because", "Form1.Frame10=Findings",
                          "Form1.Label60=Only files not changed for", "Form1.Label61=days (0 = off)",
                          "Form1.SkinButton6.ToolTip=Tick all", "Form1.SkinButton7.ToolTip=Untick all",
-                         "Form1.SkinButton28.ToolTip=Tick all", "Form1.SkinButton29.ToolTip=Untick all"}));
+                         "Form1.SkinButton28.ToolTip=Tick all", "Form1.SkinButton29.ToolTip=Untick all",
+                         "Form1.SkinButton42=Quick Scan of Known Places", "Form1.ListView4.Column(1)=Type",
+                         "Form1.ListView4.Column(2)=Files", "Form1.ListView4.Column(3)=Size",
+                         "Form1.ListView4.Column(4)=Ticked"}));
 }
 
 TEST_F(LanguageLoad, MainWindowIsCreatedOnceAndOnlyByAGoodLoad) {

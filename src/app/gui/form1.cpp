@@ -19,6 +19,7 @@
 #include "platform/shell.h"
 #include "platform/toolkit.h"
 #include "results/gui/found_files_view.h"
+#include "results/gui/type_summary_view.h"
 #include "results/removal.h"
 #include "results/removal_log.h"
 #include "results/shell_open.h"
@@ -135,7 +136,8 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
         {Frame4->Command19, "Command19"}, {Frame3->SkinButton20, "SkinButton20"},
         {Frame3->Command21, "Command21"}, {Frame3->Command20, "Command20"},
         {resultPage->ListView1, "ListView1"}, {resultPage->undoButton, "SkinButton40"},
-        {resultPage->exportButton, "SkinButton41"}, {settingsPage->otherOptionsTab->Frame10, "Frame10"},
+        {resultPage->exportButton, "SkinButton41"}, {chooserPage->placesButton, "SkinButton42"},
+        {resultPage->typeSummary, "ListView4"}, {settingsPage->otherOptionsTab->Frame10, "Frame10"},
         {settingsPage->otherOptionsTab->Label60, "Label60"}, {settingsPage->otherOptionsTab->Label61, "Label61"},
     };
     for (const auto& [object, name] : names) object->setObjectName(QString::fromLatin1(name));

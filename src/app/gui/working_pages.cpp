@@ -48,7 +48,7 @@ ScanChooserPage::ScanChooserPage(QWidget* parent) : QWidget(parent) {
     SkinButton15 = ui::skinButton(this, 3, QStringLiteral("Start Scan .................."), 48, 36, 400, 48);
     SkinButton16 = ui::skinButton(this, 3, QStringLiteral(" Custom Scan (Select Location)"), 48, 96, 400, 48);
     SkinButton17 = ui::skinButton(this, 3, QStringLiteral(" Fast Voze Scan"), 48, 156, 400, 48);
-    placesButton = ui::skinButton(this, 3, QString::fromStdString(" " + language::textOf(language::kPlacesScanText)),
+    placesButton = ui::skinButton(this, 3, QString::fromStdString(language::textOf(language::kPlacesScanText)),
                                   48, 216, 400, 48);
     SkinButton19 = ui::skinButton(this, 3, QStringLiteral("Quorvane"), 48, 300, 190, 41);
     SkinButton21 = ui::skinButton(this, 3, QStringLiteral("Tessamir"), 258, 300, 190, 41);
