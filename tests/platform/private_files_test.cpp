@@ -2,6 +2,7 @@
 #include "platform/private_files.h"
 #include "platform/toolkit.h"
 #include "platform/trash_posix.h"
+#include "support/scoped_env.h"
 #include "support/second_user.h"
 #include "support/test_env.h"
 
@@ -18,6 +19,8 @@
 
 namespace {
 
+using vv::test::ScopedEnv;
+
 namespace p = vv::platform;
 using vv::test::exists;
 using vv::test::kSecondUser;
@@ -26,23 +29,6 @@ using vv::test::readFile;
 using vv::test::TempDir;
 using vv::test::writeFile;
 
-// Sets an environment variable for one test; unset when `value` is null.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) ::setenv(name, value, 1);
-        else ::unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_) ::setenv(name_, old_->c_str(), 1);
-        else ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 unsigned modeOf(const std::string& path) {
     struct stat st {};

@@ -3,6 +3,7 @@
 // as an independent reader of what we write.
 #include "platform/shell.h"
 #include "platform/trash_posix.h"
+#include "support/scoped_env.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,8 @@
 
 namespace {
 
+using vv::test::ScopedEnv;
+
 using vv::platform::moveToTrash;
 using vv::test::exists;
 using vv::test::makeDirs;
@@ -34,25 +37,6 @@ using vv::test::readFile;
 using vv::test::TempDir;
 using vv::test::writeFile;
 
-// Sets an environment variable for one scope and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
-        tzset();
-    }
-    ~ScopedEnv() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
-        tzset();
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 std::string percentDecode(const std::string& text) {
     std::string out;
