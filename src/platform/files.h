@@ -117,6 +117,10 @@ public:
     // The current entry. The name stays valid until the next call to next().
     std::string_view name() const { return name_; }
     const char* nameCStr() const { return name_.data(); }
+    // The inode number the listing gives the current entry (0 where the
+    // system gives none). For a mount point it is the folder the mount
+    // covers, not the one a walk would open (see MountPoints).
+    std::uint64_t listedInode() const { return listedInode_; }
     // Whether the current entry is a folder (never a link to one). Uses the
     // type the listing already carries; stats only when the file system
     // leaves it unknown.
@@ -152,6 +156,7 @@ private:
     void* dir_ = nullptr;  // the descriptor and its entry buffer
     std::string_view name_;
     unsigned char type_ = 0;  // d_type of the current entry
+    std::uint64_t listedInode_ = 0;
     bool infoFetched_ = false;
     std::optional<FileInfo> info_;
     bool sizeFetched_ = false;

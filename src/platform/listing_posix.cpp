@@ -153,6 +153,7 @@ DirectoryListing& DirectoryListing::operator=(DirectoryListing&& other) noexcept
         dir_ = other.dir_;
         name_ = other.name_;
         type_ = other.type_;
+        listedInode_ = other.listedInode_;
         infoFetched_ = other.infoFetched_;
         info_ = other.info_;
         sizeFetched_ = other.sizeFetched_;
@@ -326,6 +327,7 @@ bool DirectoryListing::next() {
     st->position += entry->d_reclen;
     name_ = std::string_view(entry->d_name);
     type_ = entry->d_type;
+    listedInode_ = entry->d_ino;
     return true;
 }
 

@@ -161,6 +161,7 @@ DirectoryListing& DirectoryListing::operator=(DirectoryListing&& other) noexcept
         dir_ = std::exchange(other.dir_, nullptr);
         name_ = other.name_;
         type_ = other.type_;
+        listedInode_ = other.listedInode_;
         infoFetched_ = other.infoFetched_;
         info_ = std::move(other.info_);
         sizeFetched_ = other.sizeFetched_;

@@ -4,6 +4,8 @@
 // installs the real services (gui/toolkit_qt.cpp); tests install scripted ones.
 #pragma once
 
+#include "platform/clock.h"
+
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -16,7 +18,7 @@ namespace vv::platform {
 // ---- event pump ------------------------------------------------------------
 
 // Lets waiting window events run. Long work on the UI thread (the walk, the
-// removal) calls pumpIfDue() once per step: one clock read when nothing is
+// removal) calls pumpIfDue() once per step: one coarse clock read when nothing is
 // due, one pass of the event loop every ~5 ms otherwise, which keeps a 10 ms
 // timer, painting and input alive.
 class EventPump {
@@ -28,8 +30,10 @@ public:
     // walk is paused so the pause loop does not spin a core).
     virtual void waitAndPump() { pumpOnce(); }
 
+    // The tick of the coarse clock is a few milliseconds: a pass comes at
+    // most one tick later than the interval asks, never earlier.
     void pumpIfDue() {
-        auto now = std::chrono::steady_clock::now();
+        const auto now = coarseNow();
         if (!started_ || now - last_ >= interval_) {
             started_ = true;
             last_ = now;
@@ -40,7 +44,7 @@ public:
     std::chrono::microseconds interval() const { return interval_; }
 
 private:
-    std::chrono::steady_clock::time_point last_{};
+    std::chrono::nanoseconds last_{};
     bool started_ = false;
     std::chrono::microseconds interval_{5000};
 };

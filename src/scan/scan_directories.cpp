@@ -1,5 +1,6 @@
 #include "scan/scan_directories.h"
 
+#include "platform/mount_points.h"
 #include "platform/regional_formats.h"
 #include "platform/toolkit.h"
 #include "scan/read_ahead.h"
@@ -75,14 +76,21 @@ private:
         DirectoryListing listing;
         std::size_t pathLen;    // path_ up to and including this level's name
         std::size_t nameStart;  // where this level's name starts in path_
-        FolderId id;
+        std::optional<FolderId> id;  // asked of the open folder when first needed
         std::shared_ptr<ReadAhead::Node> node;
     };
+    // The folder's device and inode. A folder the walk opened without
+    // looking at it first has them from its descriptor, asked only when a
+    // finding, a reader or a deep descent needs them.
+    static const FolderId& idOf(Level& level) {
+        if (!level.id) level.id = folderIdOf(level.listing);
+        return *level.id;
+    }
 
     void readFirstEntryOfRoot();
     void enterRoot();
     void enterChild(Level& parent);
-    void pushLevel(DirectoryListing listing, std::size_t nameStart, FolderId id,
+    void pushLevel(DirectoryListing listing, std::size_t nameStart, std::optional<FolderId> id,
                    std::shared_ptr<ReadAhead::Node> node);
     void startReaders(int count);
     void adoptLevels();
@@ -106,6 +114,12 @@ private:
     std::size_t firstOpen_ = 0;
     std::unique_ptr<ReadAhead> ahead_;
     std::size_t listedHere_ = 0;
+    // The mounts inside the root's own: only a sub-folder listed like one
+    // of them is looked at before the walk opens it. Asked again every few
+    // folders whether a mount came or went meanwhile.
+    platform::MountPoints mounts_;
+    static constexpr unsigned kFoldersBetweenMountChecks = 32;
+    unsigned foldersToMountCheck_ = kFoldersBetweenMountChecks;
     // Readers that follow what the walk meets (setReaders(kAdaptiveReaders)):
     // the folders entered since the last look, with how many of the walk's
     // own listings there were and how many of those waited for the disk.
@@ -178,6 +192,7 @@ void cScanDirectories::Walk::enterRoot() {
         return;
     }
     ++listedHere_;
+    if (s_.subDirectories_ && !tooDeep(1)) mounts_ = platform::MountPoints::around(listing.fd());
     pushLevel(std::move(listing), 0, id, nullptr);
     if (s_.subDirectories_ && s_.readers_ > 1 && !tooDeep(1)) startReaders(s_.readers_);
 }
@@ -212,7 +227,7 @@ void cScanDirectories::Walk::adoptLevels() {
         if (!level.listing.isOpen()) continue;
         std::vector<std::string> folders;
         level.listing.readAhead(ReadAhead::Budget{}.folderBytes, folders);
-        level.node = ahead_->adopt(parent, level.listing, level.id.device, std::move(folders), i);
+        level.node = ahead_->adopt(parent, level.listing, idOf(level).device, std::move(folders), i);
         parent = level.node;
     }
 }
@@ -260,7 +275,7 @@ void cScanDirectories::Walk::adapt() {
         windowListings_ = windowWaited_ = 0;
         if (!waits) return;
         if (mostReaders_ == 0) {
-            const std::uint64_t device = levels_.empty() ? 0 : levels_.front().id.device;
+            const std::uint64_t device = levels_.empty() ? 0 : idOf(levels_.front()).device;
             mostReaders_ = policy.most > 0 ? policy.most : platform::rotationalDevice(device).value_or(false) ? 8 : 16;
         }
         startReaders(std::min(policy.first, mostReaders_));
@@ -298,13 +313,19 @@ void cScanDirectories::Walk::enterChild(Level& parent) {
         if (node) ahead_->release(*node);
     };
     if (ahead_ && parent.node) {
-        ReadAhead::Taken taken = ahead_->take(parent.node, parent.listing.fd(), parent.id.device, name, levels_.size());
+        ReadAhead::Taken taken =
+            ahead_->take(parent.node, parent.listing.fd(), idOf(parent).device, name, levels_.size());
         entry = taken.entry;
         listing = std::move(taken.listing);
         node = std::move(taken.node);
     } else {
         const auto started = adaptive_ ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
-        entry = platform::lookAtFolderEntry(parent.listing.fd(), name, parent.id.device);
+        if (--foldersToMountCheck_ == 0) {
+            foldersToMountCheck_ = kFoldersBetweenMountChecks;
+            mounts_.refreshIfChanged();
+        }
+        if (mounts_.mustLook(parent.listing.listedInode()))
+            entry = platform::lookAtFolderEntry(parent.listing.fd(), name, idOf(parent).device);
         if (!(entry && entry->otherFileSystem)) listing = parent.listing.openChild(name);
         if (listing.isOpen()) ++listedHere_;
         if (adaptive_) {
@@ -322,7 +343,8 @@ void cScanDirectories::Walk::enterChild(Level& parent) {
         return;
     }
     // Unreadable or gone: still counted and reported below.
-    const FolderId id = entry ? FolderId{entry->device, entry->inode} : FolderId{};
+    std::optional<FolderId> id;
+    if (entry) id = FolderId{entry->device, entry->inode};
 
     const std::size_t parentLen = path_.size();
     const std::size_t nameStart = (!path_.empty() && path_.back() == '/') ? parentLen : parentLen + 1;
@@ -350,7 +372,7 @@ void cScanDirectories::Walk::enterChild(Level& parent) {
     pushLevel(std::move(listing), nameStart, id, std::move(node));
 }
 
-void cScanDirectories::Walk::pushLevel(DirectoryListing listing, std::size_t nameStart, FolderId id,
+void cScanDirectories::Walk::pushLevel(DirectoryListing listing, std::size_t nameStart, std::optional<FolderId> id,
                                        std::shared_ptr<ReadAhead::Node> node) {
     levels_.push_back(Level{std::move(listing), path_.size(), nameStart, id, std::move(node)});
     ++openCount_;
@@ -362,6 +384,9 @@ void cScanDirectories::Walk::boundOpenListings() {
         while (firstOpen_ < levels_.size() && !levels_[firstOpen_].listing.isOpen()) ++firstOpen_;
         if (firstOpen_ + 1 >= levels_.size()) return;  // never the level being read
         Level& level = levels_[firstOpen_];
+        // Known before it closes: the walk checks it is the same folder when
+        // it reopens it.
+        idOf(level);
         s_.detachEntry(&level.listing, std::string_view(path_).substr(0, level.pathLen));
         if (level.node) ahead_->suspend(*level.node);
         level.listing.close();
@@ -397,9 +422,10 @@ bool cScanDirectories::Walk::reopenParent(std::size_t childIndex) {
     Level& parent = levels_[childIndex - 1];
     DirectoryListing listing;
     if (child.listing.isOpen()) listing = child.listing.openChild("..");
-    if (!listing.isOpen() || !(folderIdOf(listing) == parent.id))
+    const FolderId& parentId = idOf(parent);
+    if (!listing.isOpen() || !(folderIdOf(listing) == parentId))
         listing = DirectoryListing::open(path_.substr(0, parent.pathLen));
-    if (!listing.isOpen() || !(folderIdOf(listing) == parent.id)) return false;
+    if (!listing.isOpen() || !(folderIdOf(listing) == parentId)) return false;
     const std::string_view childName = std::string_view(path_).substr(child.nameStart, child.pathLen - child.nameStart);
     while (listing.next()) {
         if (listing.name() == childName) {
@@ -437,7 +463,8 @@ void cScanDirectories::Walk::examineFile(Level& level) {
     s_.matchedFilter_ = matched;
     ++s_.totalFiles_;
     bool remove = false;
-    s_.currentFileFolder_ = {level.id.device, level.id.inode};
+    const FolderId& folder = idOf(level);
+    s_.currentFileFolder_ = {folder.device, folder.inode};
     raise(s_.CurrentFile, std::string(name), std::as_const(path_), remove);
     s_.currentFileFolder_ = {};
     if (remove) s_.fileDeleted_ = platform::removeAt(level.listing.fd(), level.listing.nameCStr(), false);

@@ -19,10 +19,13 @@ std::vector<std::string> splitPatterns(std::string_view joined) {
 
 TypeMatcher::TypeMatcher(std::vector<TypeRule> rules) : source_(std::move(rules)) {
     rules_.reserve(source_.size());
-    std::vector<std::string> anywhere;
+    std::vector<std::string> anywhere, places;
     for (const TypeRule& rule : source_) {
         Compiled c{&rule, {}, FilterMatcher(splitPatterns(rule.names))};
-        for (const std::string& place : splitPatterns(rule.places)) c.places.emplace_back(place);
+        for (std::string& place : splitPatterns(rule.places)) {
+            c.places.emplace_back(place);
+            places.push_back(std::move(place));
+        }
         if (c.places.empty()) {
             for (std::string& n : splitPatterns(rule.names)) anywhere.push_back(std::move(n));
             anyAnywhere_ = true;
@@ -30,6 +33,7 @@ TypeMatcher::TypeMatcher(std::vector<TypeRule> rules) : source_(std::move(rules)
         rules_.push_back(std::move(c));
     }
     anywhereNames_ = FilterMatcher(anywhere);
+    anyPlace_ = FilterMatcher(places);
 }
 
 const std::vector<const TypeMatcher::Compiled*>& TypeMatcher::activeFor(std::string_view folder) const {
@@ -37,12 +41,13 @@ const std::vector<const TypeMatcher::Compiled*>& TypeMatcher::activeFor(std::str
     lastFolder_.assign(folder);
     lastValid_ = true;
     active_.clear();
-    std::string withSlash(folder);
-    if (withSlash.empty() || withSlash.back() != '/') withSlash += '/';
+    withSlash_.assign(folder);
+    if (withSlash_.empty() || withSlash_.back() != '/') withSlash_ += '/';
+    if (!anyPlace_.matches(withSlash_)) return active_;
     for (const Compiled& c : rules_) {
         if (c.places.empty()) continue;
         for (const WildcardPattern& p : c.places) {
-            if (p.matches(withSlash)) {
+            if (p.matches(withSlash_)) {
                 active_.push_back(&c);
                 break;
             }

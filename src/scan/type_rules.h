@@ -79,8 +79,12 @@ private:
     std::vector<TypeRule> source_;
     std::vector<Compiled> rules_;
     FilterMatcher anywhereNames_;  // the names of the rules bound to no place
+    // Every place of every rule at once: most folders are in none, and this
+    // one look says so without matching each place in turn.
+    FilterMatcher anyPlace_;
     bool anyAnywhere_ = false;
     mutable std::string lastFolder_;
+    mutable std::string withSlash_;
     mutable bool lastValid_ = false;
     mutable std::vector<const Compiled*> active_;
 };

@@ -510,6 +510,37 @@ TEST_P(Walk, NeverLeavesTheRootFileSystem) {
     EXPECT_EQ(scanner.TotalFolders(), 5);
 }
 
+// The walk opens most folders without looking at them first; what keeps it
+// on its file system is the mount table, which it reads again when a mount
+// comes while it walks. A mount point's name may hold a blank, which the
+// table writes as "\040".
+TEST_P(Walk, NeverEntersAMountMadeWhileItWalks) {
+    int round = 0;
+    for (const char* mountName : {"late", "late mnt"}) {
+        SCOPED_TRACE(mountName);
+        // Forty folders between the mount and its mount point: the walk
+        // asks whether the table changed every few dozen folders.
+        const std::string top = root + "/chain" + std::to_string(++round);
+        std::string deep = top;
+        for (int i = 0; i < 40; ++i) deep += "/c";
+        const std::string mnt = deep + "/" + mountName;
+        makeDirs(mnt);
+        bool mounted = false;
+        scanner.CurrentFolder = [&](const std::string& path, bool&, bool&) {
+            if (path != top || mounted) return;
+            mounted = ::mount("none", mnt.c_str(), "tmpfs", 0, nullptr) == 0;
+            if (mounted) writeFile(mnt + "/inside.tmp", "x");
+        };
+        rec.files.clear();
+        scanner.BeginScanning(root, std::string("*.tmp"));
+        if (mounted) ::umount(mnt.c_str());
+        if (!mounted) GTEST_SKIP() << "cannot mount a tmpfs here";
+        const auto found = [&](const std::string& path) { return std::count(rec.files.begin(), rec.files.end(), path); };
+        EXPECT_EQ(found(mnt + "/inside.tmp"), 0);
+        EXPECT_EQ(found(root + "/a.tmp"), 1) << "the rest of the tree is still walked";
+    }
+}
+
 TEST(DeepWalk, TenThousandLevelsWithBoundedDescriptors) {
     TempDir tmp;
     const std::string base = tmp / "chain";
