@@ -302,7 +302,9 @@ bool ScanCommand::walk() {
             read = true;
             return changed;
         };
-        const scan::Verdict verdict = rules.examine(folder, file, scanner.CurrentFileMatchedFilter(), lastWrite);
+        const scan::Verdict verdict =
+            rules.examine(folder, file, scanner.CurrentFileMatchedFilter(),
+                          {lastWrite, [&] { return scanner.CurrentFileSize(); }, scanner.CurrentFileFolderHandle()});
         if (!verdict.listed || rules.ownedByAPackage(folder, file, scanner.CurrentFileFolder())) return;
         if (o_.csv) lastWrite();
         FoundFile f{file, scanner.CurrentFileSize(), folder, scanner.CurrentFileIdentity()};

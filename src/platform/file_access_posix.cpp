@@ -19,9 +19,9 @@ namespace {
 // The one bounded read both entry points below make. O_NONBLOCK: a FIFO put
 // under the name would otherwise hang the open. The size is checked on the
 // open file and again while reading, as the file may grow meanwhile.
-LimitedRead readUpTo(const std::string& path, std::size_t maxBytes, bool followLink, bool headOnly) {
+LimitedRead readUpTo(int folderFd, const char* path, std::size_t maxBytes, bool followLink, bool headOnly) {
     LimitedRead result;
-    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (followLink ? 0 : O_NOFOLLOW)));
+    Fd fd(::openat(folderFd, path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (followLink ? 0 : O_NOFOLLOW)));
     struct stat st {};
     if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return result;
     result.opened = true;
@@ -50,11 +50,18 @@ LimitedRead readUpTo(const std::string& path, std::size_t maxBytes, bool followL
 }  // namespace
 
 LimitedRead readFileUpTo(const std::string& path, std::size_t maxBytes) {
-    return readUpTo(path, maxBytes, true, false);
+    return readUpTo(AT_FDCWD, path.c_str(), maxBytes, true, false);
 }
 
 std::optional<std::string> readRegularFile(const std::string& path, std::size_t limit, bool whole) {
-    LimitedRead read = readUpTo(path, limit, false, !whole);
+    LimitedRead read = readUpTo(AT_FDCWD, path.c_str(), limit, false, !whole);
+    if (!read.complete) return std::nullopt;
+    return std::move(read.bytes);
+}
+
+std::optional<std::string> readRegularFileAt(int folderFd, const char* name, std::size_t limit, bool whole) {
+    if (folderFd < 0) return std::nullopt;
+    LimitedRead read = readUpTo(folderFd, name, limit, false, !whole);
     if (!read.complete) return std::nullopt;
     return std::move(read.bytes);
 }

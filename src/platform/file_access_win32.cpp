@@ -78,6 +78,12 @@ std::optional<std::string> readRegularFile(const std::string& path, std::size_t 
     return std::move(read.bytes);
 }
 
+std::optional<std::string> readRegularFileAt(int folderFd, const char* name, std::size_t limit, bool whole) {
+    const std::optional<OpenFolder> folder = folderOf(folderFd);
+    if (!folder) return std::nullopt;
+    return readRegularFile(narrowPath(childPath(folder->path, toWide(name))), limit, whole);
+}
+
 bool writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const int n = _write(fd, bytes.data(), unsigned(std::min<std::size_t>(bytes.size(), 1u << 30)));

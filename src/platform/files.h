@@ -234,6 +234,11 @@ LimitedRead readFileUpTo(const std::string& path, std::size_t maxBytes);
 // than `limit` gives nothing rather than its beginning. Nothing when it is
 // not a regular file or cannot be read.
 std::optional<std::string> readRegularFile(const std::string& path, std::size_t limit, bool whole);
+// The same for the entry `name` of the open folder `folderFd`, reached
+// relative to the folder as it was opened: a folder on the way renamed or
+// swapped for a link since cannot redirect it, and no path is looked up
+// again from the root.
+std::optional<std::string> readRegularFileAt(int folderFd, const char* name, std::size_t limit, bool whole);
 
 // Removes the entry `name` of the open folder `folderFd`: a file or link, or
 // with `isFolder` an empty folder. Relative to the folder as opened, so a

@@ -20,6 +20,14 @@ bool endsWithIgnoringCase(std::string_view name, std::string_view tail) {
 }
 
 // The .trashinfo of an entry directly in a Trash's "files" folder.
+// The first `limit` bytes of the entry; an empty file is not opened.
+std::optional<std::string> headOf(const std::string& folder, const std::string& name, const EntryOnDisk& entry,
+                                  std::size_t limit) {
+    if (entry.size && entry.size() == 0) return std::string();
+    if (entry.folderFd >= 0) return platform::readRegularFileAt(entry.folderFd, name.c_str(), limit, false);
+    return platform::readRegularFile(platform::joinPath(folder, name), limit, false);
+}
+
 std::string trashInfoPath(const std::string& folder, const std::string& name) {
     std::string trash = folder;
     while (trash.size() > 1 && trash.back() == '/') trash.pop_back();
@@ -75,12 +83,13 @@ bool FindingRules::passesBeforePackages(const std::string& folder, const std::st
     return oldEnough(lastWrite);
 }
 
-bool FindingRules::ruleTakes(const TypeRule& rule, const std::string& folder, const std::string& name) const {
+bool FindingRules::ruleTakes(const TypeRule& rule, const std::string& folder, const std::string& name,
+                             const EntryOnDisk& entry) const {
     switch (rule.check) {
     case TypeCheck::None: return true;
     case TypeCheck::RotatedLog: return isRotatedLogName(name);
     case TypeCheck::ElfCore: {
-        const auto head = platform::readRegularFile(platform::joinPath(folder, name), kElfHeadSize, false);
+        const auto head = headOf(folder, name, entry, kElfHeadSize);
         return head && isElfCore(*head);
     }
     case TypeCheck::OldTrashEntry: {
@@ -102,7 +111,8 @@ bool FindingRules::heldOpen(const std::string& path) {
 }
 
 Verdict FindingRules::examine(const std::string& folder, const std::string& name, bool matchedFilter,
-                              const std::function<platform::FileTime()>& lastWrite) {
+                              const EntryOnDisk& entry) {
+    const auto& lastWrite = entry.lastWrite;
     Verdict v;
     if (!IsFinding(folder, name, exceptionList_ ? exceptionList_() : exceptions_)) return v;
     if (keep_ && keep_(folder, name)) return v;
@@ -112,7 +122,7 @@ Verdict FindingRules::examine(const std::string& folder, const std::string& name
     int type = 0;
     if (!types_.empty()) {
         for (const TypeRule* rule : types_.candidates(folder, name)) {
-            if (ruleTakes(*rule, folder, name)) {
+            if (ruleTakes(*rule, folder, name, entry)) {
                 type = rule->type;
                 break;
             }
@@ -126,11 +136,11 @@ Verdict FindingRules::examine(const std::string& folder, const std::string& name
         if (!changed.valid || changed.seconds > now_ - 86400) return v;
         if (heldOpen(platform::joinPath(folder, name))) return v;
     }
-    if (vcs_.protects(folder, name)) return v;
+    if (vcs_.protects(folder, name, entry.folderFd)) return v;
     // A name only the filter matched, or a backup's: what the file holds may
     // say it is data.
     if (type == 0 || originalOfBackup(name)) {
-        const auto head = platform::readRegularFile(platform::joinPath(folder, name), kDataHeadSize, false);
+        const auto head = headOf(folder, name, entry, kDataHeadSize);
         if (head && isKnownDataFile(*head, name)) {
             ++dataKept_;
             return v;
@@ -144,7 +154,9 @@ Verdict FindingRules::examine(const std::string& folder, const std::string& name
         bool backupType = type == 0;
         for (const TypeRule& r : types_.rules())
             if (r.type == type) backupType = r.places.empty() && r.check == TypeCheck::None;
-        if (backupType) v.onlyCopy = !platform::statPath(platform::joinPath(folder, *original));
+        if (backupType)
+            v.onlyCopy = entry.folderFd >= 0 ? !platform::statAt(entry.folderFd, original->c_str())
+                                             : !platform::statPath(platform::joinPath(folder, *original));
     }
     return v;
 }

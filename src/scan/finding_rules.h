@@ -41,6 +41,18 @@
 
 namespace vv::scan {
 
+// How the rules reach the entry the walk reports, beyond its folder and name:
+// what they need is fetched only when a rule asks for it.
+struct EntryOnDisk {
+    std::function<platform::FileTime()> lastWrite;
+    // Lets an empty file pass the content checks unread; empty: not known.
+    std::function<std::uint64_t()> size;
+    // The walk's open folder of the entry: the entry and its neighbours are
+    // reached relative to it rather than by a path looked up afresh. -1:
+    // by path.
+    int folderFd = -1;
+};
+
 // What rules 1-7 say of one entry.
 struct Verdict {
     bool listed = false;
@@ -100,8 +112,11 @@ public:
     // Rules 1 to 7. `matchedFilter`: the walk reported the entry because the
     // filter matched its name. `lastWrite` is called only when a rule needs
     // the time.
+    Verdict examine(const std::string& folder, const std::string& name, bool matchedFilter, const EntryOnDisk& entry);
     Verdict examine(const std::string& folder, const std::string& name, bool matchedFilter,
-                    const std::function<platform::FileTime()>& lastWrite);
+                    const std::function<platform::FileTime()>& lastWrite) {
+        return examine(folder, name, matchedFilter, EntryOnDisk{lastWrite, {}, -1});
+    }
     // Rules 1 to 3 and 5 for an entry the filter matched (no types asked).
     bool passesBeforePackages(const std::string& folder, const std::string& name,
                               const std::function<platform::FileTime()>& lastWrite) const;
@@ -113,7 +128,8 @@ public:
 
 private:
     bool oldEnough(const std::function<platform::FileTime()>& lastWrite) const;
-    bool ruleTakes(const TypeRule& rule, const std::string& folder, const std::string& name) const;
+    bool ruleTakes(const TypeRule& rule, const std::string& folder, const std::string& name,
+                   const EntryOnDisk& entry) const;
     bool heldOpen(const std::string& path);
 
     std::vector<std::string> exceptions_;

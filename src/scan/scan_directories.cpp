@@ -465,8 +465,10 @@ void cScanDirectories::Walk::examineFile(Level& level) {
     bool remove = false;
     const FolderId& folder = idOf(level);
     s_.currentFileFolder_ = {folder.device, folder.inode};
+    s_.currentFileFolderFd_ = level.listing.fd();
     raise(s_.CurrentFile, std::string(name), std::as_const(path_), remove);
     s_.currentFileFolder_ = {};
+    s_.currentFileFolderFd_ = -1;
     if (remove) s_.fileDeleted_ = platform::removeAt(level.listing.fd(), level.listing.nameCStr(), false);
 }
 

@@ -125,6 +125,10 @@ public:
     // The folder of the file a CurrentFile event reports, as the walk opened
     // it; not known outside that event.
     FolderIdentity CurrentFileFolder() const { return currentFileFolder_; }
+    // The walk's open folder of that file (a descriptor on Linux), for
+    // reaching the file and its neighbours relative to the folder as it was
+    // opened; -1 outside that event. The walk keeps it: never close it.
+    int CurrentFileFolderHandle() const { return currentFileFolderFd_; }
 
     bool CustomScan() const { return customScan_; }
     void setCustomScan(bool value) { customScan_ = value; }
@@ -262,6 +266,7 @@ private:
     std::int32_t attributes_ = 39;
     std::string currentFolder_;
     FolderIdentity currentFileFolder_;
+    int currentFileFolderFd_ = -1;
     bool customScan_ = false;
     std::int32_t customScanPath_ = 0;
     bool errorOnFail_ = false;

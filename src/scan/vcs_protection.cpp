@@ -32,9 +32,9 @@ bool insideGitFolder(std::string_view folder) {
 
 // The repository folder of a work tree: ".git" itself, or where a ".git"
 // file ("gitdir: PATH", as submodules and linked work trees have) points.
-std::string gitFolderOf(const std::string& root) {
+std::string gitFolderOf(const std::string& root, int rootFd = -1) {
     const std::string dotGit = platform::joinPath(root, ".git");
-    const auto info = platform::statPath(dotGit);
+    const auto info = rootFd >= 0 ? platform::statAt(rootFd, ".git") : platform::statPath(dotGit);
     if (!info) return {};
     if (info->attributes & platform::attr::Directory) return dotGit;
     std::string text = readSmallFile(dotGit, 4096);
@@ -77,11 +77,11 @@ std::shared_ptr<const VcsProtection::Repository> VcsProtection::load(const std::
     return repository;
 }
 
-const VcsProtection::Repository* VcsProtection::repositoryOf(const std::string& folder) {
+const VcsProtection::Repository* VcsProtection::repositoryOf(const std::string& folder, int folderFd) {
     if (folder.empty()) return nullptr;
     if (const auto known = byFolder_.find(folder); known != byFolder_.end()) return known->second;
     const Repository* found = nullptr;
-    if (!gitFolderOf(folder).empty()) {
+    if (!gitFolderOf(folder, folderFd).empty()) {
         auto& loaded = byRoot_[folder];
         if (!loaded) loaded = load(folder);
         found = loaded.get();
@@ -92,13 +92,13 @@ const VcsProtection::Repository* VcsProtection::repositoryOf(const std::string& 
     return found;
 }
 
-bool VcsProtection::protects(std::string_view folderView, std::string_view name) {
+bool VcsProtection::protects(std::string_view folderView, std::string_view name, int folderFd) {
     if (!enabled_) return false;
     bool kept = insideGitFolder(folderView);
     if (!kept) {
         std::string folder(folderView);
         while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-        if (const Repository* repository = repositoryOf(folder)) {
+        if (const Repository* repository = repositoryOf(folder, folderFd)) {
             const std::size_t skip = repository->root == "/" ? 1 : repository->root.size() + 1;
             std::string relative = folder.size() > repository->root.size() ? folder.substr(skip) + "/" : "";
             relative.append(name);

@@ -22,7 +22,8 @@ public:
     // Whether the file `name` in `folder` (a path as a walk reports it) is
     // tracked by the git work tree it lies in, or lies inside a .git folder;
     // each such file counts in passedOver().
-    bool protects(std::string_view folder, std::string_view name);
+    // `folderFd`: the walk's open `folder`, asked instead of its path.
+    bool protects(std::string_view folder, std::string_view name, int folderFd = -1);
 
     int passedOver() const { return passedOver_; }
     // At the start of a scan: indexes may have changed since the last one.
@@ -36,7 +37,7 @@ private:
         bool tracks(const std::string& relative) const;
     };
     // The repository whose work tree holds `folder`; null when none.
-    const Repository* repositoryOf(const std::string& folder);
+    const Repository* repositoryOf(const std::string& folder, int folderFd = -1);
     std::shared_ptr<const Repository> load(const std::string& root);
 
     bool enabled_ = true;

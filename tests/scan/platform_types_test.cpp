@@ -222,6 +222,37 @@ TEST(PlatformTypes, KnownDataFormatsByTheirFirstBytes) {
     for (const Case& c : cases) EXPECT_EQ(isKnownDataFile(c.head, c.name), c.data) << c.name;
 }
 
+// The content checks and the only-copy check look at the folder the walk
+// opened: a folder renamed and replaced by another of the same name while
+// the walk stands in it does not change what they read.
+TEST(PlatformTypes, TheChecksReadTheFolderAsTheWalkOpenedIt) {
+    TempDir tmp;
+    const std::string work = tmp / "work";
+    makeDirs(work);
+    writeFile(work + "/db.bak", std::string("SQLite format 3\0", 16));
+    writeFile(work + "/notes.bak", "old notes");
+    writeFile(work + "/notes", "notes");
+    const int opened = ::open(work.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(opened, 0);
+    ASSERT_EQ(::rename(work.c_str(), (tmp / "moved").c_str()), 0);
+    makeDirs(work);
+    writeFile(work + "/db.bak", "plain text");
+    writeFile(work + "/notes.bak", "other notes");
+
+    FindingRules rules({"/no/dpkg", "/no/diversions", "", {}});
+    rules.startScan();
+    const auto never = [] { return FileTime{}; };
+    for (const bool relative : {true, false}) {
+        SCOPED_TRACE(relative ? "through the open folder" : "by path");
+        const vv::scan::EntryOnDisk entry{never, {}, relative ? opened : -1};
+        EXPECT_EQ(rules.examine(work, "db.bak", true, entry).listed, !relative);
+        const auto notes = rules.examine(work, "notes.bak", true, entry);
+        EXPECT_TRUE(notes.listed);
+        EXPECT_EQ(notes.onlyCopy, !relative);
+    }
+    ::close(opened);
+}
+
 TEST(PlatformTypes, APartialDownloadARunningProgramHoldsStays) {
     TempDir tmp;
     const std::string file = tmp / "big.iso.part";

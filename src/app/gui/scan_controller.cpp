@@ -415,8 +415,10 @@ void ScanController::showFolderProgress() {
 void ScanController::onCurrentFile(const std::string& file, const std::string& path) {
     // The scanner reports only names that match, so the age filter's stat is
     // made for them alone (and it is the one the size comes from as well).
-    const scan::Verdict verdict = rules_.examine(path, file, scanner_.CurrentFileMatchedFilter(),
-                                                 [this] { return scanner_.CurrentFileLastWrite(); });
+    const scan::Verdict verdict =
+        rules_.examine(path, file, scanner_.CurrentFileMatchedFilter(),
+                       {[this] { return scanner_.CurrentFileLastWrite(); }, [this] { return scanner_.CurrentFileSize(); },
+                        scanner_.CurrentFileFolderHandle()});
     if (!verdict.listed) return;
     // What the file is like is read now, while the walk stands on it; only
     // the installed-package check may have to wait for the set.
