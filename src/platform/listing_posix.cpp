@@ -120,6 +120,25 @@ struct ListingState {
 };
 ListingState* state(void* p) { return static_cast<ListingState*>(p); }
 
+// Read buffers kept for reuse on each thread: a walk opens and closes a
+// folder a hundred thousand times, and a block this size bypasses the
+// allocator's fast caches.
+struct SpareBuffers {
+    static constexpr std::size_t kMost = 16;
+    std::unique_ptr<char[]> kept[kMost];
+    std::size_t count = 0;
+};
+thread_local SpareBuffers t_spare;
+
+std::unique_ptr<char[]> takeBuffer() {
+    if (t_spare.count > 0) return std::move(t_spare.kept[--t_spare.count]);
+    return std::unique_ptr<char[]>(new (std::nothrow) char[kReadSize]);
+}
+
+void giveBack(std::unique_ptr<char[]> buffer) {
+    if (buffer && t_spare.count < SpareBuffers::kMost) t_spare.kept[t_spare.count++] = std::move(buffer);
+}
+
 bool isDotOrDotDot(const char* n) { return n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)); }
 
 unsigned char typeOfMode(std::uint32_t mode) {
@@ -201,6 +220,7 @@ DirectoryListing DirectoryListing::fromFd(int fd) {
 void DirectoryListing::close() {
     if (dir_) {
         ::close(state(dir_)->fd);
+        giveBack(std::move(state(dir_)->buffer));
         delete state(dir_);
     }
     dir_ = nullptr;
@@ -266,7 +286,7 @@ std::size_t DirectoryListing::readFirst() {
     if (!dir_) return 0;
     ListingState* st = state(dir_);
     if (st->ended || st->length != 0 || !st->ahead.empty()) return 0;
-    if (!st->buffer) st->buffer.reset(new (std::nothrow) char[kReadSize]);
+    if (!st->buffer) st->buffer = takeBuffer();
     const long n = st->buffer ? ::syscall(SYS_getdents64, st->fd, st->buffer.get(), kReadSize) : 0;
     if (n <= 0) return 0;
     st->data = st->buffer.get();
@@ -300,7 +320,7 @@ bool DirectoryListing::next() {
         } else if (!st->ended) {
             // Made on the first read of its own: a listing read ahead whole
             // never needs one.
-            if (!st->buffer) st->buffer.reset(new (std::nothrow) char[kReadSize]);
+            if (!st->buffer) st->buffer = takeBuffer();
             const long n = st->buffer ? ::syscall(SYS_getdents64, st->fd, st->buffer.get(), kReadSize) : 0;
             if (n > 0) {
                 st->data = st->buffer.get();

@@ -127,6 +127,7 @@ private:
     int mostReaders_ = 0;  // found when readers first start
     int readersUsed_ = 0;
     std::size_t windowFolders_ = 0;
+    std::size_t foldersOpened_ = 0;
     std::size_t windowListings_ = 0;
     std::size_t windowWaited_ = 0;
     std::chrono::steady_clock::time_point windowStart_ = std::chrono::steady_clock::now();
@@ -319,7 +320,10 @@ void cScanDirectories::Walk::enterChild(Level& parent) {
         listing = std::move(taken.listing);
         node = std::move(taken.node);
     } else {
-        const auto started = adaptive_ ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
+        // One folder in four is timed: enough for the share that waits, at
+        // a quarter of the clock reads.
+        const bool timed = adaptive_ && (++foldersOpened_ & 3) == 0;
+        const auto started = timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
         if (--foldersToMountCheck_ == 0) {
             foldersToMountCheck_ = kFoldersBetweenMountChecks;
             mounts_.refreshIfChanged();
@@ -328,7 +332,7 @@ void cScanDirectories::Walk::enterChild(Level& parent) {
             entry = platform::lookAtFolderEntry(parent.listing.fd(), name, idOf(parent).device);
         if (!(entry && entry->otherFileSystem)) listing = parent.listing.openChild(name);
         if (listing.isOpen()) ++listedHere_;
-        if (adaptive_) {
+        if (timed) {
             // Timed with its first read, where a cold folder waits for the disk.
             const std::size_t bytes = listing.readFirst();
             const std::int64_t took =
@@ -495,10 +499,11 @@ int cScanDirectories::DefaultReaders() {
 }
 
 bool cScanDirectories::ReaderPolicy::listingWaited(std::int64_t nanoseconds, std::size_t bytes) {
-    // A folder in memory is looked at, opened and read in a few
-    // microseconds, about 10 ns a byte of entries on this kind of machine;
-    // one read from a disk takes a tenth of a millisecond or more.
-    return nanoseconds > 100'000 + 10 * std::int64_t(bytes);
+    // A folder in memory is opened and read in a few microseconds (under
+    // 20 for nearly all of them, on a busy machine too), about 10 ns a byte
+    // of entries; one read from a disk, even one the host of a virtual
+    // machine has in its own cache, takes 40 microseconds or more.
+    return nanoseconds > 40'000 + 10 * std::int64_t(bytes);
 }
 
 cScanDirectories::cScanDirectories() : readers_(DefaultReaders()) {
