@@ -15,6 +15,7 @@
 // every folder is looked at, as before.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -50,7 +51,16 @@ public:
 private:
     void read();
 
+    // What one reading of the table may cost, and how many readings one
+    // walk makes: a user who mounts and unmounts over and over (FUSE needs no
+    // root), or mounts on a folder of a million entries, would otherwise
+    // make the walk read the table and list that folder again and again.
+    // Past either, every folder is looked at, as without a table.
+    static constexpr std::size_t kMostEntriesPerReading = 1u << 16;
+    static constexpr int kMostReadings = 16;
+
     bool everyFolder_ = true;
+    int readings_ = 0;
     std::vector<std::uint64_t> covered_;
     std::uint64_t mountId_ = 0;
     int tableFd_ = -1;

@@ -73,6 +73,7 @@ MountPoints::~MountPoints() {
 
 MountPoints::MountPoints(MountPoints&& other) noexcept
     : everyFolder_(other.everyFolder_),
+      readings_(other.readings_),
       covered_(std::move(other.covered_)),
       mountId_(other.mountId_),
       tableFd_(std::exchange(other.tableFd_, -1)) {}
@@ -81,6 +82,7 @@ MountPoints& MountPoints::operator=(MountPoints&& other) noexcept {
     if (this != &other) {
         if (tableFd_ >= 0) ::close(tableFd_);
         everyFolder_ = other.everyFolder_;
+        readings_ = other.readings_;
         covered_ = std::move(other.covered_);
         mountId_ = other.mountId_;
         tableFd_ = std::exchange(other.tableFd_, -1);
@@ -110,6 +112,11 @@ void MountPoints::refreshIfChanged() {
 void MountPoints::read() {
     everyFolder_ = true;
     covered_.clear();
+    if (++readings_ > kMostReadings) {
+        ::close(tableFd_);
+        tableFd_ = -1;
+        return;
+    }
     std::string table;
     if (::lseek(tableFd_, 0, SEEK_SET) != 0) return;
     char chunk[16384];
@@ -139,6 +146,7 @@ void MountPoints::read() {
         else if (parent == mountId_) points.push_back(unescape(point));
     }
     if (!ownMountPlain) return;
+    std::size_t entriesListed = 0;
     for (const std::string& point : points) {
         // Reached through no link, so that a folder put in place of one on
         // the way is never taken for the mount's parent. A parent that
@@ -149,6 +157,7 @@ void MountPoints::read() {
         DirectoryListing parentListing = DirectoryListing::openChildAt(parentFd, ".");
         ::close(parentFd);
         while (parentListing.next()) {
+            if (++entriesListed > kMostEntriesPerReading) return;
             if (parentListing.name() == leaf) {
                 covered_.push_back(parentListing.listedInode());
                 break;
