@@ -3,7 +3,6 @@
 #include "scan/text_case.h"
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 
 namespace vv::scan {
@@ -221,7 +220,6 @@ FilterMatcher::FilterMatcher(const std::vector<std::string>& patterns) {
     keyMask_.assign(256 * words_, 0);
     key2Mask_.assign(256 * words_, 0);
     keyed_.assign(words_, 0);
-    bool anyLetterFirstKey = false;
     for (std::size_t k = 0; k < patterns_.size(); ++k) {
         const std::uint64_t bit = std::uint64_t(1) << (k & 63);
         const std::size_t w = k / 64;
@@ -251,9 +249,6 @@ FilterMatcher::FilterMatcher(const std::vector<std::string>& patterns) {
             if (keys[1] == 128) keys[1] = keys[0];
             if (keys[0] != 128) {
                 keyed_[w] |= bit;
-                if (keys[0] >= 'A' && keys[0] <= 'Z') anyLetterFirstKey = true;
-                else if (std::find(firstKeys_.begin(), firstKeys_.end(), keys[0]) == firstKeys_.end())
-                    firstKeys_.push_back(static_cast<unsigned char>(keys[0]));
                 for (int k = 0; k < 2; ++k) {
                     std::vector<std::uint64_t>& table = k == 0 ? keyMask_ : key2Mask_;
                     const bool letter = keys[k] >= 'A' && keys[k] <= 'Z';
@@ -281,9 +276,6 @@ FilterMatcher::FilterMatcher(const std::vector<std::string>& patterns) {
             }
         }
     }
-    // A letter key may come from a byte that is not ASCII, which no memchr
-    // for the letter would find.
-    if (anyLetterFirstKey) firstKeys_.clear();
 }
 
 // Only ASCII bytes at the name's ends are looked up: each is a character of
@@ -372,18 +364,6 @@ bool FilterMatcher::matches(std::string_view name) const {
             cand &= head_[p * 128 + c];
         }
         if (!cand) return false;
-        if ((cand & keyed_[0]) && !firstKeys_.empty()) {
-            bool holdsOne = false;
-            for (unsigned char key : firstKeys_)
-                if (std::memchr(s, key, n)) {
-                    holdsOne = true;
-                    break;
-                }
-            if (!holdsOne) {
-                cand &= ~keyed_[0];
-                if (!cand) return false;
-            }
-        }
         if (cand & keyed_[0]) {
             std::uint64_t hit = 0, hit2 = 0;
             for (std::size_t i = 0; i < n; ++i) {

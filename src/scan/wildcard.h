@@ -132,10 +132,6 @@ private:
     std::vector<std::uint64_t> keyMask_;
     std::vector<std::uint64_t> key2Mask_;
     std::vector<std::uint64_t> keyed_;
-    // The bytes that are some keyed pattern's first key, when none of them
-    // is a letter: a name holding none of them (one memchr each) skips the
-    // look at its every byte. Empty: that look is always made.
-    std::vector<unsigned char> firstKeys_;
     bool matchesEverything_ = false;
 };
 
