@@ -98,6 +98,11 @@ TEST(PlatformTypes, PlacesAndNamesSayWhichTypeMayTakeAFile) {
         {"/home/me/.cache/thumbnails/normal", "0a1b.png", cat::kThumbnailsType},
         {"/root/.thumbnails/large", "0a1b.png", cat::kThumbnailsType},
         {"/home/me/Pictures/thumbnails", "holiday.png", 0},  // a folder the user named so
+        // Places, like names, are matched without regard to case, and a
+        // folder that is not ASCII is matched as well as one that is.
+        {"/home/me/.CACHE/Thumbnails/normal", "0a1b.png", cat::kThumbnailsType},
+        {"/home/m\xc3\xa9/.cache/thumbnails/normal", "0a1b.png", cat::kThumbnailsType},
+        {"/home/me/.cache/thumbnail\xc5\xbf/normal", "0a1b.png", cat::kThumbnailsType},  // a long s is an "S"
         {"/var/log", "syslog.1", cat::kRotatedLogsType},
         {"/var/log/apt", "history.log.2.gz", cat::kRotatedLogsType},
         {"/var/crash", "_usr_bin_foo.0.crash", cat::kCrashReportsType},
