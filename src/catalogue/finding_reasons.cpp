@@ -5,6 +5,9 @@
 #include "language/added_messages.h"
 #include "scan/text_case.h"
 
+#include <array>
+#include <cstdint>
+
 namespace vv::catalogue {
 
 namespace {
@@ -54,17 +57,56 @@ std::string FindingReasons::reasonFor(const scan::FoundFile& file) const {
     return text;
 }
 
+namespace {
+
+using AsciiSet = std::array<std::uint64_t, 2>;
+
+// The rules in order, on a name already upper-cased into characters `s`.
+template <typename Rule, typename C>
+const Rule* firstOf(const std::vector<Rule>& rules, const C* s, std::size_t n) {
+    if (n == 0) return nullptr;
+    AsciiSet present{};
+    for (std::size_t i = 0; i < n; ++i)
+        if (char32_t(s[i]) < 128) present[s[i] >> 6] |= std::uint64_t(1) << (s[i] & 63);
+    const char32_t first = char32_t(s[0]), last = char32_t(s[n - 1]);
+    for (const Rule& rule : rules) {
+        const scan::WildcardPattern& p = rule.pattern;
+        if (p.literalLast() != 0 && p.literalLast() != last) continue;
+        if (p.literalFirst() != 0 && p.literalFirst() != first) continue;
+        const AsciiSet& need = p.requiredAscii();
+        if ((need[0] & ~present[0]) | (need[1] & ~present[1])) continue;
+        if (p.matchesUpper(s, n)) return &rule;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+const FindingReasons::Rule* FindingReasons::firstMatching(std::string_view name) const {
+    if (scan::isAscii(name)) {
+        // File names are at most 255 bytes here; a longer one takes the heap.
+        std::array<unsigned char, 256> stack;
+        std::vector<unsigned char> heap;
+        unsigned char* upper = stack.data();
+        if (name.size() > stack.size()) upper = (heap = std::vector<unsigned char>(name.size())).data();
+        for (std::size_t i = 0; i < name.size(); ++i) upper[i] = static_cast<unsigned char>(scan::asciiUpper(name[i]));
+        return firstOf(rules_, upper, name.size());
+    }
+    std::u32string upper;
+    upper.reserve(name.size());
+    for (std::size_t i = 0; i < name.size();) upper += scan::upperChar(scan::decodeChar(name, i));
+    return firstOf(rules_, upper.data(), upper.size());
+}
+
 int FindingReasons::typeRowFor(const scan::FoundFile& file) const {
     if (platformType(file.type)) return file.type;
-    for (const Rule& rule : rules_)
-        if (rule.pattern.matches(file.name)) return rule.row;
-    return 0;
+    const Rule* rule = firstMatching(file.name);
+    return rule ? rule->row : 0;
 }
 
 std::string FindingReasons::reasonFor(std::string_view name) const {
-    for (const Rule& rule : rules_)
-        if (rule.pattern.matches(name)) return rule.text;
-    return {};
+    const Rule* rule = firstMatching(name);
+    return rule ? rule->text : std::string();
 }
 
 std::string typeRowName(int row) {

@@ -38,6 +38,12 @@ public:
 
 private:
     void add(const std::string& filter, bool custom);
+    struct Rule;
+    // The first rule whose pattern matches `name`, or nullptr. The window
+    // asks this for every finding, so the name is upper-cased once for all
+    // the rules and a rule is passed over by its end characters or a letter
+    // the name lacks before it is matched in full.
+    const Rule* firstMatching(std::string_view name) const;
     struct Rule {
         scan::WildcardPattern pattern;
         std::string text;
