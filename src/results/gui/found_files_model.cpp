@@ -66,7 +66,6 @@ FoundFilesModel::RowId FoundFilesModel::append(const scan::FoundFile& file) {
     rows_.append(finding);
     totals_.add(file.size, false);
     typeTotals_.of(file.type).add(file.size, false);
-    emit totalsChanged();
     startBatch();
     return idOf(finding);
 }
@@ -80,7 +79,6 @@ bool FoundFilesModel::appendShared(RowId id) {
     const std::uint64_t size = store().fileSize(FindingsStore::Index(finding));
     totals_.add(size, false);
     typeTotals_.of(store().type(FindingsStore::Index(finding))).add(size, false);
-    emit totalsChanged();
     startBatch();
     return true;
 }
@@ -91,6 +89,7 @@ void FoundFilesModel::flush() {
     beginInsertRows({}, int(shown_), int(rows_.size()) - 1);
     shown_ = rows_.size();
     endInsertRows();
+    emit totalsChanged();
 }
 
 QString FoundFilesModel::text(int row, int column) const {
