@@ -136,7 +136,8 @@ private:
         scan::FoundFile file;
         scan::FolderIdentity folderOnDisk;
     };
-    void acceptFinding(const HeldFinding& found);
+    void acceptFinding(const scan::FoundFile& found, scan::FolderIdentity folderOnDisk);
+    scan::FoundFile current_;  // the finding on its way, when none is held
     void releaseHeldFindings();  // one slice of them, once the set is there
     static constexpr std::size_t kHeldFindingsSlice = 512;
     // Why this scan lists a file; also which type row a finding counts under.
