@@ -24,11 +24,23 @@ const CatalogueRow* catalogueRowOf(std::string_view pattern) {
 
 }  // namespace
 
-FindingReasons::FindingReasons(const std::string& filter) { add(filter, false); }
+FindingReasons::FindingReasons(const std::string& filter) {
+    add(filter, false);
+    indexByLastCharacter();
+}
 
 FindingReasons::FindingReasons(const std::string& builtIn, const std::string& custom) {
     add(builtIn, false);
     add(custom, true);
+    indexByLastCharacter();
+}
+
+void FindingReasons::indexByLastCharacter() {
+    for (std::uint32_t i = 0; i < rules_.size(); ++i) {
+        const char32_t last = rules_[i].pattern.literalLast();
+        for (char32_t c = 0; c < 128; ++c)
+            if (last == 0 || last == c) byLast_[c].push_back(i);
+    }
 }
 
 void FindingReasons::add(const std::string& filter, bool custom) {
@@ -61,22 +73,32 @@ namespace {
 
 using AsciiSet = std::array<std::uint64_t, 2>;
 
-// The rules in order, on a name already upper-cased into characters `s`.
+// The first of `rules` that matches a name already upper-cased into
+// characters `s`. A name that ends in an ASCII character is asked only of
+// the rules `byLast` gives for that character.
 template <typename Rule, typename C>
-const Rule* firstOf(const std::vector<Rule>& rules, const C* s, std::size_t n) {
+const Rule* firstOf(const std::vector<Rule>& rules, const std::array<std::vector<std::uint32_t>, 128>& byLast,
+                    const C* s, std::size_t n) {
     if (n == 0) return nullptr;
     AsciiSet present{};
     for (std::size_t i = 0; i < n; ++i)
         if (char32_t(s[i]) < 128) present[s[i] >> 6] |= std::uint64_t(1) << (s[i] & 63);
     const char32_t first = char32_t(s[0]), last = char32_t(s[n - 1]);
-    for (const Rule& rule : rules) {
+    auto matches = [&](const Rule& rule) {
         const scan::WildcardPattern& p = rule.pattern;
-        if (p.literalLast() != 0 && p.literalLast() != last) continue;
-        if (p.literalFirst() != 0 && p.literalFirst() != first) continue;
+        if (p.literalLast() != 0 && p.literalLast() != last) return false;
+        if (p.literalFirst() != 0 && p.literalFirst() != first) return false;
         const AsciiSet& need = p.requiredAscii();
-        if ((need[0] & ~present[0]) | (need[1] & ~present[1])) continue;
-        if (p.matchesUpper(s, n)) return &rule;
+        if ((need[0] & ~present[0]) | (need[1] & ~present[1])) return false;
+        return p.matchesUpper(s, n);
+    };
+    if (last < 128) {
+        for (std::uint32_t i : byLast[last])
+            if (matches(rules[i])) return &rules[i];
+        return nullptr;
     }
+    for (const Rule& rule : rules)
+        if (matches(rule)) return &rule;
     return nullptr;
 }
 
@@ -90,12 +112,12 @@ const FindingReasons::Rule* FindingReasons::firstMatching(std::string_view name)
         unsigned char* upper = stack.data();
         if (name.size() > stack.size()) upper = (heap = std::vector<unsigned char>(name.size())).data();
         for (std::size_t i = 0; i < name.size(); ++i) upper[i] = static_cast<unsigned char>(scan::asciiUpper(name[i]));
-        return firstOf(rules_, upper, name.size());
+        return firstOf(rules_, byLast_, upper, name.size());
     }
     std::u32string upper;
     upper.reserve(name.size());
     for (std::size_t i = 0; i < name.size();) upper += scan::upperChar(scan::decodeChar(name, i));
-    return firstOf(rules_, upper.data(), upper.size());
+    return firstOf(rules_, byLast_, upper.data(), upper.size());
 }
 
 int FindingReasons::typeRowFor(const scan::FoundFile& file) const {

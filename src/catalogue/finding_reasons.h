@@ -6,6 +6,8 @@
 #include "scan/found_file.h"
 #include "scan/wildcard.h"
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +40,7 @@ public:
 
 private:
     void add(const std::string& filter, bool custom);
+    void indexByLastCharacter();
     struct Rule;
     // The first rule whose pattern matches `name`, or nullptr. The window
     // asks this for every finding, so the name is upper-cased once for all
@@ -50,6 +53,9 @@ private:
         int row;  // catalogue row, 0 for a custom type
     };
     std::vector<Rule> rules_;
+    // For each ASCII character, in order, the rules a name ending in it can
+    // match: those that end in it and those that do not end in a literal.
+    std::array<std::vector<std::uint32_t>, 128> byLast_;
 };
 
 // The name of what a type row lists, in the loaded language: a catalogue

@@ -298,7 +298,7 @@ TEST(FindingReasons, NameThePlatformTypeOrThePatternAndTheRow) {
 TEST(FindingReasons, FirstMatchingPatternDecidesForEveryKindOfName) {
     std::string builtIn;
     for (const char* p : kPatterns) builtIn += (builtIn.empty() ? "" : "|") + std::string(p);
-    const std::string custom = "*.xyz|[ab]*.q|*";
+    const std::string custom = "*.xyz|[ab]*.q|*\xc3\xa9|*";
     const vv::catalogue::FindingReasons reasons(builtIn, custom);
     auto sameText = [](std::string_view a, std::string_view b) {
         return vv::scan::toUpperText(a) == vv::scan::toUpperText(b);
@@ -313,7 +313,7 @@ TEST(FindingReasons, FirstMatchingPatternDecidesForEveryKindOfName) {
                 if (sameText(kPatterns[j], kPatterns[i])) row = j + 1;
             return {row, kPatterns[i]};
         }
-        for (const char* p : {"*.xyz", "[ab]*.q", "*"})
+        for (const char* p : {"*.xyz", "[ab]*.q", "*\xc3\xa9", "*"})
             if (vv::scan::WildcardPattern(p).matches(name)) return {0, p};
         return {0, ""};
     };
@@ -328,6 +328,7 @@ TEST(FindingReasons, FirstMatchingPatternDecidesForEveryKindOfName) {
         {"\xc3\xa9t\xc3\xa9.old", 16}, {"x.o\xff" "d", -1}, {"x.OLD", 16}, {"a.b$", -1},
         {std::string(300, 'a') + ".bak", 17}, {std::string(300, 'a') + "\xc3\xa9.bak", 17},
         {"schedlgu.TXT", 39}, {"x", -1},          {".", -1},           {"a.$sa", 11},
+        {"caf\xc3\xa9", 0},  {"CAF\xc3\x89", 0},  {"caf\xc3\xa9.tmp", 5},
     };
     for (const auto& c : cases) {
         const auto [row, pattern] = expected(c.name);
