@@ -50,9 +50,12 @@ bool FindingsStore::append(std::string_view folder, std::string_view name, std::
     // A name that does not fit the record would be read back as another one.
     if (nameRef.block >= (1u << 24) || nameRef.offset >= (1u << 31)) return false;
     if (count_ % kRecordsPerBlock == 0) records_.push_back(std::make_unique_for_overwrite<Record[]>(kRecordsPerBlock));
-    records_.back()[count_ % kRecordsPerBlock] =
-        Record{nameRef.block,  std::uint32_t(type),  nameRef.offset, onlyCopy ? 1u : 0u, nameRef.length,
-               folderIndex,    size,                 identity.inode, identity.changed};
+    const Record record{nameRef.block,  std::uint32_t(type),  nameRef.offset, onlyCopy ? 1u : 0u, nameRef.length,
+                        folderIndex,    size,                 identity.inode, identity.changed};
+    // Copied whole: assigned field by field, the bit fields would be merged
+    // into what the slot held before, a read of memory never touched yet
+    // that stalls every append.
+    std::memcpy(&records_.back()[count_ % kRecordsPerBlock], &record, sizeof record);
     ++count_;
     return true;
 }
