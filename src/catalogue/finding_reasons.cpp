@@ -76,13 +76,11 @@ using AsciiSet = std::array<std::uint64_t, 2>;
 // The first of `rules` that matches a name already upper-cased into
 // characters `s`. A name that ends in an ASCII character is asked only of
 // the rules `byLast` gives for that character.
+// `present`: the ASCII characters among them.
 template <typename Rule, typename C>
 const Rule* firstOf(const std::vector<Rule>& rules, const std::array<std::vector<std::uint32_t>, 128>& byLast,
-                    const C* s, std::size_t n) {
+                    const C* s, std::size_t n, const AsciiSet& present) {
     if (n == 0) return nullptr;
-    AsciiSet present{};
-    for (std::size_t i = 0; i < n; ++i)
-        if (char32_t(s[i]) < 128) present[s[i] >> 6] |= std::uint64_t(1) << (s[i] & 63);
     const char32_t first = char32_t(s[0]), last = char32_t(s[n - 1]);
     auto matches = [&](const Rule& rule) {
         const scan::WildcardPattern& p = rule.pattern;
@@ -105,19 +103,29 @@ const Rule* firstOf(const std::vector<Rule>& rules, const std::array<std::vector
 }  // namespace
 
 const FindingReasons::Rule* FindingReasons::firstMatching(std::string_view name) const {
-    if (scan::isAscii(name)) {
-        // File names are at most 255 bytes here; a longer one takes the heap.
-        std::array<unsigned char, 256> stack;
-        std::vector<unsigned char> heap;
-        unsigned char* upper = stack.data();
-        if (name.size() > stack.size()) upper = (heap = std::vector<unsigned char>(name.size())).data();
-        for (std::size_t i = 0; i < name.size(); ++i) upper[i] = static_cast<unsigned char>(scan::asciiUpper(name[i]));
-        return firstOf(rules_, byLast_, upper, name.size());
+    // Nearly every name is ASCII and short: one pass upper-cases it and notes
+    // its characters.
+    std::array<unsigned char, 256> stack;
+    if (name.size() <= stack.size()) {
+        AsciiSet present{};
+        unsigned char all = 0;
+        for (std::size_t i = 0; i < name.size(); ++i) {
+            const auto c = static_cast<unsigned char>(scan::asciiUpper(name[i]));
+            all |= c;
+            stack[i] = c;
+            present[(c >> 6) & 1] |= std::uint64_t(1) << (c & 63);
+        }
+        if (all < 0x80) return firstOf(rules_, byLast_, stack.data(), name.size(), present);
     }
     std::u32string upper;
     upper.reserve(name.size());
-    for (std::size_t i = 0; i < name.size();) upper += scan::upperChar(scan::decodeChar(name, i));
-    return firstOf(rules_, byLast_, upper.data(), upper.size());
+    AsciiSet present{};
+    for (std::size_t i = 0; i < name.size();) {
+        const char32_t c = scan::upperChar(scan::decodeChar(name, i));
+        if (c < 128) present[c >> 6] |= std::uint64_t(1) << (c & 63);
+        upper += c;
+    }
+    return firstOf(rules_, byLast_, upper.data(), upper.size(), present);
 }
 
 int FindingReasons::typeRowFor(const scan::FoundFile& file) const {
