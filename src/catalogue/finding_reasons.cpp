@@ -39,7 +39,8 @@ void FindingReasons::indexByLastCharacter() {
     for (std::uint32_t i = 0; i < rules_.size(); ++i) {
         const char32_t last = rules_[i].pattern.literalLast();
         for (char32_t c = 0; c < 128; ++c)
-            if (last == 0 || last == c) byLast_[c].push_back(i);
+            if (last == 0 || last == c)
+                byLast_[c].push_back({i, rules_[i].pattern.literalFirst(), rules_[i].pattern.requiredAscii()});
     }
 }
 
@@ -74,29 +75,30 @@ namespace {
 using AsciiSet = std::array<std::uint64_t, 2>;
 
 // The first of `rules` that matches a name already upper-cased into
-// characters `s`. A name that ends in an ASCII character is asked only of
-// the rules `byLast` gives for that character.
-// `present`: the ASCII characters among them.
-template <typename Rule, typename C>
-const Rule* firstOf(const std::vector<Rule>& rules, const std::array<std::vector<std::uint32_t>, 128>& byLast,
-                    const C* s, std::size_t n, const AsciiSet& present) {
+// characters `s`, with the ASCII characters `present` among them. A name
+// that ends in an ASCII character is asked only of the candidates `byLast`
+// holds for that character.
+template <typename Rule, typename Candidates, typename C>
+const Rule* firstOf(const std::vector<Rule>& rules, const std::array<Candidates, 128>& byLast, const C* s,
+                    std::size_t n, const AsciiSet& present) {
     if (n == 0) return nullptr;
     const char32_t first = char32_t(s[0]), last = char32_t(s[n - 1]);
-    auto matches = [&](const Rule& rule) {
-        const scan::WildcardPattern& p = rule.pattern;
-        if (p.literalLast() != 0 && p.literalLast() != last) return false;
-        if (p.literalFirst() != 0 && p.literalFirst() != first) return false;
-        const AsciiSet& need = p.requiredAscii();
-        if ((need[0] & ~present[0]) | (need[1] & ~present[1])) return false;
-        return p.matchesUpper(s, n);
+    auto lacks = [&present](const AsciiSet& needs) {
+        return ((needs[0] & ~present[0]) | (needs[1] & ~present[1])) != 0;
     };
     if (last < 128) {
-        for (std::uint32_t i : byLast[last])
-            if (matches(rules[i])) return &rules[i];
+        for (const auto& c : byLast[last]) {
+            if ((c.first != 0 && c.first != first) || lacks(c.needs)) continue;
+            if (rules[c.rule].pattern.matchesUpper(s, n)) return &rules[c.rule];
+        }
         return nullptr;
     }
-    for (const Rule& rule : rules)
-        if (matches(rule)) return &rule;
+    for (const Rule& rule : rules) {
+        const scan::WildcardPattern& p = rule.pattern;
+        if (p.literalLast() != 0 && p.literalLast() != last) continue;
+        if ((p.literalFirst() != 0 && p.literalFirst() != first) || lacks(p.requiredAscii())) continue;
+        if (p.matchesUpper(s, n)) return &rule;
+    }
     return nullptr;
 }
 

@@ -54,8 +54,16 @@ private:
     };
     std::vector<Rule> rules_;
     // For each ASCII character, in order, the rules a name ending in it can
-    // match: those that end in it and those that do not end in a literal.
-    std::array<std::vector<std::uint32_t>, 128> byLast_;
+    // match (those that end in it and those that do not end in a literal),
+    // each with what passes it over cheaply: kept side by side, so that
+    // looking past the rules that do not match reads a few adjacent bytes
+    // rather than each rule's pattern.
+    struct Candidate {
+        std::uint32_t rule;
+        char32_t first;                      // literal first character, 0 for none
+        std::array<std::uint64_t, 2> needs;  // the ASCII characters it needs
+    };
+    std::array<std::vector<Candidate>, 128> byLast_;
 };
 
 // The name of what a type row lists, in the loaded language: a catalogue
