@@ -74,7 +74,15 @@ scan::FoundFile FindingsStore::file(Index i) const {
 
 std::uint32_t FindingsStore::internFolder(std::string_view folder, std::uint64_t device) {
     // The walk reports the files of one folder one after another.
-    if (!folders_.empty() && isFolder(lastFolder_, folder, device)) return lastFolder_;
+    if (!folders_.empty() && lastDevice_ == device && lastFolderText_ == folder) return lastFolder_;
+    const std::uint32_t index = findFolder(folder, device);
+    lastFolder_ = index;
+    lastFolderText_.assign(folder);
+    lastDevice_ = device;
+    return index;
+}
+
+std::uint32_t FindingsStore::findFolder(std::string_view folder, std::uint64_t device) {
     if ((folders_.size() + 1) * 2 > folderSlots_.size()) growFolderIndex();
     const std::size_t mask = folderSlots_.size() - 1;
     for (std::size_t slot = std::hash<std::string_view>{}(folder) & mask;; slot = (slot + 1) & mask) {
@@ -82,9 +90,9 @@ std::uint32_t FindingsStore::internFolder(std::string_view folder, std::uint64_t
         if (entry == 0) {
             folders_.push_back(Folder{texts_.add(folder), device});
             folderSlots_[slot] = std::uint32_t(folders_.size());
-            return lastFolder_ = std::uint32_t(folders_.size() - 1);
+            return std::uint32_t(folders_.size() - 1);
         }
-        if (isFolder(entry - 1, folder, device)) return lastFolder_ = entry - 1;
+        if (isFolder(entry - 1, folder, device)) return entry - 1;
     }
 }
 
@@ -106,6 +114,8 @@ void FindingsStore::clear() {
     folders_.clear();
     folderSlots_.clear();
     lastFolder_ = 0;
+    lastFolderText_.clear();
+    lastDevice_ = 0;
     generation_ = ++g_lastGeneration;
 }
 
