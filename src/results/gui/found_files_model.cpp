@@ -56,7 +56,10 @@ FoundFilesModel::Field FoundFilesModel::fieldOf(int column) const {
 }
 
 void FoundFilesModel::startBatch() {
-    if (!batch_.isActive()) batch_.start();
+    // Asked for every row: a flag of our own rather than the timer's state.
+    if (batchStarted_) return;
+    batchStarted_ = true;
+    batch_.start();
 }
 
 FoundFilesModel::RowId FoundFilesModel::append(const scan::FoundFile& file) {
@@ -85,6 +88,7 @@ bool FoundFilesModel::appendShared(RowId id) {
 
 void FoundFilesModel::flush() {
     batch_.stop();
+    batchStarted_ = false;
     if (!pending()) return;
     beginInsertRows({}, int(shown_), int(rows_.size()) - 1);
     shown_ = rows_.size();
@@ -169,6 +173,7 @@ bool FoundFilesModel::removeById(RowId id) {
 
 void FoundFilesModel::clear() {
     batch_.stop();
+    batchStarted_ = false;
     beginResetModel();
     rows_.clear();
     shown_ = 0;

@@ -170,6 +170,7 @@ private:
     QLocale locale_ = QLocale::system();
     QIcon icon_;
     QTimer batch_;
+    bool batchStarted_ = false;  // batch_ runs until the next flush() or clear()
 };
 
 }  // namespace vv::results
