@@ -9,7 +9,10 @@
 # events with the processor time its thread spent in that gap, the most
 # processor time of any one gap (the longest pause of the window's own
 # making, which a loaded machine stretches but does not make), and the
-# window's peak resident memory.
+# window's peak resident memory. Below each count's line, the ratios of each
+# pair of runs (one vv-scan run and the window run right after it) and their
+# medians: on a machine whose load changes during the runs, a pair is timed
+# under about the same load, where the medians of all runs need not be.
 # FRESH=1 gives every run an empty cache folder, as after a package change:
 # both programs then read the package lists rather than the kept set.
 #   bench/window_scale.sh   (RUNS=3 COUNTS="10000 100000 1000000" FRESH=0 BUILD=build TREES=/var/tmp/vv-scale)
@@ -60,7 +63,7 @@ for count in $COUNTS; do
     tree=$TREES-$count
     make_tree "$tree" "$count"
     found "$tree" >/dev/null  # warm the cache
-    vv="" vvcpu="" win="" wincpu="" gap="" gapcpu="" busy="" rss="" n=0
+    vv="" vvcpu="" win="" wincpu="" gap="" gapcpu="" busy="" rss="" pairs="" paircpu="" n=0
     for ((i = 1; i <= RUNS; i++)); do
         read -r real user sys < <(seconds fresh "$BUILD/bin/vv-scan" -0 "$tree")
         vv+="$real "
@@ -73,6 +76,8 @@ for count in $COUNTS; do
         busy+="$(echo "$out" | field max_busy_ms) "
         rss+="$(echo "$out" | field peak_rss_mb) "
         n=$(echo "$out" | field findings)
+        pairs+="$(awk -v a="$(echo "$out" | field window_scan_s)" -v b="$real" 'BEGIN { printf "%.3f", (b > 0) ? a / b : 0 }') "
+        paircpu+="$(awk -v a="$(echo "$out" | field cpu_s)" -v u="$user" -v s="$sys" 'BEGIN { printf "%.3f", (u + s > 0) ? a / (u + s) : 0 }') "
     done
     mv=$(echo "$vv" | median) mw=$(echo "$win" | median)
     cv=$(echo "$vvcpu" | median) cw=$(echo "$wincpu" | median)
@@ -82,5 +87,6 @@ for count in $COUNTS; do
         "$(echo "$busy" | median) ms" "$(echo "$rss" | median) MB"
     echo "  runs: vv-scan $vv| window $win| vv-scan cpu $vvcpu| window cpu $wincpu| gaps $gap| gap cpu $gapcpu|" \
         "busiest $busy| rss $rss"
+    echo "  pairs: wall x$(echo "$pairs" | median) ($pairs) | cpu x$(echo "$paircpu" | median) ($paircpu)"
 done
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"

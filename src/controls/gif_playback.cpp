@@ -1,6 +1,9 @@
 #include "controls/gif_playback.h"
 
+#include "platform/files.h"
+
 #include <algorithm>
+#include <limits>
 
 namespace vv::controls {
 
@@ -40,18 +43,36 @@ void GifPlayback::LoadFile(const std::string& FileName, bool DoNotStart) {
     clearDisplay();
     stopTimer();
     fileName_ = trimBlanks(FileName);
-    frames_ = {};
-    if (fileName_.empty()) return;
-
-    LoadFrames(LoadGifFrames(fileName_), DoNotStart);
+    if (fileName_.empty()) {
+        frames_ = {};
+        decodedFrom_.reset();
+        return;
+    }
+    // A read error ends the file there; the frames before it still show.
+    std::string bytes = platform::readFileUpTo(fileName_, std::numeric_limits<std::size_t>::max()).bytes;
+    // The scanning animation is loaded at every scan start: the same bytes
+    // as the last load give the same frames, so those are shown again
+    // rather than decoded again (which holds the window up for 8-18 ms).
+    if (decodedFrom_ && *decodedFrom_ == bytes) {
+        startFrames(DoNotStart);
+        return;
+    }
+    frames_ = DecodeGifFrames(bytes);
+    decodedFrom_ = std::move(bytes);
+    startFrames(DoNotStart);
 }
 
 void GifPlayback::LoadFrames(GifFrameSet frames, bool DoNotStart) {
+    frames_ = std::move(frames);
+    decodedFrom_.reset();
+    startFrames(DoNotStart);
+}
+
+void GifPlayback::startFrames(bool DoNotStart) {
     stopAtFirstFrame_ = false;
     fastFinish_ = false;
     clearDisplay();
     stopTimer();
-    frames_ = std::move(frames);
     if (frames_.frames.empty()) return;
     Resize(frames_.width, frames_.height);
     current_ = 0;

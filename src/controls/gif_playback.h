@@ -7,6 +7,7 @@
 #include "controls/gif_frames.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,8 @@ public:
     const GifSurface& display() const { return display_; }
 
 private:
+    // Shows or starts frames_ from their first frame.
+    void startFrames(bool DoNotStart);
     void clearDisplay();
     void fillRect(int left, int top, int width, int height, std::uint32_t pixel);
     void saveUnder(const GifFrame& frame);
@@ -69,6 +72,9 @@ private:
     void stopTimer() { timerRunning_ = false; }
 
     GifFrameSet frames_;
+    // The file bytes frames_ were decoded from by LoadFile; none after
+    // LoadFrames.
+    std::optional<std::string> decodedFrom_;
     GifSurface display_;
     std::uint32_t backColor_ = 0x00FFFFFF;
     int current_ = 0;

@@ -50,9 +50,12 @@ bool FindingsStore::append(std::string_view folder, std::string_view name, std::
     // A name that does not fit the record would be read back as another one.
     if (nameRef.block >= (1u << 24) || nameRef.offset >= (1u << 31)) return false;
     if (count_ % kRecordsPerBlock == 0) records_.push_back(std::make_unique_for_overwrite<Record[]>(kRecordsPerBlock));
-    records_.back()[count_ % kRecordsPerBlock] =
-        Record{nameRef.block,  std::uint32_t(type),  nameRef.offset, onlyCopy ? 1u : 0u, nameRef.length,
-               folderIndex,    size,                 identity.inode, identity.changed};
+    const Record record{nameRef.block,  std::uint32_t(type),  nameRef.offset, onlyCopy ? 1u : 0u, nameRef.length,
+                        folderIndex,    size,                 identity.inode, identity.changed};
+    // Copied whole: assigned field by field, the bit fields would be merged
+    // into what the slot held before, a read of memory never touched yet
+    // that stalls every append.
+    std::memcpy(&records_.back()[count_ % kRecordsPerBlock], &record, sizeof record);
     ++count_;
     return true;
 }
@@ -71,7 +74,15 @@ scan::FoundFile FindingsStore::file(Index i) const {
 
 std::uint32_t FindingsStore::internFolder(std::string_view folder, std::uint64_t device) {
     // The walk reports the files of one folder one after another.
-    if (!folders_.empty() && isFolder(lastFolder_, folder, device)) return lastFolder_;
+    if (!folders_.empty() && lastDevice_ == device && lastFolderText_ == folder) return lastFolder_;
+    const std::uint32_t index = findFolder(folder, device);
+    lastFolder_ = index;
+    lastFolderText_.assign(folder);
+    lastDevice_ = device;
+    return index;
+}
+
+std::uint32_t FindingsStore::findFolder(std::string_view folder, std::uint64_t device) {
     if ((folders_.size() + 1) * 2 > folderSlots_.size()) growFolderIndex();
     const std::size_t mask = folderSlots_.size() - 1;
     for (std::size_t slot = std::hash<std::string_view>{}(folder) & mask;; slot = (slot + 1) & mask) {
@@ -79,9 +90,9 @@ std::uint32_t FindingsStore::internFolder(std::string_view folder, std::uint64_t
         if (entry == 0) {
             folders_.push_back(Folder{texts_.add(folder), device});
             folderSlots_[slot] = std::uint32_t(folders_.size());
-            return lastFolder_ = std::uint32_t(folders_.size() - 1);
+            return std::uint32_t(folders_.size() - 1);
         }
-        if (isFolder(entry - 1, folder, device)) return lastFolder_ = entry - 1;
+        if (isFolder(entry - 1, folder, device)) return entry - 1;
     }
 }
 
@@ -103,6 +114,8 @@ void FindingsStore::clear() {
     folders_.clear();
     folderSlots_.clear();
     lastFolder_ = 0;
+    lastFolderText_.clear();
+    lastDevice_ = 0;
     generation_ = ++g_lastGeneration;
 }
 

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -100,6 +101,8 @@ private:
     static TextArena::Ref nameOf(const Record& r) { return {r.nameBlock, r.nameOffset, r.nameLength}; }
     const Record& record(Index i) const { return records_[i / kRecordsPerBlock][i % kRecordsPerBlock]; }
     std::uint32_t internFolder(std::string_view folder, std::uint64_t device);
+    // The folder's index; a folder not seen before is added.
+    std::uint32_t findFolder(std::string_view folder, std::uint64_t device);
     bool isFolder(std::uint32_t index, std::string_view folder, std::uint64_t device) const {
         return folders_[index].device == device && texts_.get(folders_[index].text) == folder;
     }
@@ -113,6 +116,10 @@ private:
     // Only asked when a finding's folder differs from the one before it.
     std::vector<std::uint32_t> folderSlots_;
     std::uint32_t lastFolder_ = 0;
+    // lastFolder_'s text and device, asked for every finding: a copy here is
+    // at hand where the one in the text blocks has gone cold.
+    std::string lastFolderText_;
+    std::uint64_t lastDevice_ = 0;
     std::uint32_t generation_;
 };
 

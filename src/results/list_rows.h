@@ -7,10 +7,15 @@
 // gap buffer instead: the free space sits where the last row was taken out,
 // so taking out the next one further down costs the distance walked since,
 // and a whole top-to-bottom removal costs one pass.
+//
+// The slots live in small fixed chunks (a deque), not one array: an array
+// that doubles copies every row at 2^n rows, which at half a million rows of
+// two lists holds the window up for tens of milliseconds during a scan, and
+// longer the more rows there are. A chunk once filled never moves.
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <deque>
 
 namespace vv::results {
 
@@ -40,7 +45,7 @@ private:
     std::uint32_t at(std::size_t row) const { return rows_[slot(row)]; }
     void moveGapTo(std::size_t row);
 
-    std::vector<std::uint32_t> rows_;  // rows_[gapBegin_, gapEnd_) hold no row
+    std::deque<std::uint32_t> rows_;  // rows_[gapBegin_, gapEnd_) hold no row
     std::size_t gapBegin_ = 0, gapEnd_ = 0;
 };
 

@@ -10,6 +10,7 @@
 #include "catalogue/gui/other_options_tab.h"
 #include "app/gui/status_page.h"
 #include "platform/settings.h"
+#include "controls/gui/gif_player.h"
 #include "controls/gui/skin_button.h"
 #include "platform/files.h"
 #include "platform/toolkit.h"
@@ -208,6 +209,41 @@ TEST_F(Controller, PauseAndResumeFromInsideTheWalk) {
     EXPECT_EQ(whileResumed, "Pause");
     EXPECT_EQ(found.size(), 52u) << "the paused walk went on to the end";
     EXPECT_EQ(caption(), "New Scan");
+}
+
+// The scanning animation is read once and then shown again from what was
+// decoded: every scan start must still play it from its first frame.
+TEST_F(Controller, TheScanningAnimationPlaysFromItsFirstFrameAtEveryScanStart) {
+    writeFile(app / "loading.gif", vv::test::readFile(std::string(VV_BIN_DIR) + "/loading.gif"));
+    window.List3 = {root / "d"};
+    auto* player = window.scanPage->GifPlayer1;
+    struct Seen {
+        bool panel = false, playing = false;
+        int frames = 0, frame = -1;
+    };
+    std::vector<Seen> seen;
+    pump.actions = {{1, [&] {
+                         seen.push_back({!window.scanPage->Picture3->isHidden(), player->TimerStatus(),
+                                         player->GifTotalFrames(), player->playback().currentFrame()});
+                     }}};
+    for (int scan = 0; scan < 2; ++scan) {
+        SCOPED_TRACE(scan == 0 ? "first scan" : "second scan");
+        pump.passes = 0;
+        click(window.SkinButton1);
+        click(window.scanPage->SkinButton2);
+        ASSERT_EQ(seen.size(), size_t(scan + 1));
+        EXPECT_TRUE(seen.back().panel);
+        EXPECT_TRUE(seen.back().playing);
+        EXPECT_GT(seen.back().frames, 1);
+        EXPECT_EQ(seen.back().frame, 0) << "starts over, not where the last scan left it";
+        EXPECT_FALSE(player->TimerStatus()) << "stopped with the scan";
+        // The last scan's animation stopped on some later frame.
+        player->NextFrame();
+        player->NextFrame();
+        ASSERT_EQ(player->playback().currentFrame(), 2);
+        click(window.scanPage->SkinButton4);  // Next: the scan button reads "Scan" again
+    }
+    EXPECT_EQ(seen[1].frames, seen[0].frames);
 }
 
 TEST_F(Controller, NewScanQuestionAndNext) {

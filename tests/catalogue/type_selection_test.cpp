@@ -5,6 +5,8 @@
 #include "catalogue/catalogue_options.h"
 #include "catalogue/finding_reasons.h"
 #include "catalogue/list_file.h"
+#include "scan/text_case.h"
+#include "scan/wildcard.h"
 
 #include <gtest/gtest.h>
 
@@ -286,4 +288,56 @@ TEST(FindingReasons, NameThePlatformTypeOrThePatternAndTheRow) {
     vv::scan::FoundFile lonely{"notes.txt~", 1, "/home/u", {}, 61, true};
     EXPECT_EQ(reasons.reasonFor(lonely), "*~|.*.swp|.*.swo|[#]*[#] \u2014 Editor backups and swap files; only copy: no "
                                          "original beside it");
+}
+
+// The window asks for the row of every finding, so the reasons pass rules
+// over by a name's end characters and letters before matching in full: the
+// answer must stay that of the first pattern that matches, in any letter
+// case, for names that are not ASCII (one upper-cases to an ASCII letter)
+// and for bytes that are no UTF-8.
+TEST(FindingReasons, FirstMatchingPatternDecidesForEveryKindOfName) {
+    std::string builtIn;
+    for (const char* p : kPatterns) builtIn += (builtIn.empty() ? "" : "|") + std::string(p);
+    const std::string custom = "*.xyz|[ab]*.q|*\xc3\xa9|*";
+    const vv::catalogue::FindingReasons reasons(builtIn, custom);
+    auto sameText = [](std::string_view a, std::string_view b) {
+        return vv::scan::toUpperText(a) == vv::scan::toUpperText(b);
+    };
+    // Independently: each pattern on its own, in filter order.
+    auto expected = [&](const std::string& name) -> std::pair<int, std::string> {
+        for (int i = 0; i < 55; ++i) {
+            if (!vv::scan::WildcardPattern(kPatterns[i]).matches(name)) continue;
+            // A pattern the catalogue holds twice is named by its first row.
+            int row = i + 1;
+            for (int j = 0; j < i && row == i + 1; ++j)
+                if (sameText(kPatterns[j], kPatterns[i])) row = j + 1;
+            return {row, kPatterns[i]};
+        }
+        for (const char* p : {"*.xyz", "[ab]*.q", "*\xc3\xa9", "*"})
+            if (vv::scan::WildcardPattern(p).matches(name)) return {0, p};
+        return {0, ""};
+    };
+    const struct {
+        std::string name;
+        int row;  // written out for a few, -1: only the reference
+    } cases[] = {
+        {"a.chk", 25},      {"A.CHK", 25},       {"thumbs.db", 28},   {"THUMBS.DB", 28},
+        {"x.ſpc", 55},      {"a.dız", 51},       {"file.tmp", 5},     {"~$doc.docx", 2},
+        {"report.bk~", 3},  {"a.q", 0},          {"bq.q", 0},         {"notes.txt", 0},
+        {"0abcdefg.nch", 32}, {"0a.nch", 37},    {"t3v12345.x", 26},  {"x.\xff\xfe", -1},
+        {"\xc3\xa9t\xc3\xa9.old", 16}, {"x.o\xff" "d", -1}, {"x.OLD", 16}, {"a.b$", -1},
+        {std::string(300, 'a') + ".bak", 17}, {std::string(300, 'a') + "\xc3\xa9.bak", 17},
+        {"schedlgu.TXT", 39}, {"x", -1},          {".", -1},           {"a.$sa", 11},
+        {"caf\xc3\xa9", 0},  {"CAF\xc3\x89", 0},  {"caf\xc3\xa9.tmp", 5},
+    };
+    for (const auto& c : cases) {
+        const auto [row, pattern] = expected(c.name);
+        if (c.row >= 0) {
+            EXPECT_EQ(row, c.row) << c.name << ": the reference itself";
+        }
+        const vv::scan::FoundFile file{c.name, 1, "/x", {}};
+        EXPECT_EQ(reasons.typeRowFor(file), row) << c.name;
+        const std::string reason = reasons.reasonFor(std::string_view(c.name));
+        EXPECT_EQ(reason.substr(0, reason.find(" \u2014 ")), pattern) << c.name;
+    }
 }

@@ -177,6 +177,40 @@ TEST_F(GifPlaybackTest, FinishCycleFastPlaysTheRestAtOneMillisecondAndStopsOnFra
     EXPECT_EQ(play.timerInterval(), 200) << "the fast finish is over";
 }
 
+// A file loaded again shows the frames decoded the first time, unless its
+// bytes changed: it starts over either way.
+TEST_F(GifPlaybackTest, LoadingAFileAgainStartsItOverAndShowsWhatItHoldsNow) {
+    const std::string path = threeFrames();
+    play.LoadFile(path, false);
+    play.TimerStep();
+    play.TimerStep();
+    ASSERT_EQ(play.currentFrame(), 2);
+    play.StopAnimate(false, false);
+
+    play.LoadFile(path, false);
+    EXPECT_EQ(play.GifTotalFrames(), 3);
+    EXPECT_TRUE(play.TimerStatus());
+    EXPECT_EQ(play.currentFrame(), 0);
+    EXPECT_EQ(play.display().at(5, 5), kWhite) << "cleared until the first tick";
+    play.TimerStep();
+    EXPECT_EQ(play.display().at(5, 5), kRed);
+    EXPECT_EQ(play.timerInterval(), 50);
+
+    // The same name, other bytes: a yellow 3 x 3 picture of one frame.
+    ASSERT_EQ(save(fixtureImage(3, 3, {solidFrame(0, 0, 3, 3, 5, 100)})), path);
+    play.LoadFile(path, false);
+    EXPECT_EQ(play.GifTotalFrames(), 1);
+    EXPECT_EQ(play.display().width, 3);
+    EXPECT_EQ(play.display().at(1, 1), kYellow);
+
+    // Frames given directly are not mistaken for the file's.
+    play.LoadFrames({}, false);
+    EXPECT_EQ(play.GifTotalFrames(), 0);
+    play.LoadFile(path, true);
+    EXPECT_EQ(play.GifTotalFrames(), 1);
+    EXPECT_EQ(play.display().at(1, 1), kYellow);
+}
+
 TEST_F(GifPlaybackTest, OneFrameFileIsShownOnceAndTheTimerStaysStopped) {
     play.LoadFile(save(fixtureImage(3, 3, {solidFrame(0, 0, 3, 3, 5, 100)})), false);
     EXPECT_EQ(play.GifTotalFrames(), 1);

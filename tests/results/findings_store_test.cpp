@@ -66,7 +66,9 @@ TEST(FindingsStore, EveryEmptyingStartsAGenerationNoOtherStoreHas) {
 }
 
 // The gap buffer against a plain vector, through the moves a removal makes
-// (top to bottom, skipping unticked rows) and through random ones.
+// (top to bottom, skipping unticked rows) and through random ones. The rows
+// are many times the size of one step of the storage's growth, so rows and
+// the gap cross those steps in both directions.
 TEST(ListRows, BehavesLikeAPlainListUnderEveryKindOfChange) {
     for (const bool walk : {true, false}) {
         SCOPED_TRACE(walk ? "a removal's walk" : "random changes");

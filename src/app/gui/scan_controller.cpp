@@ -421,25 +421,32 @@ void ScanController::onCurrentFile(const std::string& file, const std::string& p
                         scanner_.CurrentFileFolderHandle()});
     if (!verdict.listed) return;
     // What the file is like is read now, while the walk stands on it; only
-    // the installed-package check may have to wait for the set.
-    HeldFinding found{{file, scanner_.CurrentFileSize(), path, scanner_.CurrentFileIdentity()},
-                      scanner_.CurrentFileFolder()};
-    found.file.type = verdict.type;
-    found.file.onlyCopy = verdict.onlyCopy;
+    // the installed-package check may have to wait for the set. Nearly every
+    // finding goes straight on, in one record kept for that: its texts are
+    // copied into the room the findings before left, not allocated anew.
+    const bool straight = heldFindings_.empty() && rules_.packages().ready();
+    HeldFinding held;
+    FoundFile& found = straight ? current_ : held.file;
+    found.name.assign(file);
+    found.folder.assign(path);
+    found.size = scanner_.CurrentFileSize();
+    found.identity = scanner_.CurrentFileIdentity();
+    found.type = verdict.type;
+    found.onlyCopy = verdict.onlyCopy;
     // A file the filter found is counted under the catalogue row whose
     // pattern lists it, so that the "Result" page can say what each type frees.
-    if (found.file.type == 0 && reasons_) found.file.type = reasons_->typeRowFor(found.file);
-    if (heldFindings_.empty() && rules_.packages().ready()) {
-        acceptFinding(found);
+    if (found.type == 0 && reasons_) found.type = reasons_->typeRowFor(found);
+    if (straight) {
+        acceptFinding(found, scanner_.CurrentFileFolder());
         return;
     }
-    heldFindings_.push_back(std::move(found));
+    held.folderOnDisk = scanner_.CurrentFileFolder();
+    heldFindings_.push_back(std::move(held));
     releaseHeldFindings();
 }
 
-void ScanController::acceptFinding(const HeldFinding& held) {
-    const FoundFile& found = held.file;
-    if (rules_.ownedByAPackage(found.folder, found.name, held.folderOnDisk)) return;
+void ScanController::acceptFinding(const FoundFile& found, scan::FolderIdentity folderOnDisk) {
+    if (rules_.ownedByAPackage(found.folder, found.name, folderOnDisk)) return;
     if (Check10 && addFoundFileRows) addFoundFileRows(found);
     filesDisplayDue_ = true;  // shown on the next progress tick, like the folders
 }
@@ -451,7 +458,7 @@ void ScanController::releaseHeldFindings() {
     for (std::size_t n = 0; n < kHeldFindingsSlice && !heldFindings_.empty(); ++n) {
         const HeldFinding found = std::move(heldFindings_.front());
         heldFindings_.pop_front();
-        acceptFinding(found);
+        acceptFinding(found.file, found.folderOnDisk);
     }
 }
 

@@ -136,11 +136,17 @@ private:
         scan::FoundFile file;
         scan::FolderIdentity folderOnDisk;
     };
-    void acceptFinding(const HeldFinding& found);
+    void acceptFinding(const scan::FoundFile& found, scan::FolderIdentity folderOnDisk);
     void releaseHeldFindings();  // one slice of them, once the set is there
     static constexpr std::size_t kHeldFindingsSlice = 512;
+    // What every finding reads lies side by side here: between two findings
+    // the walk's own work leaves little of the window's state in the
+    // processor's caches.
+    std::deque<HeldFinding> heldFindings_;
+    scan::FoundFile current_;  // the finding on its way, when none is held
     // Why this scan lists a file; also which type row a finding counts under.
     std::shared_ptr<const catalogue::FindingReasons> reasons_;
+    bool filesDisplayDue_ = false;  // NUMFILES and Scan_Files wait for the next tick
     // Known places of the current places scan that could not be looked into.
     int placesUnread_ = 0;
     // Moves the series on to the next entry of List3 when a single-root scan
@@ -170,14 +176,12 @@ private:
     std::string startPathBytes_;
     QString startPathShown_;
     bool folderDisplayDue_ = false;
-    bool filesDisplayDue_ = false;
-    QElapsedTimer counterClock_;  // the counters are shown at most every 50 ms  // NUMFILES and Scan_Files wait for the next tick
+    QElapsedTimer counterClock_;  // the counters are shown at most every 50 ms
     int listPosition_ = -1;
     int filesAtLastScanEnd_ = 0;  // found-files counter when the last scan of the series ended
     int scansEnded_ = 0;
     int scansEndedBeforeSeries_ = 0;  // scansEnded_ when the user started the series
     bool continuingSeries_ = false;   // a scan started by the series itself
-    std::deque<HeldFinding> heldFindings_;
 };
 
 }  // namespace vv::app

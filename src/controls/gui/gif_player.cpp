@@ -36,22 +36,24 @@ std::string denseTwinOf(const std::string& fileName) {
 
 void GifPlayer::LoadFile(const std::string& FileName, bool DoNotStart) {
     playback_.LoadFile(FileName, DoNotStart);
-    dense_.reset();
+    bool twinUsed = false;
     if (playback_.GifTotalFrames() > 0) {
         const std::string twin = denseTwinOf(FileName);
         std::error_code error;
         if (!twin.empty() && std::filesystem::is_regular_file(twin, error)) {
-            dense_.emplace();
+            // The twin of the last load is kept: loading the same file again
+            // then shows the frames it decoded before.
+            if (!dense_) dense_.emplace();
             dense_->BackColor(playback_.backColor());
             dense_->LoadFile(twin, DoNotStart);
             // A twin that does not match the file frame for frame is not used.
-            if (dense_->GifTotalFrames() != playback_.GifTotalFrames() ||
-                dense_->screenWidth() != 2 * playback_.screenWidth() ||
-                dense_->screenHeight() != 2 * playback_.screenHeight())
-                dense_.reset();
+            twinUsed = dense_->GifTotalFrames() == playback_.GifTotalFrames() &&
+                       dense_->screenWidth() == 2 * playback_.screenWidth() &&
+                       dense_->screenHeight() == 2 * playback_.screenHeight();
         }
         resize(playback_.screenWidth(), playback_.screenHeight());
     }
+    if (!twinUsed) dense_.reset();
     sync();
 }
 

@@ -56,7 +56,10 @@ FoundFilesModel::Field FoundFilesModel::fieldOf(int column) const {
 }
 
 void FoundFilesModel::startBatch() {
-    if (!batch_.isActive()) batch_.start();
+    // Asked for every row: a flag of our own rather than the timer's state.
+    if (batchStarted_) return;
+    batchStarted_ = true;
+    batch_.start();
 }
 
 FoundFilesModel::RowId FoundFilesModel::append(const scan::FoundFile& file) {
@@ -66,7 +69,6 @@ FoundFilesModel::RowId FoundFilesModel::append(const scan::FoundFile& file) {
     rows_.append(finding);
     totals_.add(file.size, false);
     typeTotals_.of(file.type).add(file.size, false);
-    emit totalsChanged();
     startBatch();
     return idOf(finding);
 }
@@ -80,17 +82,18 @@ bool FoundFilesModel::appendShared(RowId id) {
     const std::uint64_t size = store().fileSize(FindingsStore::Index(finding));
     totals_.add(size, false);
     typeTotals_.of(store().type(FindingsStore::Index(finding))).add(size, false);
-    emit totalsChanged();
     startBatch();
     return true;
 }
 
 void FoundFilesModel::flush() {
     batch_.stop();
+    batchStarted_ = false;
     if (!pending()) return;
     beginInsertRows({}, int(shown_), int(rows_.size()) - 1);
     shown_ = rows_.size();
     endInsertRows();
+    emit totalsChanged();
 }
 
 QString FoundFilesModel::text(int row, int column) const {
@@ -170,6 +173,7 @@ bool FoundFilesModel::removeById(RowId id) {
 
 void FoundFilesModel::clear() {
     batch_.stop();
+    batchStarted_ = false;
     beginResetModel();
     rows_.clear();
     shown_ = 0;

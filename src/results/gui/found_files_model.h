@@ -140,7 +140,10 @@ public:
                        int role = Qt::EditRole) override;
 
 signals:
-    // Rows were added, removed or (un)ticked; totals() has changed.
+    // Rows were removed or (un)ticked, or a batch of new rows was announced
+    // to views; totals() has changed. totals() counts every row at once, the
+    // ones not yet announced included: a scan adds rows by the hundred
+    // thousand, and a signal for each one costs more than the row.
     void totalsChanged();
 
 private:
@@ -167,6 +170,7 @@ private:
     QLocale locale_ = QLocale::system();
     QIcon icon_;
     QTimer batch_;
+    bool batchStarted_ = false;  // batch_ runs until the next flush() or clear()
 };
 
 }  // namespace vv::results

@@ -4,6 +4,9 @@
 
 #include <QHeaderView>
 
+#include <algorithm>
+#include <vector>
+
 namespace vv::results {
 
 namespace {
@@ -44,11 +47,30 @@ void TypeSummaryView::retranslate() {
 
 void TypeSummaryView::showTotals(const TypeTotals& totals) {
     using namespace language;
-    // Rebuilt whole: at most one row per type, far fewer than a repaint costs.
+    const auto listed = totals.listed();
     setUpdatesEnabled(false);
-    clear();
-    for (const auto& [type, t] : totals.listed()) {
-        auto* item = new SummaryItem;
+    // While a scan runs the same types come back again and again with larger
+    // sums: their rows are filled in where they stand rather than made anew.
+    std::vector<QTreeWidgetItem*> rows(listed.size(), nullptr);
+    if (topLevelItemCount() == int(listed.size())) {
+        for (int i = 0; i < topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = topLevelItem(i);
+            const int type = item->data(TypeColumn, kNumberRole).toInt();
+            const auto at = std::find_if(listed.begin(), listed.end(), [type](const auto& l) { return l.first == type; });
+            if (at != listed.end()) rows[std::size_t(at - listed.begin())] = item;
+        }
+    }
+    if (std::find(rows.begin(), rows.end(), nullptr) != rows.end()) {
+        clear();
+        for (QTreeWidgetItem*& row : rows) {
+            row = new SummaryItem;
+            for (int column : {FilesColumn, SizeColumn}) row->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
+            addTopLevelItem(row);
+        }
+    }
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        const auto& [type, t] = listed[i];
+        QTreeWidgetItem* item = rows[i];
         item->setText(TypeColumn, qs(names_ ? names_(type) : std::to_string(type)));
         item->setData(TypeColumn, kNumberRole, type);
         item->setText(FilesColumn, QString::number(t.files));
@@ -57,8 +79,6 @@ void TypeSummaryView::showTotals(const TypeTotals& totals) {
         item->setData(SizeColumn, kNumberRole, qulonglong(t.bytes));
         item->setText(TickedColumn, qs(filesText(t.checkedFiles) + ", " + sizeText(t.checkedBytes)));
         item->setData(TickedColumn, kNumberRole, qulonglong(t.checkedBytes));
-        for (int column : {FilesColumn, SizeColumn}) item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
-        addTopLevelItem(item);
     }
     // Rows added after a header click are placed by that click's order.
     sortItems(sortColumn(), header()->sortIndicatorOrder());
