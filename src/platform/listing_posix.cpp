@@ -162,28 +162,6 @@ void typeInPlace(int dirFd, RawDirent64& entry) {
 }
 }  // namespace
 
-DirectoryListing::~DirectoryListing() { close(); }
-
-DirectoryListing::DirectoryListing(DirectoryListing&& other) noexcept { *this = std::move(other); }
-
-DirectoryListing& DirectoryListing::operator=(DirectoryListing&& other) noexcept {
-    if (this != &other) {
-        close();
-        dir_ = other.dir_;
-        name_ = other.name_;
-        type_ = other.type_;
-        listedInode_ = other.listedInode_;
-        infoFetched_ = other.infoFetched_;
-        info_ = other.info_;
-        sizeFetched_ = other.sizeFetched_;
-        size_ = other.size_;
-        identity_ = other.identity_;
-        other.dir_ = nullptr;
-        other.name_ = {};
-    }
-    return *this;
-}
-
 DirectoryListing DirectoryListing::open(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0 && errno == ELOOP) {

@@ -151,27 +151,6 @@ Listing* listingOf(void* p) { return static_cast<Listing*>(p); }
 
 // ---- DirectoryListing ------------------------------------------------------
 
-DirectoryListing::~DirectoryListing() { close(); }
-
-DirectoryListing::DirectoryListing(DirectoryListing&& other) noexcept { *this = std::move(other); }
-
-DirectoryListing& DirectoryListing::operator=(DirectoryListing&& other) noexcept {
-    if (this != &other) {
-        close();
-        dir_ = std::exchange(other.dir_, nullptr);
-        name_ = other.name_;
-        type_ = other.type_;
-        listedInode_ = other.listedInode_;
-        infoFetched_ = other.infoFetched_;
-        info_ = std::move(other.info_);
-        sizeFetched_ = other.sizeFetched_;
-        size_ = other.size_;
-        identity_ = other.identity_;
-        wanted_ = other.wanted_;
-    }
-    return *this;
-}
-
 DirectoryListing DirectoryListing::fromFd(int fd) {
     DirectoryListing listing;
     if (fd < 0) return listing;

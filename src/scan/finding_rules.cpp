@@ -137,9 +137,10 @@ Verdict FindingRules::examine(const std::string& folder, const std::string& name
         if (heldOpen(platform::joinPath(folder, name))) return v;
     }
     if (vcs_.protects(folder, name, entry.folderFd)) return v;
+    const std::optional<std::string> original = originalOfBackup(name);
     // A name only the filter matched, or a backup's: what the file holds may
     // say it is data.
-    if (type == 0 || originalOfBackup(name)) {
+    if (type == 0 || original) {
         const auto head = headOf(folder, name, entry, kDataHeadSize);
         if (head && isKnownDataFile(*head, name)) {
             ++dataKept_;
@@ -150,7 +151,7 @@ Verdict FindingRules::examine(const std::string& folder, const std::string& name
     v.type = type;
     // Rotated logs, Trash entries and caches have no original to lose; a
     // backup the filter or a place-free type found may be the last copy.
-    if (const auto original = originalOfBackup(name); original && !original->empty()) {
+    if (original && !original->empty()) {
         bool backupType = type == 0;
         for (const TypeRule& r : types_.rules())
             if (r.type == type) backupType = r.places.empty() && r.check == TypeCheck::None;

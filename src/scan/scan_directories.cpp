@@ -118,8 +118,9 @@ private:
     // of them is looked at before the walk opens it. Asked again every few
     // folders whether a mount came or went meanwhile.
     platform::MountPoints mounts_;
-    static constexpr unsigned kFoldersBetweenMountChecks = 32;
-    unsigned foldersToMountCheck_ = kFoldersBetweenMountChecks;
+    // Folders the walk opened itself: every 32nd asks the mount table again,
+    // and with adaptive readers every 4th is timed.
+    std::size_t foldersOpened_ = 0;
     // Readers that follow what the walk meets (setReaders(kAdaptiveReaders)):
     // the folders entered since the last look, with how many of the walk's
     // own listings there were and how many of those waited for the disk.
@@ -127,7 +128,6 @@ private:
     int mostReaders_ = 0;  // found when readers first start
     int readersUsed_ = 0;
     std::size_t windowFolders_ = 0;
-    std::size_t foldersOpened_ = 0;
     std::size_t windowListings_ = 0;
     std::size_t windowWaited_ = 0;
     std::chrono::steady_clock::time_point windowStart_ = std::chrono::steady_clock::now();
@@ -322,12 +322,10 @@ void cScanDirectories::Walk::enterChild(Level& parent) {
     } else {
         // One folder in four is timed: enough for the share that waits, at
         // a quarter of the clock reads.
-        const bool timed = adaptive_ && (++foldersOpened_ & 3) == 0;
+        ++foldersOpened_;
+        const bool timed = adaptive_ && foldersOpened_ % 4 == 0;
         const auto started = timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
-        if (--foldersToMountCheck_ == 0) {
-            foldersToMountCheck_ = kFoldersBetweenMountChecks;
-            mounts_.refreshIfChanged();
-        }
+        if (foldersOpened_ % 32 == 0) mounts_.refreshIfChanged();
         if (mounts_.mustLook(parent.listing.listedInode()))
             entry = platform::lookAtFolderEntry(parent.listing.fd(), name, idOf(parent).device);
         if (!(entry && entry->otherFileSystem)) listing = parent.listing.openChild(name);

@@ -88,6 +88,17 @@ protected:
         const timespec times[2] = {{when, 0}, {when, 0}};
         ASSERT_EQ(::utimensat(AT_FDCWD, (root / name).c_str(), times, 0), 0);
     }
+    static void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
+    // "Scan" and, once the scan has ended, "Next", with the mouse: the
+    // "Result" page with every finding listed.
+    void clickScanThenNext() {
+        click(window.scanPage->SkinButton2);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.scanPage->SkinButton4->isEnabled(); }));
+        click(window.scanPage->SkinButton4);
+        ASSERT_EQ(window.currentPage(), 2);
+        rows().flush();
+        QApplication::processEvents();
+    }
     void scan() {
         window.SkinButton1->Click();
         window.scanPage->SkinButton2->Click();
@@ -583,7 +594,6 @@ TEST_F(Findings, OneFolderIsScannedTheWayTheDocumentsTellIt) {
     } picker;
     picker.folder = root / "c/sub";
     vp::setFolderPicker(&picker);
-    auto click = [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); };
     click(window.SkinButton10);
     ASSERT_EQ(window.currentPage(), 5);
     click(window.aboutPage->Image1);
@@ -592,12 +602,7 @@ TEST_F(Findings, OneFolderIsScannedTheWayTheDocumentsTellIt) {
     click(window.chooserPage->SkinButton16);
     vp::setFolderPicker(nullptr);
     ASSERT_EQ(window.currentPage(), 1);
-    click(window.scanPage->SkinButton2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.scanPage->SkinButton4->isEnabled(); }));
-    click(window.scanPage->SkinButton4);
-    ASSERT_EQ(window.currentPage(), 2);
-    rows().flush();
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(clickScanThenNext());
     EXPECT_EQ(sortedNames(), (std::vector<std::string>{"b.chk", "c.old"})) << "only what lies in the chosen folder";
     if (const char* dir = std::getenv("VV_SHOTS")) {
         choices.save(QString::fromLocal8Bit(dir) + "/scan-one-folder.png");
@@ -685,16 +690,10 @@ TEST_F(Findings, TheQuickScanWalksOnlyTheKnownPlacesOfTheTickedTypes) {
         std::erase_if(places.folders, [&](const std::string& f) { return f.rfind(home, 0) != 0; });
         return places;
     };
-    auto click = [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); };
     window.ShowPage(4);
     click(window.chooserPage->placesButton);
     ASSERT_EQ(window.currentPage(), 1);
-    click(window.scanPage->SkinButton2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.scanPage->SkinButton4->isEnabled(); }));
-    click(window.scanPage->SkinButton4);
-    ASSERT_EQ(window.currentPage(), 2);
-    rows().flush();
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(clickScanThenNext());
     EXPECT_EQ(sortedNames(), (std::vector<std::string>{"1f.png"}));
     EXPECT_EQ(rows().text(rowOf("1f.png"), 3).toStdString().find("Thumbnail cache") != std::string::npos, true)
         << rows().text(rowOf("1f.png"), 3).toStdString();

@@ -103,6 +103,20 @@ protected:
         window.ShowPage(4);
         click(button);
     }
+    // A box of the options' "Other options" tab, shown, named `text` and
+    // ticked, unticked with the mouse.
+    void untickOtherOption(QCheckBox* vv::catalogue::gui::OtherOptionsTab::*which, const char* text) {
+        window.show();
+        window.ShowPage(3);
+        auto* tab = window.settingsPage->otherOptionsTab;
+        window.settingsPage->SSTab2->setCurrentWidget(tab);
+        QCheckBox* box = tab->*which;
+        ASSERT_TRUE(box->isVisible());
+        EXPECT_EQ(box->text(), text);
+        EXPECT_TRUE(box->isChecked());
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+        EXPECT_FALSE(box->isChecked());
+    }
 
     TempDir app, root;
     vp::ScriptedMessageBoxes boxes;
@@ -455,16 +469,7 @@ TEST_F(Controller, FilesOfInstalledPackagesArePassedOverUntilTheUserUnticksTheBo
     EXPECT_EQ(window.scanPage->NUMFILES->text(), "2");
     EXPECT_EQ(window.scanPage->FindPath->text(), "Scan Completed ... (2 files of installed packages passed over)");
 
-    window.show();
-    window.ShowPage(3);
-    auto* tab = window.settingsPage->otherOptionsTab;
-    window.settingsPage->SSTab2->setCurrentWidget(tab);
-    QCheckBox* box = tab->protectPackages;
-    ASSERT_TRUE(box->isVisible());
-    EXPECT_EQ(box->text(), "Protect files of installed packages");
-    EXPECT_TRUE(box->isChecked());
-    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
-    EXPECT_FALSE(box->isChecked());
+    ASSERT_NO_FATAL_FAILURE(untickOtherOption(&vv::catalogue::gui::OtherOptionsTab::protectPackages, "Protect files of installed packages"));
 
     window.ShowPage(1);  // back to the scan page
     boxes.answers = {vp::MsgResult::Yes};
@@ -492,16 +497,7 @@ TEST_F(Controller, FilesTrackedByGitArePassedOverUntilTheUserUnticksTheBox) {
     EXPECT_EQ(window.scanPage->FindPath->text(),
               "Scan Completed ... (1 files tracked by version control passed over)");
 
-    window.show();
-    window.ShowPage(3);
-    auto* tab = window.settingsPage->otherOptionsTab;
-    window.settingsPage->SSTab2->setCurrentWidget(tab);
-    QCheckBox* box = tab->protectVcs;
-    ASSERT_TRUE(box->isVisible());
-    EXPECT_EQ(box->text(), "Protect files tracked by version control");
-    EXPECT_TRUE(box->isChecked());
-    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
-    EXPECT_FALSE(box->isChecked());
+    ASSERT_NO_FATAL_FAILURE(untickOtherOption(&vv::catalogue::gui::OtherOptionsTab::protectVcs, "Protect files tracked by version control"));
 
     boxes.answers = {vp::MsgResult::Yes};
     window.scanPage->SkinButton2->Click();  // "New Scan"

@@ -7,28 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 
 namespace {
 
 using namespace vv::wintest;
 namespace platform = vv::platform;
-
-// Where wine's Recycle Bin puts a file: the desktop Trash of the Linux
-// side, in XDG_DATA_HOME (CTest points it at a folder of the build).
-std::string trashed(const std::string& name) {
-    const char* data = std::getenv("XDG_DATA_HOME");
-    return data ? fromUnix(data) + "/Trash/files/" + name : std::string();
-}
-
-// Takes a name out of the Trash, its .trashinfo too: the Trash gives a file
-// another name while either is there.
-void forgetTrashed(const std::string& name) {
-    if (const char* data = std::getenv("XDG_DATA_HOME")) {
-        removeTree(fromUnix(data) + "/Trash/files/" + name);
-        removeTree(fromUnix(data) + "/Trash/info/" + name + ".trashinfo");
-    }
-}
 
 const char* const kNames[] = {"plain.tmp", "r\xC3\xA9sum\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC.tmp"};
 

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 
 namespace {
 
@@ -22,20 +21,6 @@ ToolRun scanTool(const TempTree& tree, std::vector<std::string> args) {
     args.insert(args.begin(), "--no-user-lists");
     const int rc = vv::cli::runScanTool(args, out.fd(), err.fd());
     return {rc, out.text(), err.text()};
-}
-
-std::string trashed(const std::string& name) {
-    const char* data = std::getenv("XDG_DATA_HOME");
-    return data ? fromUnix(data) + "/Trash/files/" + name : std::string();
-}
-
-// Takes a name out of the Trash, its .trashinfo too: the Trash gives a file
-// another name while either is there.
-void forgetTrashed(const std::string& name) {
-    if (const char* data = std::getenv("XDG_DATA_HOME")) {
-        removeTree(fromUnix(data) + "/Trash/files/" + name);
-        removeTree(fromUnix(data) + "/Trash/info/" + name + ".trashinfo");
-    }
 }
 
 TEST(WindowsScanTool, ListsThenDeletesEachFindingAfterItsLogLine) {

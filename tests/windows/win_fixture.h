@@ -135,4 +135,20 @@ private:
 // A folder of the Linux side as Windows programs under wine see it.
 inline std::string fromUnix(const std::string& unixPath) { return "Z:" + unixPath; }
 
+// Where wine's Recycle Bin puts a file: the desktop Trash of the Linux
+// side, in XDG_DATA_HOME (CTest points it at a folder of the build).
+inline std::string trashed(const std::string& name) {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    return data ? fromUnix(data) + "/Trash/files/" + name : std::string();
+}
+
+// Takes a name out of the Trash, its .trashinfo too: the Trash gives a file
+// another name while either is there.
+inline void forgetTrashed(const std::string& name) {
+    if (const char* data = std::getenv("XDG_DATA_HOME")) {
+        removeTree(fromUnix(data) + "/Trash/files/" + name);
+        removeTree(fromUnix(data) + "/Trash/info/" + name + ".trashinfo");
+    }
+}
+
 }  // namespace vv::wintest
