@@ -1,7 +1,11 @@
 // The filter's cost per name: the 52 default patterns against typical
 // names (ASCII, non-junk), junk names, and names that are not ASCII; and
-// the worst case of many stars against a long name.
+// the worst case of many stars against a long name. WalkDecision: all a walk
+// asks of a file name by default, the filter and then the platform types
+// (in folders that no place of theirs covers).
 #include "catalogue/catalogue.h"
+#include "catalogue/platform_types.h"
+#include "scan/type_rules.h"
 #include "scan/wildcard.h"
 
 #include <benchmark/benchmark.h>
@@ -59,11 +63,33 @@ void ManyStarsLongName(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(p.matches(name));
 }
 
+// Names as bench/gentree.cpp makes them, in folders of a deep tree.
+void WalkDecision(benchmark::State& state) {
+    const vv::scan::FilterMatcher matcher(defaultPatterns());
+    const vv::scan::TypeMatcher types(vv::catalogue::rulesOf(vv::catalogue::defaultPlatformRows()));
+    const std::vector<std::string> names = {"vi8b73fm940413.html", "hgb40407.png",     "u5yece9p440410.so",
+                                            "vv1l5clep40403.c",    "dxngev40408.json", "d4alzdibz41065.py",
+                                            "u9i41069.md",         "mljb71352",        "dumurtbu871351.xml",
+                                            "z7usqnj5ymd671367.jpg", "cye71360.txt",   "0h4gm6k71363.h"};
+    const std::vector<std::string> folders = {"/var/tmp/vv-bench-tree/tree/dir2_6e4/dir1_lat/dir3_xmj",
+                                              "/var/tmp/vv-bench-tree/tree/dir2_6e4/dir1_lat/dir3_xmj/dir0_vf6"};
+    std::size_t i = 0, hits = 0;
+    for (auto _ : state) {
+        // A folder holds a few names in a row, as a listing gives them.
+        const std::string& folder = folders[(i / 8) % folders.size()];
+        const std::string& name = names[i % names.size()];
+        hits += matcher.matches(name) || types.anyCandidate(folder, name);
+        ++i;
+    }
+    benchmark::DoNotOptimize(hits);
+}
+
 BENCHMARK(PlainNames);
 BENCHMARK(JunkNames);
 BENCHMARK(NonAsciiNames);
 BENCHMARK(PlainNamesManyUserPatterns);
 BENCHMARK(ManyStarsLongName);
+BENCHMARK(WalkDecision);
 
 }  // namespace
 

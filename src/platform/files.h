@@ -200,6 +200,12 @@ struct ThreadTimes {
 };
 std::optional<ThreadTimes> threadTimes();
 
+// How often the calling thread has given up its processor to wait (for the
+// disk, a lock, a sleep) since it started; nothing where the system does not
+// count it. Being taken off a processor for another thread, or by the host
+// of a virtual machine, is not counted.
+std::optional<std::uint64_t> threadSleeps();
+
 // Whether the block device behind `device` (a file system's device number)
 // says it is rotational; nothing when it cannot tell (network, memory, or no
 // such information).

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <new>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/sysmacros.h>
@@ -445,6 +446,12 @@ std::optional<ThreadTimes> threadTimes() {
     times.waitingForProcessor = std::strtoll(rest, &end, 10);
     if (end == rest) return std::nullopt;
     return times;
+}
+
+std::optional<std::uint64_t> threadSleeps() {
+    rusage usage{};
+    if (::getrusage(RUSAGE_THREAD, &usage) != 0) return std::nullopt;
+    return std::uint64_t(usage.ru_nvcsw);
 }
 
 std::optional<bool> rotationalDevice(std::uint64_t device) {

@@ -397,6 +397,8 @@ std::string workingFolder() {
 // The system keeps no per-thread wait times that the walk could read, and
 // says nothing about spinning disks to a plain program.
 std::optional<ThreadTimes> threadTimes() { return std::nullopt; }
+
+std::optional<std::uint64_t> threadSleeps() { return std::nullopt; }
 std::optional<bool> rotationalDevice(std::uint64_t) { return std::nullopt; }
 
 bool folderExists(const std::string& path) {

@@ -131,7 +131,7 @@ private:
     std::size_t windowListings_ = 0;
     std::size_t windowWaited_ = 0;
     std::chrono::steady_clock::time_point windowStart_ = std::chrono::steady_clock::now();
-    std::optional<platform::ThreadTimes> windowTimes_;
+    std::optional<std::uint64_t> windowSleeps_;
     // The filter the readers judge names by (their copy's generation): while
     // it is the walk's own, their verdict on a name read ahead stands.
     std::optional<std::uint64_t> readersFilter_;
@@ -256,23 +256,18 @@ void cScanDirectories::Walk::adapt() {
     const std::int64_t wall = std::chrono::duration_cast<std::chrono::nanoseconds>(now - windowStart_).count();
     windowStart_ = now;
     windowFolders_ = 0;
-    // Off a processor without waiting for one: blocked, for the disk above
-    // all (or in a handler).
-    // Where the system keeps no such times, the listings' times alone
-    // decide; the first window, with nothing to compare with, decides nothing.
-    bool blockedEnough = true;
-    if (policy.blockedShare > 0) {
-        if (const auto times = platform::threadTimes()) {
-            const std::int64_t blocked =
-                windowTimes_ ? wall - (times->running - windowTimes_->running) -
-                                   (times->waitingForProcessor - windowTimes_->waitingForProcessor)
-                             : 0;
-            blockedEnough = windowTimes_ && double(blocked) >= policy.blockedShare * double(wall);
-            windowTimes_ = times;
+    // Where the system does not count the thread's sleeps, the listings'
+    // times alone decide; the first window, with nothing to compare with,
+    // decides nothing.
+    bool slept = true;
+    if (policy.listingsMustSleep) {
+        if (const auto sleeps = platform::threadSleeps()) {
+            slept = windowSleeps_ && *sleeps - *windowSleeps_ >= windowWaited_;
+            windowSleeps_ = sleeps;
         }
     }
     if (!ahead_) {
-        const bool waits = windowListings_ > 0 && windowWaited_ * 4 >= windowListings_ && blockedEnough;
+        const bool waits = windowListings_ > 0 && windowWaited_ * 4 >= windowListings_ && slept;
         windowListings_ = windowWaited_ = 0;
         if (!waits) return;
         if (mostReaders_ == 0) {

@@ -218,11 +218,13 @@ public:
         // Whether a listing that took `nanoseconds` (look, open and first
         // read of `bytes`) waited for the disk. Called from reader threads.
         std::function<bool(std::int64_t nanoseconds, std::size_t bytes)> waited = listingWaited;
-        // Readers start only when the walk also spent at least this share
-        // of the window off a processor without waiting for one (its own
-        // clock cannot tell a wait for the disk from one for a processor on
-        // a busy machine); 0: the listings' times alone decide.
-        double blockedShare = 0.1;
+        // Readers start only when the walk's thread also went to sleep at
+        // least once for each of its listings that took long: one that
+        // waited for the disk slept for it, one that was slow because the
+        // processor was taken away (by another thread, or by the host of a
+        // virtual machine) did not. Its own clock cannot tell the two apart.
+        // false: the listings' times alone decide.
+        bool listingsMustSleep = true;
         std::size_t window = 64;  // folders entered between two decisions
         int first = 4;            // readers started when the walk waits for the disk
         int most = 0;             // at most; 0: 8 on a rotational disk, 16 otherwise

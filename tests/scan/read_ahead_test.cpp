@@ -299,6 +299,44 @@ TEST(ReadAhead, ReadersAreGoneAndDescriptorsClosedWhileAWalkIsCancelledFromAHand
     EXPECT_EQ(openDescriptorCount(), fdsBefore);
 }
 
+// A listing that takes long waited for the disk only when the walk's thread
+// went to sleep meanwhile; one that was slow because the processor was busy
+// (another process, or the host of a virtual machine) did not, and readers
+// would only add to the load. Every listing is called slow here; the walk's
+// handler either sleeps or keeps the processor busy for as long.
+TEST(ReadAhead, AdaptiveReadersStartOnlyWhenTheWalkSleepsForItsSlowListings) {
+    TempDir tmp;
+    const std::string root = tmp.path() + "/tree";
+    fanOut(root, 3);
+    struct Case {
+        const char* name;
+        bool sleeps;
+        bool readersStart;
+    } cases[] = {{"the handler sleeps", true, true}, {"the handler keeps the processor busy", false, false}};
+    for (const Case& c : cases) {
+        ScriptedPump pump;
+        cScanDirectories scanner;
+        scanner.setReaders(kAdaptive);
+        cScanDirectories::ReaderPolicy policy;
+        policy.window = 8;
+        policy.first = 2;
+        policy.most = 2;
+        policy.waited = [](std::int64_t, std::size_t) { return true; };
+        scanner.setReaderPolicy(policy);
+        scanner.CurrentFolder = [&](const std::string&, bool&, bool&) {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(300);
+            if (c.sleeps)
+                std::this_thread::sleep_until(until);
+            else
+                while (std::chrono::steady_clock::now() < until) {
+                }
+        };
+        scanner.BeginScanning(root, std::string("*"));
+        EXPECT_EQ(scanner.TotalFolders(), 85) << c.name;
+        EXPECT_EQ(scanner.ReadersUsed() > 0, c.readersStart) << c.name;
+    }
+}
+
 TEST(ReadAhead, TheReaderCountComesFromTheEnvironmentWhenSet) {
     struct Case {
         const char* value;

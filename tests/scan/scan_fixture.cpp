@@ -15,7 +15,7 @@ void applyReaders(cScanDirectories& scanner, const ReaderSetup& setup) {
     if (setup.readers != cScanDirectories::kAdaptiveReaders) return;
     cScanDirectories::ReaderPolicy policy;
     policy.window = 1;
-    policy.blockedShare = 0;  // a test's folders are in memory
+    policy.listingsMustSleep = false;  // a test's folders are in memory
     policy.first = 2;
     policy.most = 6;
     if (setup.flipEvery <= 0) {
