@@ -63,10 +63,12 @@ void ManyStarsLongName(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(p.matches(name));
 }
 
-// Names as bench/gentree.cpp makes them, in folders of a deep tree.
+// Names as bench/gentree.cpp makes them, in folders of a deep tree: the
+// filter and the names the types take anywhere in one look, the types'
+// places once a folder.
 void WalkDecision(benchmark::State& state) {
-    const vv::scan::FilterMatcher matcher(defaultPatterns());
     const vv::scan::TypeMatcher types(vv::catalogue::rulesOf(vv::catalogue::defaultPlatformRows()));
+    const vv::scan::FilterMatcher matcher(defaultPatterns(), types.anywhereNames());
     const std::vector<std::string> names = {"vi8b73fm940413.html", "hgb40407.png",     "u5yece9p440410.so",
                                             "vv1l5clep40403.c",    "dxngev40408.json", "d4alzdibz41065.py",
                                             "u9i41069.md",         "mljb71352",        "dumurtbu871351.xml",
@@ -74,11 +76,14 @@ void WalkDecision(benchmark::State& state) {
     const std::vector<std::string> folders = {"/var/tmp/vv-bench-tree/tree/dir2_6e4/dir1_lat/dir3_xmj",
                                               "/var/tmp/vv-bench-tree/tree/dir2_6e4/dir1_lat/dir3_xmj/dir0_vf6"};
     std::size_t i = 0, hits = 0;
+    bool covers = false;
     for (auto _ : state) {
         // A folder holds a few names in a row, as a listing gives them.
         const std::string& folder = folders[(i / 8) % folders.size()];
+        if (i % 8 == 0) covers = types.placeCovers(folder);
         const std::string& name = names[i % names.size()];
-        hits += matcher.matches(name) || types.anyCandidate(folder, name);
+        hits += matcher.classify(name) != vv::scan::FilterMatcher::Taken::None ||
+                (covers && types.placedCandidate(folder, name));
         ++i;
     }
     benchmark::DoNotOptimize(hits);

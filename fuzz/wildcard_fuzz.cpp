@@ -55,15 +55,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             differs("well-formedness", p, "", compiled.back().wellFormed(), references.back().wellFormed());
     }
     const vv::scan::FilterMatcher filter(patterns);
+    // The same patterns in two groups, as the walk joins its filter and the
+    // names the platform's types take anywhere: the first half, then the rest.
+    const std::size_t cut = patterns.size() / 2;
+    const vv::scan::FilterMatcher groups(std::vector<std::string>(patterns.begin(), patterns.begin() + long(cut)),
+                                         std::vector<std::string>(patterns.begin() + long(cut), patterns.end()));
     for (std::string_view name : names) {
-        bool any = false;
+        bool any = false, inFirst = false;
         for (std::size_t k = 0; k < patterns.size(); ++k) {
             const bool want = references[k].matches(name);
             const bool got = compiled[k].matches(name);
             if (got != want) differs("pattern", patterns[k], name, got, want);
             any = any || want;
+            if (k < cut) inFirst = inFirst || want;
         }
         if (filter.matches(name) != any) differs("filter", patterns.front(), name, !any, any);
+        const auto taken = groups.classify(name);
+        const bool gotFirst = taken == vv::scan::FilterMatcher::Taken::First;
+        const bool gotAny = taken != vv::scan::FilterMatcher::Taken::None;
+        if (gotFirst != inFirst) differs("first group", patterns.front(), name, gotFirst, inFirst);
+        if (gotAny != any) differs("either group", patterns.front(), name, gotAny, any);
     }
     return 0;
 }

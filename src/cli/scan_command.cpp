@@ -118,6 +118,9 @@ class ProgressLine {
 public:
     explicit ProgressLine(int fd) : fd_(fd), shown_(platform::isTerminal(fd)) {}
     ~ProgressLine() { clear(); }
+    // Whether a line drawn now would be shown: a finding's caller makes
+    // the text only then.
+    bool due() const { return shown_ && std::chrono::steady_clock::now() - last_ >= std::chrono::milliseconds(100); }
     void show(const std::string& text, bool force = false) {
         if (!shown_) return;
         const auto now = std::chrono::steady_clock::now();
@@ -287,8 +290,7 @@ bool ScanCommand::walk() {
         writeLine(errFd_, "vv-scan: the package manager is busy: no downloaded package file listed");
     cScanDirectories scanner;
     scanner.setFilter(choices_.filter);
-    scanner.setBeyondFilter(
-        [&rules](std::string_view folder, std::string_view name) { return rules.wantedBeyondFilter(folder, name); });
+    scanner.setBeyondFilter(rules.beyondFilter());
     scanner.setErrorOnFail(true);
     scanner.setReaders(o_.readers);
     scanner.CurrentFile = [&](const std::string& file, const std::string& folder, bool&) {
@@ -306,21 +308,26 @@ bool ScanCommand::walk() {
             rules.examine(folder, file, scanner.CurrentFileMatchedFilter(),
                           {lastWrite, [&] { return scanner.CurrentFileSize(); }, scanner.CurrentFileFolderHandle()});
         if (!verdict.listed || rules.ownedByAPackage(folder, file, scanner.CurrentFileFolder())) return;
-        if (o_.csv) lastWrite();
-        FoundFile f{file, scanner.CurrentFileSize(), folder, scanner.CurrentFileIdentity()};
-        f.type = verdict.type;
-        f.onlyCopy = verdict.onlyCopy;
         ++walked_.foundCount;
-        walked_.foundBytes += f.size;
-        if (o_.csv) {
-            out_.add(results::csvLine(f, changed.valid ? std::optional<std::int64_t>(changed.seconds) : std::nullopt,
-                                        reasons.reasonFor(f)));
+        walked_.foundBytes += scanner.CurrentFileSize();
+        // A plain listing needs no record of the finding, only its line.
+        if (o_.csv || removing()) {
+            if (o_.csv) lastWrite();
+            FoundFile f{file, scanner.CurrentFileSize(), folder, scanner.CurrentFileIdentity()};
+            f.type = verdict.type;
+            f.onlyCopy = verdict.onlyCopy;
+            if (o_.csv)
+                out_.add(results::csvLine(
+                    f, changed.valid ? std::optional<std::int64_t>(changed.seconds) : std::nullopt, reasons.reasonFor(f)));
+            else
+                out_.put(folder, file, end);
+            if (removing()) walked_.found.push_back(std::move(f));
         } else {
             out_.put(folder, file, end);
         }
-        if (removing()) walked_.found.push_back(std::move(f));
-        progress_.show("scanning: " + std::to_string(walked_.foundCount) + " found in " +
-                       std::to_string(scanner.TotalFolders()) + " folders");
+        if (progress_.due())
+            progress_.show("scanning: " + std::to_string(walked_.foundCount) + " found in " +
+                           std::to_string(scanner.TotalFolders()) + " folders");
     };
     scanner.FolderNotListed = [this](const std::string& path) { noteUnreadFolder(path); };
     walkStart_ = std::chrono::steady_clock::now();

@@ -28,6 +28,7 @@
 #include "platform/files.h"
 #include "platform/files_in_use.h"
 #include "platform/package_locks.h"
+#include "scan/beyond_filter.h"
 #include "scan/package_protection.h"
 #include "scan/type_rules.h"
 #include "scan/vcs_protection.h"
@@ -103,10 +104,14 @@ public:
     // Files the filter matched that were passed over as data (rule 7).
     int dataKept() const { return dataKept_; }
 
-    // For the walk: whether a name the filter turned away may still be a
-    // finding of a ticked platform type in this folder.
-    bool wantedBeyondFilter(std::string_view folder, std::string_view name) const {
-        return types_.anyCandidate(folder, name);
+    // For the walk: the names the filter turned away that may still be
+    // findings of a ticked platform type. Taken after setTypeRules: the
+    // names bound to no place are copied, the places asked as they are.
+    BeyondFilter beyondFilter() const {
+        return {types_.anywhereNames(), [this](std::string_view folder) { return types_.placeCovers(folder); },
+                [this](std::string_view folder, std::string_view name) {
+                    return types_.placedCandidate(folder, name);
+                }};
     }
 
     // Rules 1 to 7. `matchedFilter`: the walk reported the entry because the

@@ -78,6 +78,8 @@ private:
         std::size_t nameStart;  // where this level's name starts in path_
         std::optional<FolderId> id;  // asked of the open folder when first needed
         std::shared_ptr<ReadAhead::Node> node;
+        // Whether the beyond filter's places cover the folder: -1 not asked yet.
+        std::int8_t beyondCovers = -1;
     };
     // The folder's device and inode. A folder the walk opened without
     // looking at it first has them from its descriptor, asked only when a
@@ -101,6 +103,7 @@ private:
     bool reopenParent(std::size_t childIndex);
     void boundOpenListings();
     void examineFile(Level& level);
+    bool takenBeyond(Level& level, std::string_view name);
     void waitWhilePaused();
     bool tooDeep(std::size_t level) const {
         return s_.scanDeep_ != 0 && std::int64_t(level) > std::int64_t(s_.scanDeep_);
@@ -453,9 +456,12 @@ void cScanDirectories::Walk::examineFile(Level& level) {
     if (s_.filterActive_) {
         const auto wanted =
             readersFilter_ == s_.filterGeneration_ ? level.listing.wantedAhead() : DirectoryListing::Wanted::Unknown;
-        matched = wanted == DirectoryListing::Wanted::Unknown ? s_.matcher_.matches(name)
-                                                              : wanted == DirectoryListing::Wanted::Yes;
-        if (!matched && !(s_.beyondFilter_ && s_.beyondFilter_(path_, name))) return;
+        // The readers' verdict is the filter's alone: a name it turned away
+        // is looked at again for the names taken anywhere.
+        const FilterMatcher::Taken taken =
+            wanted == DirectoryListing::Wanted::Yes ? FilterMatcher::Taken::First : s_.matcher_.classify(name);
+        matched = taken == FilterMatcher::Taken::First;
+        if (!matched && taken != FilterMatcher::Taken::Second && !takenBeyond(level, name)) return;
     }
     s_.matchedFilter_ = matched;
     ++s_.totalFiles_;
@@ -467,6 +473,14 @@ void cScanDirectories::Walk::examineFile(Level& level) {
     s_.currentFileFolder_ = {};
     s_.currentFileFolderFd_ = -1;
     if (remove) s_.fileDeleted_ = platform::removeAt(level.listing.fd(), level.listing.nameCStr(), false);
+}
+
+// The types' places are matched once a folder, not once a name.
+bool cScanDirectories::Walk::takenBeyond(Level& level, std::string_view name) {
+    const BeyondFilter& beyond = s_.beyond_;
+    if (!beyond.covers || !beyond.takes) return false;
+    if (level.beyondCovers < 0) level.beyondCovers = beyond.covers(path_) ? 1 : 0;
+    return level.beyondCovers == 1 && beyond.takes(path_, name);
 }
 
 void cScanDirectories::Walk::waitWhilePaused() {
@@ -510,16 +524,21 @@ void cScanDirectories::setFilter(const std::string& value) {
     const std::string text = value.empty() ? std::string("*") : value;
     filterActive_ = text != "*";
     filter_ = toUpperText(text);
-    std::vector<std::string> patterns;
+    filterPatterns_.clear();
     std::size_t start = 0;
     for (;;) {
         const std::size_t bar = filter_.find('|', start);
-        patterns.push_back(filter_.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+        filterPatterns_.push_back(filter_.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
         if (bar == std::string::npos) break;
         start = bar + 1;
     }
-    matcher_ = FilterMatcher(patterns);
+    matcher_ = FilterMatcher(filterPatterns_, beyond_.anywhere);
     ++filterGeneration_;
+}
+
+void cScanDirectories::setBeyondFilter(BeyondFilter beyond) {
+    beyond_ = std::move(beyond);
+    matcher_ = FilterMatcher(filterPatterns_, beyond_.anywhere);
 }
 
 void cScanDirectories::setScanDrives(bool value, std::vector<std::string> drives) {

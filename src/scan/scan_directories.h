@@ -17,6 +17,7 @@
 #pragma once
 
 #include "platform/files.h"
+#include "scan/beyond_filter.h"
 #include "scan/found_file.h"
 #include "scan/wildcard.h"
 
@@ -145,11 +146,10 @@ public:
     const std::string& Filter() const { return filter_; }
     void setFilter(const std::string& value);
 
-    // Asked for every file whose name the filter turned away (the folder as
-    // CurrentFile gets it): true reports it all the same. The platform's
-    // place-bound types use it; none set: the filter alone decides.
-    using BeyondFilter = std::function<bool(std::string_view folder, std::string_view name)>;
-    void setBeyondFilter(BeyondFilter wanted) { beyondFilter_ = std::move(wanted); }
+    // Files reported although the filter turned their names away: the
+    // platform's types (beyond_filter.h). Its names are taken as they are
+    // now; none set: the filter alone decides.
+    void setBeyondFilter(BeyondFilter beyond);
     // Whether the filter matched the file CurrentFile reports now (false
     // when only the BeyondFilter wanted it).
     bool CurrentFileMatchedFilter() const { return matchedFilter_; }
@@ -276,8 +276,10 @@ private:
     bool folderDeleted_ = false;
     std::string filter_ = "*";
     bool filterActive_ = false;
+    // The filter's patterns first, the beyond filter's names anywhere second.
+    std::vector<std::string> filterPatterns_;
     FilterMatcher matcher_;
-    BeyondFilter beyondFilter_;
+    BeyondFilter beyond_;
     bool matchedFilter_ = true;
     std::uint64_t filterGeneration_ = 0;  // counts the filters set
     bool paused_ = false;

@@ -64,6 +64,12 @@ public:
     std::vector<const TypeRule*> candidates(std::string_view folder, std::string_view name) const;
     // Whether any rule's place and name take the file.
     bool anyCandidate(std::string_view folder, std::string_view name) const;
+    // The name patterns of the rules bound to no place.
+    const std::vector<std::string>& anywhereNames() const { return anywhere_; }
+    // Whether some place-bound rule's place covers the folder, and whether
+    // one of those takes the name.
+    bool placeCovers(std::string_view folder) const { return !activeFor(folder).empty(); }
+    bool placedCandidate(std::string_view folder, std::string_view name) const;
     // Whether some package-file rule's place covers the folder.
     bool inPackagePlace(std::string_view folder) const;
 
@@ -78,10 +84,23 @@ private:
 
     std::vector<TypeRule> source_;
     std::vector<Compiled> rules_;
-    FilterMatcher anywhereNames_;  // the names of the rules bound to no place
+    std::vector<std::string> anywhere_;  // the names of the rules bound to no place
+    FilterMatcher anywhereNames_;       // the same, compiled
     // Every place of every rule at once: most folders are in none, and this
     // one look says so without matching each place in turn.
     FilterMatcher anyPlace_;
+    // Before that look: the longest literal text of each place, which a
+    // folder it covers holds (at its start, for most): a folder path holds
+    // many characters the end tables let through, and plain text turns it
+    // away in a fraction of the time. Empty when some place has no such
+    // text, and then every folder goes on to the look.
+    struct PlaceText {
+        std::string text;  // upper-case ASCII
+        bool atStart;
+        std::size_t anchor;  // a character of it that has no case, looked for first
+    };
+    std::vector<PlaceText> placeTexts_;
+    bool mayBeAPlace(std::string_view withSlash) const;
     bool anyAnywhere_ = false;
     mutable std::string lastFolder_;
     mutable std::string withSlash_;

@@ -60,6 +60,7 @@ bool VcsProtection::Repository::tracks(const std::string& relative) const {
 void VcsProtection::reset() {
     byFolder_.clear();
     byRoot_.clear();
+    last_ = {};
     passedOver_ = 0;
 }
 
@@ -94,16 +95,27 @@ const VcsProtection::Repository* VcsProtection::repositoryOf(const std::string& 
 
 bool VcsProtection::protects(std::string_view folderView, std::string_view name, int folderFd) {
     if (!enabled_) return false;
-    bool kept = insideGitFolder(folderView);
-    if (!kept) {
-        std::string folder(folderView);
-        while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-        if (const Repository* repository = repositoryOf(folder, folderFd)) {
-            const std::size_t skip = repository->root == "/" ? 1 : repository->root.size() + 1;
-            std::string relative = folder.size() > repository->root.size() ? folder.substr(skip) + "/" : "";
-            relative.append(name);
-            kept = repository->tracks(relative);
+    if (!last_.valid || folderView != last_.folder) {
+        last_.valid = true;
+        last_.folder.assign(folderView);
+        last_.insideGitFolder = insideGitFolder(folderView);
+        last_.repository = nullptr;
+        last_.relative.clear();
+        if (!last_.insideGitFolder) {
+            std::string folder(folderView);
+            while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+            last_.repository = repositoryOf(folder, folderFd);
+            if (const Repository* repository = last_.repository; repository && folder.size() > repository->root.size()) {
+                const std::size_t skip = repository->root == "/" ? 1 : repository->root.size() + 1;
+                last_.relative = folder.substr(skip) + "/";
+            }
         }
+    }
+    bool kept = last_.insideGitFolder;
+    if (!kept && last_.repository) {
+        relative_.assign(last_.relative);
+        relative_.append(name);
+        kept = last_.repository->tracks(relative_);
     }
     if (kept) ++passedOver_;
     return kept;

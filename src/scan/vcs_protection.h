@@ -44,6 +44,16 @@ private:
     int passedOver_ = 0;
     std::unordered_map<std::string, const Repository*> byFolder_;
     std::unordered_map<std::string, std::shared_ptr<const Repository>> byRoot_;
+    // Findings come folder by folder: what the last folder's files share
+    // is kept at hand.
+    struct LastFolder {
+        bool valid = false;
+        std::string folder;
+        bool insideGitFolder = false;
+        const Repository* repository = nullptr;
+        std::string relative;  // the folder within the repository's work tree, with its "/"
+    } last_;
+    std::string relative_;
 };
 
 }  // namespace vv::scan

@@ -120,6 +120,30 @@ void WildcardPattern::finish() {
         if (t.kind == Kind::Literal && t.ch < 128) required_[t.ch >> 6] |= std::uint64_t(1) << (t.ch & 63);
 }
 
+WildcardPattern::LiteralRun WildcardPattern::longestLiteral() const {
+    LiteralRun best;
+    if (!wellFormed_) return best;
+    // The first segment is the head, held at the start of the name.
+    for (std::size_t s = 0; s < segments_.size(); ++s) {
+        const Segment& seg = segments_[s];
+        std::u32string run;
+        std::uint32_t runStart = seg.begin;
+        for (std::uint32_t k = seg.begin; k <= seg.end; ++k) {
+            if (k < seg.end && tokens_[k].kind == Kind::Literal) {
+                if (run.empty()) runStart = k;
+                run += tokens_[k].ch;
+                continue;
+            }
+            if (run.size() > best.text.size()) {
+                best.text = run;
+                best.atStart = s == 0 && runStart == seg.begin;
+            }
+            run.clear();
+        }
+    }
+    return best;
+}
+
 template <typename C>
 bool WildcardPattern::tokenMatches(const Token& t, C c) const {
     switch (t.kind) {
@@ -202,19 +226,28 @@ inline void addAscii(std::array<std::uint64_t, 2>& set, char32_t c) {
 }
 }  // namespace
 
-FilterMatcher::FilterMatcher(const std::vector<std::string>& patterns) {
+FilterMatcher::FilterMatcher(const std::vector<std::string>& patterns, const std::vector<std::string>& second) {
     std::vector<std::string> seen;
-    for (const auto& text : patterns) {
-        WildcardPattern p(text);
-        if (p.matchesNothing()) continue;
-        if (p.matchesEverything()) matchesEverything_ = true;
-        // Repeated patterns (the catalogue holds some twice) add nothing.
-        std::string upper = toUpperText(text);
-        if (std::find(seen.begin(), seen.end(), upper) != seen.end()) continue;
-        seen.push_back(std::move(upper));
-        patterns_.push_back(std::move(p));
+    std::size_t firstCount = 0;
+    for (const auto* group : {&patterns, &second}) {
+        const bool isFirst = group == &patterns;
+        for (const auto& text : *group) {
+            WildcardPattern p(text);
+            if (p.matchesNothing()) continue;
+            if (p.matchesEverything()) (isFirst ? firstEverything_ : secondEverything_) = true;
+            // Repeated patterns (the catalogue holds some twice) add nothing;
+            // nor does one of the second group that the first holds, which
+            // would always answer first.
+            std::string upper = toUpperText(text);
+            if (std::find(seen.begin(), seen.end(), upper) != seen.end()) continue;
+            seen.push_back(std::move(upper));
+            patterns_.push_back(std::move(p));
+        }
+        if (isFirst) firstCount = patterns_.size();
     }
     words_ = (patterns_.size() + 63) / 64;
+    first_.assign(words_, 0);
+    for (std::size_t k = 0; k < firstCount; ++k) first_[k / 64] |= std::uint64_t(1) << (k & 63);
     tail_.assign(kTail * 128 * words_, 0);
     head_.assign(kHead * 128 * words_, 0);
     keyMask_.assign(256 * words_, 0);
@@ -344,26 +377,30 @@ bool FilterMatcher::matchSurvivors(std::string_view name, const std::uint64_t* c
     return matchCandidates(buf, len, present, cand);
 }
 
-bool FilterMatcher::matches(std::string_view name) const {
-    if (matchesEverything_) return !name.empty();
-    if (patterns_.empty() || name.empty()) return false;
+FilterMatcher::Taken FilterMatcher::take(std::string_view name, bool second) const {
+    if (name.empty()) return Taken::None;
+    if (firstEverything_) return Taken::First;
+    if (patterns_.empty()) return second && secondEverything_ ? Taken::Second : Taken::None;
+    // The first group's survivors are matched in full before the second's:
+    // the first answers whenever it can.
     if (words_ == 1) {
         // Up to 64 patterns, the usual case: one word, no loops over words.
         const auto* s = reinterpret_cast<const unsigned char*>(name.data());
         const std::size_t n = name.size();
         std::uint64_t cand = ~std::uint64_t(0) >> (64 - patterns_.size());
+        if (!second) cand &= first_[0];
         for (std::size_t p = 0; p < kTail && p < n; ++p) {
             const unsigned c = s[n - 1 - p];
             if (c >= 128) break;
             cand &= tail_[p * 128 + c];
         }
-        if (!cand) return false;
-        for (std::size_t p = 0; p < kHead && p < n; ++p) {
-            const unsigned c = s[p];
-            if (c >= 128) break;
-            cand &= head_[p * 128 + c];
+        if (cand) {
+            for (std::size_t p = 0; p < kHead && p < n; ++p) {
+                const unsigned c = s[p];
+                if (c >= 128) break;
+                cand &= head_[p * 128 + c];
+            }
         }
-        if (!cand) return false;
         if (cand & keyed_[0]) {
             std::uint64_t hit = 0, hit2 = 0;
             for (std::size_t i = 0; i < n; ++i) {
@@ -371,9 +408,13 @@ bool FilterMatcher::matches(std::string_view name) const {
                 hit2 |= key2Mask_[s[i]];
             }
             cand &= ~keyed_[0] | (hit & hit2);
-            if (!cand) return false;
         }
-        return matchSurvivors(name, &cand);
+        std::uint64_t firsts = cand & first_[0];
+        if (firsts && matchSurvivors(name, &firsts)) return Taken::First;
+        if (!second) return Taken::None;
+        if (secondEverything_) return Taken::Second;
+        std::uint64_t seconds = cand & ~first_[0];
+        return seconds && matchSurvivors(name, &seconds) ? Taken::Second : Taken::None;
     }
     // Up to 256 patterns on the stack; more take the heap.
     constexpr std::size_t kStackWords = 4;
@@ -387,13 +428,14 @@ bool FilterMatcher::matches(std::string_view name) const {
         hit = cand + words_;
     }
     candidates(name, cand);
+    if (!second)
+        for (std::size_t w = 0; w < words_; ++w) cand[w] &= first_[w];
     std::uint64_t any = 0, keyed = 0;
     for (std::size_t w = 0; w < words_; ++w) {
         any |= cand[w];
         keyed |= cand[w] & keyed_[w];
     }
-    if (!any) return false;
-    if (keyed) {
+    if (any && keyed) {
         // The keyed patterns still standing go on only when the name holds
         // their key.
         for (std::size_t w = 0; w < 2 * words_; ++w) hit[w] = 0;
@@ -405,14 +447,20 @@ bool FilterMatcher::matches(std::string_view name) const {
                 hit[words_ + w] |= row2[w];
             }
         }
-        any = 0;
-        for (std::size_t w = 0; w < words_; ++w) {
-            cand[w] &= ~keyed_[w] | (hit[w] & hit[words_ + w]);
-            any |= cand[w];
-        }
-        if (!any) return false;
+        for (std::size_t w = 0; w < words_; ++w) cand[w] &= ~keyed_[w] | (hit[w] & hit[words_ + w]);
     }
-    return matchSurvivors(name, cand);
+    // `hit` is free again: the first group's survivors go there.
+    std::uint64_t anyFirst = 0, anySecond = 0;
+    for (std::size_t w = 0; w < words_; ++w) {
+        hit[w] = cand[w] & first_[w];
+        cand[w] &= ~first_[w];
+        anyFirst |= hit[w];
+        anySecond |= cand[w];
+    }
+    if (anyFirst && matchSurvivors(name, hit)) return Taken::First;
+    if (!second) return Taken::None;
+    if (secondEverything_) return Taken::Second;
+    return anySecond && matchSurvivors(name, cand) ? Taken::Second : Taken::None;
 }
 
 bool WildcardPattern::matchesEveryName() const {

@@ -51,6 +51,14 @@ public:
     // (p+1)-th character from the end (fromEnd) or from the start: a
     // necessary condition only, for names that have such a character.
     std::array<std::uint64_t, 2> allowedAt(std::size_t p, bool fromEnd) const;
+    // The longest run of literal characters (upper-cased) that every
+    // matching name holds, and whether the name must start with it: lets a
+    // caller turn long names away by their text before matching them.
+    struct LiteralRun {
+        std::u32string text;
+        bool atStart = false;
+    };
+    LiteralRun longestLiteral() const;
 
 private:
     enum class Kind : std::uint8_t { Literal, Any, Digit, Set };
@@ -100,12 +108,21 @@ private:
 // ones. Most names are turned away by a handful of lookups on their end bytes
 // and one pass over their bytes, without being upper-cased, and the few
 // patterns left are matched in full.
+//
+// A second group of patterns may ride along in the same tables: the walk's
+// filter and the names the platform's types take anywhere are then told
+// apart by one look at a name instead of two.
 class FilterMatcher {
 public:
     FilterMatcher() = default;
-    explicit FilterMatcher(const std::vector<std::string>& patterns);
+    explicit FilterMatcher(const std::vector<std::string>& patterns, const std::vector<std::string>& second = {});
 
-    bool matches(std::string_view name) const;
+    // Whether a pattern of the first group matches.
+    bool matches(std::string_view name) const { return take(name, false) == Taken::First; }
+    // First when a pattern of the first group matches, else Second when one
+    // of the second does.
+    enum class Taken { None, First, Second };
+    Taken classify(std::string_view name) const { return take(name, true); }
 
 private:
     // Characters from the end and from the start that the tables look at.
@@ -115,6 +132,7 @@ private:
     // The patterns whose characters at the name's ASCII ends allow it (bit k
     // of word k / 64 for pattern k), into `out` (words_ words).
     void candidates(std::string_view name, std::uint64_t* out) const;
+    Taken take(std::string_view name, bool second) const;
     bool matchSurvivors(std::string_view name, const std::uint64_t* cand) const;
     template <typename C>
     bool matchCandidates(const C* s, std::size_t n, const AsciiSet& present, const std::uint64_t* cand) const;
@@ -132,7 +150,10 @@ private:
     std::vector<std::uint64_t> keyMask_;
     std::vector<std::uint64_t> key2Mask_;
     std::vector<std::uint64_t> keyed_;
-    bool matchesEverything_ = false;
+    // first_[w]: the patterns of the first group.
+    std::vector<std::uint64_t> first_;
+    bool firstEverything_ = false;
+    bool secondEverything_ = false;
 };
 
 // Whether some pattern of the filter string (patterns joined with "|")

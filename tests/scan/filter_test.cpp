@@ -163,12 +163,23 @@ TEST(Filter, ManyPatternsAnswerAsEachPatternAlone) {
         }
         std::vector<WildcardPattern> alone(patterns.begin(), patterns.end());
         const FilterMatcher set(patterns);
+        // The same patterns cut into two groups somewhere.
+        const std::size_t cut = rng() % (patterns.size() + 1);
+        const FilterMatcher groups(std::vector<std::string>(patterns.begin(), patterns.begin() + long(cut)),
+                                   std::vector<std::string>(patterns.begin() + long(cut), patterns.end()));
         for (int i = 0; i < 200; ++i) {
             std::string name;
             for (int n = int(rng() % 7) + 1; n > 0; --n) name += letters[rng() % letters.size()];
-            bool any = false;
-            for (const auto& p : alone) any = any || p.matches(name);
-            ASSERT_EQ(set.matches(name), any) << "name '" << name << "' among " << patterns.size() << " patterns";
+            bool inFirst = false, inSecond = false;
+            for (std::size_t k = 0; k < alone.size(); ++k)
+                (k < cut ? inFirst : inSecond) = (k < cut ? inFirst : inSecond) || alone[k].matches(name);
+            ASSERT_EQ(set.matches(name), inFirst || inSecond)
+                << "name '" << name << "' among " << patterns.size() << " patterns";
+            const auto expected = inFirst    ? FilterMatcher::Taken::First
+                                  : inSecond ? FilterMatcher::Taken::Second
+                                             : FilterMatcher::Taken::None;
+            ASSERT_EQ(groups.classify(name), expected) << "name '" << name << "', groups cut at " << cut;
+            ASSERT_EQ(groups.matches(name), inFirst) << "name '" << name << "', groups cut at " << cut;
         }
     }
 }

@@ -71,7 +71,7 @@ std::map<std::string, std::string> walk(FindingRules& rules, const std::string& 
     vv::scan::cScanDirectories scanner;
     scanner.setReaders(0);
     scanner.setFilter(filter);
-    scanner.setBeyondFilter([&](std::string_view f, std::string_view n) { return rules.wantedBeyondFilter(f, n); });
+    scanner.setBeyondFilter(rules.beyondFilter());
     scanner.CurrentFile = [&](const std::string& name, const std::string& folder, bool&) {
         const auto v = rules.examine(folder, name, scanner.CurrentFileMatchedFilter(),
                                      [&] { return scanner.CurrentFileLastWrite(); });
@@ -105,6 +105,8 @@ TEST(PlatformTypes, PlacesAndNamesSayWhichTypeMayTakeAFile) {
         {"/home/me/.cache/thumbnail\xc5\xbf/normal", "0a1b.png", cat::kThumbnailsType},  // a long s is an "S"
         {"/var/log", "syslog.1", cat::kRotatedLogsType},
         {"/var/log/apt", "history.log.2.gz", cat::kRotatedLogsType},
+        {"/VAR/Log/apt", "history.log.2.gz", cat::kRotatedLogsType},
+        {"/srv/var/log", "syslog.1", 0},  // a place's folder is held at the root
         {"/var/crash", "_usr_bin_foo.0.crash", cat::kCrashReportsType},
         {"/var/lib/systemd/coredump", "core.foo.1000.zst", cat::kCrashReportsType},
         {"/home/me/src", "core", cat::kCoreDumpsType},

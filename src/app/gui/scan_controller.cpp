@@ -184,9 +184,7 @@ void ScanController::startScan() {
     t3_ = !fromLists && !typeRules.empty() ? std::string(scan::kNoName) : ComposeFilter(tt, ttt, t3_);
     scanner_.setFilter(t3_);
     rules_.setTypeRules(std::move(typeRules));
-    scanner_.setBeyondFilter([this](std::string_view folder, std::string_view name) {
-        return rules_.wantedBeyondFilter(folder, name);
-    });
+    scanner_.setBeyondFilter(rules_.beyondFilter());
     // Why each row is listed is worked out from this scan's filter when a
     // view shows the row, not stored per finding.
     auto reasons = fromLists ? std::make_shared<catalogue::FindingReasons>(tt, ttt)
