@@ -3,6 +3,7 @@
 #include "scan/text_case.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace vv::scan {
@@ -309,6 +310,19 @@ FilterMatcher::FilterMatcher(const std::vector<std::string>& patterns, const std
             }
         }
     }
+    // The bytes that are some keyed pattern's first key, for the eight-at-a-
+    // time look; none kept when one is a letter or there are many.
+    if (words_ == 1) {
+        std::vector<unsigned> bytes;
+        bool usable = true;
+        for (unsigned b = 0; b < 256; ++b) {
+            if (!keyMask_[b]) continue;
+            if (b >= 128 || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z')) usable = false;
+            bytes.push_back(b);
+        }
+        if (usable && !bytes.empty() && bytes.size() <= 4)
+            for (const unsigned b : bytes) firstKeys_.push_back(0x0101010101010101ull * b);
+    }
 }
 
 // Only ASCII bytes at the name's ends are looked up: each is a character of
@@ -377,6 +391,25 @@ bool FilterMatcher::matchSurvivors(std::string_view name, const std::uint64_t* c
     return matchCandidates(buf, len, present, cand);
 }
 
+// Whether the name holds a byte that is some keyed pattern's first key: a
+// name without one leaves every keyed pattern out. Eight bytes at a time,
+// when the first keys are a few bytes that are not letters (a letter's key
+// is also held by any byte of a character that is not ASCII).
+bool FilterMatcher::holdsAFirstKey(const unsigned char* s, std::size_t n) const {
+    if (firstKeys_.empty() || n < 8) return true;
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    for (std::size_t i = 0;; i += 8) {
+        if (i + 8 > n) i = n - 8;
+        std::uint64_t word;
+        std::memcpy(&word, s + i, 8);
+        for (const std::uint64_t key : firstKeys_) {
+            const std::uint64_t x = word ^ key;
+            if ((x - kOnes) & ~x & kHighs) return true;  // a byte of x is zero
+        }
+        if (i + 8 == n) return false;
+    }
+}
+
 FilterMatcher::Taken FilterMatcher::take(std::string_view name, bool second) const {
     if (name.empty()) return Taken::None;
     if (firstEverything_) return Taken::First;
@@ -389,18 +422,30 @@ FilterMatcher::Taken FilterMatcher::take(std::string_view name, bool second) con
         const std::size_t n = name.size();
         std::uint64_t cand = ~std::uint64_t(0) >> (64 - patterns_.size());
         if (!second) cand &= first_[0];
-        for (std::size_t p = 0; p < kTail && p < n; ++p) {
-            const unsigned c = s[n - 1 - p];
-            if (c >= 128) break;
-            cand &= tail_[p * 128 + c];
-        }
-        if (cand) {
-            for (std::size_t p = 0; p < kHead && p < n; ++p) {
-                const unsigned c = s[p];
+        const std::uint64_t* tail = tail_.data();
+        const std::uint64_t* head = head_.data();
+        if (n >= kTail && ((s[n - 1] | s[n - 2] | s[n - 3] | s[n - 4]) & 0x80) == 0) {
+            // The usual name: four ASCII end bytes, looked up without a loop.
+            cand &= tail[s[n - 1]] & tail[128 + s[n - 2]] & tail[256 + s[n - 3]] & tail[384 + s[n - 4]];
+        } else {
+            for (std::size_t p = 0; p < kTail && p < n; ++p) {
+                const unsigned c = s[n - 1 - p];
                 if (c >= 128) break;
-                cand &= head_[p * 128 + c];
+                cand &= tail[p * 128 + c];
             }
         }
+        if (cand) {
+            if (n >= kHead && ((s[0] | s[1] | s[2]) & 0x80) == 0) {
+                cand &= head[s[0]] & head[128 + s[1]] & head[256 + s[2]];
+            } else {
+                for (std::size_t p = 0; p < kHead && p < n; ++p) {
+                    const unsigned c = s[p];
+                    if (c >= 128) break;
+                    cand &= head[p * 128 + c];
+                }
+            }
+        }
+        if ((cand & keyed_[0]) && !holdsAFirstKey(s, n)) cand &= ~keyed_[0];
         if (cand & keyed_[0]) {
             std::uint64_t hit = 0, hit2 = 0;
             for (std::size_t i = 0; i < n; ++i) {

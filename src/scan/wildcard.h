@@ -133,6 +133,7 @@ private:
     // of word k / 64 for pattern k), into `out` (words_ words).
     void candidates(std::string_view name, std::uint64_t* out) const;
     Taken take(std::string_view name, bool second) const;
+    bool holdsAFirstKey(const unsigned char* s, std::size_t n) const;
     bool matchSurvivors(std::string_view name, const std::uint64_t* cand) const;
     template <typename C>
     bool matchCandidates(const C* s, std::size_t n, const AsciiSet& present, const std::uint64_t* cand) const;
@@ -150,6 +151,9 @@ private:
     std::vector<std::uint64_t> keyMask_;
     std::vector<std::uint64_t> key2Mask_;
     std::vector<std::uint64_t> keyed_;
+    // Each byte that is a keyed pattern's first key, repeated in all eight
+    // bytes of a word; empty when the eight-at-a-time look cannot be used.
+    std::vector<std::uint64_t> firstKeys_;
     // first_[w]: the patterns of the first group.
     std::vector<std::uint64_t> first_;
     bool firstEverything_ = false;
