@@ -5,8 +5,7 @@
 #include "language/added_messages.h"
 #include "scan/text_case.h"
 
-#include <array>
-#include <cstdint>
+#include <optional>
 
 namespace vv::catalogue {
 
@@ -26,22 +25,20 @@ const CatalogueRow* catalogueRowOf(std::string_view pattern) {
 
 FindingReasons::FindingReasons(const std::string& filter) {
     add(filter, false);
-    indexByLastCharacter();
+    compile();
 }
 
 FindingReasons::FindingReasons(const std::string& builtIn, const std::string& custom) {
     add(builtIn, false);
     add(custom, true);
-    indexByLastCharacter();
+    compile();
 }
 
-void FindingReasons::indexByLastCharacter() {
-    for (std::uint32_t i = 0; i < rules_.size(); ++i) {
-        const char32_t last = rules_[i].pattern.literalLast();
-        for (char32_t c = 0; c < 128; ++c)
-            if (last == 0 || last == c)
-                byLast_[c].push_back({i, rules_[i].pattern.literalFirst(), rules_[i].pattern.requiredAscii()});
-    }
+void FindingReasons::compile() {
+    std::vector<std::string> patterns;
+    patterns.reserve(rules_.size());
+    for (const Rule& rule : rules_) patterns.push_back(rule.source);
+    matcher_ = scan::FilterMatcher(patterns);
 }
 
 void FindingReasons::add(const std::string& filter, bool custom) {
@@ -53,7 +50,7 @@ void FindingReasons::add(const std::string& filter, bool custom) {
             const CatalogueRow* row = custom ? nullptr : catalogueRowOf(pattern);
             const std::string type = row ? std::string(row->typeName) : language::textOf(language::kCustomTypeText);
             // "\u2014" is the em dash.
-            rules_.push_back({scan::WildcardPattern(pattern), pattern + " \u2014 " + type, row ? row->row : 0});
+            rules_.push_back({pattern, pattern + " \u2014 " + type, row ? row->row : 0});
         }
         if (bar == std::string::npos) break;
         start = bar + 1;
@@ -70,64 +67,9 @@ std::string FindingReasons::reasonFor(const scan::FoundFile& file) const {
     return text;
 }
 
-namespace {
-
-using AsciiSet = std::array<std::uint64_t, 2>;
-
-// The first of `rules` that matches a name already upper-cased into
-// characters `s`, with the ASCII characters `present` among them. A name
-// that ends in an ASCII character is asked only of the candidates `byLast`
-// holds for that character.
-template <typename Rule, typename Candidates, typename C>
-const Rule* firstOf(const std::vector<Rule>& rules, const std::array<Candidates, 128>& byLast, const C* s,
-                    std::size_t n, const AsciiSet& present) {
-    if (n == 0) return nullptr;
-    const char32_t first = char32_t(s[0]), last = char32_t(s[n - 1]);
-    auto lacks = [&present](const AsciiSet& needs) {
-        return ((needs[0] & ~present[0]) | (needs[1] & ~present[1])) != 0;
-    };
-    if (last < 128) {
-        for (const auto& c : byLast[last]) {
-            if ((c.first != 0 && c.first != first) || lacks(c.needs)) continue;
-            if (rules[c.rule].pattern.matchesUpper(s, n)) return &rules[c.rule];
-        }
-        return nullptr;
-    }
-    for (const Rule& rule : rules) {
-        const scan::WildcardPattern& p = rule.pattern;
-        if (p.literalLast() != 0 && p.literalLast() != last) continue;
-        if ((p.literalFirst() != 0 && p.literalFirst() != first) || lacks(p.requiredAscii())) continue;
-        if (p.matchesUpper(s, n)) return &rule;
-    }
-    return nullptr;
-}
-
-}  // namespace
-
 const FindingReasons::Rule* FindingReasons::firstMatching(std::string_view name) const {
-    // Nearly every name is ASCII and short: one pass upper-cases it and notes
-    // its characters.
-    std::array<unsigned char, 256> stack;
-    if (name.size() <= stack.size()) {
-        AsciiSet present{};
-        unsigned char all = 0;
-        for (std::size_t i = 0; i < name.size(); ++i) {
-            const auto c = static_cast<unsigned char>(scan::asciiUpper(name[i]));
-            all |= c;
-            stack[i] = c;
-            present[(c >> 6) & 1] |= std::uint64_t(1) << (c & 63);
-        }
-        if (all < 0x80) return firstOf(rules_, byLast_, stack.data(), name.size(), present);
-    }
-    std::u32string upper;
-    upper.reserve(name.size());
-    AsciiSet present{};
-    for (std::size_t i = 0; i < name.size();) {
-        const char32_t c = scan::upperChar(scan::decodeChar(name, i));
-        if (c < 128) present[c >> 6] |= std::uint64_t(1) << (c & 63);
-        upper += c;
-    }
-    return firstOf(rules_, byLast_, upper.data(), upper.size(), present);
+    const std::optional<std::size_t> k = matcher_.firstMatch(name);
+    return k ? &rules_[*k] : nullptr;
 }
 
 int FindingReasons::typeRowFor(const scan::FoundFile& file) const {

@@ -6,8 +6,6 @@
 #include "scan/found_file.h"
 #include "scan/wildcard.h"
 
-#include <array>
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,30 +38,20 @@ public:
 
 private:
     void add(const std::string& filter, bool custom);
-    void indexByLastCharacter();
+    void compile();
     struct Rule;
     // The first rule whose pattern matches `name`, or nullptr. The window
-    // asks this for every finding, so the name is upper-cased once for all
-    // the rules and a rule is passed over by its end characters or a letter
-    // the name lacks before it is matched in full.
+    // asks this for every finding.
     const Rule* firstMatching(std::string_view name) const;
     struct Rule {
-        scan::WildcardPattern pattern;
+        std::string source;  // the pattern as the filter gave it
         std::string text;
         int row;  // catalogue row, 0 for a custom type
     };
     std::vector<Rule> rules_;
-    // For each ASCII character, in order, the rules a name ending in it can
-    // match (those that end in it and those that do not end in a literal),
-    // each with what passes it over cheaply: kept side by side, so that
-    // looking past the rules that do not match reads a few adjacent bytes
-    // rather than each rule's pattern.
-    struct Candidate {
-        std::uint32_t rule;
-        char32_t first;                      // literal first character, 0 for none
-        std::array<std::uint64_t, 2> needs;  // the ASCII characters it needs
-    };
-    std::array<std::vector<Candidate>, 128> byLast_;
+    // Every rule's pattern, in order: the filter's own tables turn most
+    // names away and say which rule matches first.
+    scan::FilterMatcher matcher_;
 };
 
 // The name of what a type row lists, in the loaded language: a catalogue

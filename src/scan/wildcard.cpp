@@ -229,10 +229,10 @@ inline void addAscii(std::array<std::uint64_t, 2>& set, char32_t c) {
 
 FilterMatcher::FilterMatcher(const std::vector<std::string>& patterns, const std::vector<std::string>& second) {
     std::vector<std::string> seen;
-    std::size_t firstCount = 0;
     for (const auto* group : {&patterns, &second}) {
         const bool isFirst = group == &patterns;
-        for (const auto& text : *group) {
+        for (std::size_t i = 0; i < group->size(); ++i) {
+            const std::string& text = (*group)[i];
             WildcardPattern p(text);
             if (p.matchesNothing()) continue;
             if (p.matchesEverything()) (isFirst ? firstEverything_ : secondEverything_) = true;
@@ -243,12 +243,13 @@ FilterMatcher::FilterMatcher(const std::vector<std::string>& patterns, const std
             if (std::find(seen.begin(), seen.end(), upper) != seen.end()) continue;
             seen.push_back(std::move(upper));
             patterns_.push_back(std::move(p));
+            origin_.push_back(isFirst ? i : patterns.size() + i);
         }
-        if (isFirst) firstCount = patterns_.size();
+        if (isFirst) firstCount_ = patterns_.size();
     }
     words_ = (patterns_.size() + 63) / 64;
     first_.assign(words_, 0);
-    for (std::size_t k = 0; k < firstCount; ++k) first_[k / 64] |= std::uint64_t(1) << (k & 63);
+    for (std::size_t k = 0; k < firstCount_; ++k) first_[k / 64] |= std::uint64_t(1) << (k & 63);
     tail_.assign(kTail * 128 * words_, 0);
     head_.assign(kHead * 128 * words_, 0);
     keyMask_.assign(256 * words_, 0);
@@ -349,22 +350,25 @@ void FilterMatcher::candidates(std::string_view name, std::uint64_t* out) const 
     if (last) out[words_ - 1] &= (std::uint64_t(1) << last) - 1;
 }
 
+// In the patterns' order, so the first that matches is the one found.
 template <typename C>
-bool FilterMatcher::matchCandidates(const C* s, std::size_t n, const AsciiSet& present,
-                                    const std::uint64_t* cand) const {
+std::size_t FilterMatcher::matchCandidates(const C* s, std::size_t n, const AsciiSet& present,
+                                           const std::uint64_t* cand) const {
     for (std::size_t w = 0; w < words_; ++w) {
         for (std::uint64_t bits = cand[w]; bits; bits &= bits - 1) {
-            const WildcardPattern& p = patterns_[w * 64 + std::size_t(__builtin_ctzll(bits))];
+            const std::size_t k = w * 64 + std::size_t(__builtin_ctzll(bits));
+            const WildcardPattern& p = patterns_[k];
             const AsciiSet& need = p.requiredAscii();
             if ((need[0] & ~present[0]) | (need[1] & ~present[1])) continue;
-            if (p.matchesUpper(s, n)) return true;
+            if (p.matchesUpper(s, n)) return k + 1;
         }
     }
-    return false;
+    return 0;
 }
 
-// The patterns still standing (`cand`, words_ words) matched in full.
-bool FilterMatcher::matchSurvivors(std::string_view name, const std::uint64_t* cand) const {
+// The patterns still standing (`cand`, words_ words) matched in full: one
+// more than the first that matches, 0 for none.
+std::size_t FilterMatcher::matchSurvivors(std::string_view name, const std::uint64_t* cand) const {
     const std::size_t n = name.size();
     if (isAscii(name)) {
         unsigned char stackBuf[kStackName];
@@ -413,9 +417,22 @@ bool FilterMatcher::holdsAFirstKey(const unsigned char* s, std::size_t n) const 
 FilterMatcher::Taken FilterMatcher::take(std::string_view name, bool second) const {
     if (name.empty()) return Taken::None;
     if (firstEverything_) return Taken::First;
-    if (patterns_.empty()) return second && secondEverything_ ? Taken::Second : Taken::None;
-    // The first group's survivors are matched in full before the second's:
-    // the first answers whenever it can.
+    // The second group's patterns come after the first's: the first answers
+    // whenever it can.
+    const std::size_t k = firstIn(name, second);
+    if (k == 0) return second && secondEverything_ ? Taken::Second : Taken::None;
+    return k <= firstCount_ ? Taken::First : Taken::Second;
+}
+
+std::optional<std::size_t> FilterMatcher::firstMatch(std::string_view name) const {
+    if (name.empty()) return std::nullopt;
+    const std::size_t k = firstIn(name, true);
+    if (k == 0) return std::nullopt;
+    return origin_[k - 1];
+}
+
+std::size_t FilterMatcher::firstIn(std::string_view name, bool second) const {
+    if (patterns_.empty()) return 0;
     if (words_ == 1) {
         // Up to 64 patterns, the usual case: one word, no loops over words.
         const auto* s = reinterpret_cast<const unsigned char*>(name.data());
@@ -454,12 +471,7 @@ FilterMatcher::Taken FilterMatcher::take(std::string_view name, bool second) con
             }
             cand &= ~keyed_[0] | (hit & hit2);
         }
-        std::uint64_t firsts = cand & first_[0];
-        if (firsts && matchSurvivors(name, &firsts)) return Taken::First;
-        if (!second) return Taken::None;
-        if (secondEverything_) return Taken::Second;
-        std::uint64_t seconds = cand & ~first_[0];
-        return seconds && matchSurvivors(name, &seconds) ? Taken::Second : Taken::None;
+        return cand ? matchSurvivors(name, &cand) : 0;
     }
     // Up to 256 patterns on the stack; more take the heap.
     constexpr std::size_t kStackWords = 4;
@@ -480,7 +492,8 @@ FilterMatcher::Taken FilterMatcher::take(std::string_view name, bool second) con
         any |= cand[w];
         keyed |= cand[w] & keyed_[w];
     }
-    if (any && keyed) {
+    if (!any) return 0;
+    if (keyed) {
         // The keyed patterns still standing go on only when the name holds
         // their key.
         for (std::size_t w = 0; w < 2 * words_; ++w) hit[w] = 0;
@@ -492,20 +505,14 @@ FilterMatcher::Taken FilterMatcher::take(std::string_view name, bool second) con
                 hit[words_ + w] |= row2[w];
             }
         }
-        for (std::size_t w = 0; w < words_; ++w) cand[w] &= ~keyed_[w] | (hit[w] & hit[words_ + w]);
+        any = 0;
+        for (std::size_t w = 0; w < words_; ++w) {
+            cand[w] &= ~keyed_[w] | (hit[w] & hit[words_ + w]);
+            any |= cand[w];
+        }
+        if (!any) return 0;
     }
-    // `hit` is free again: the first group's survivors go there.
-    std::uint64_t anyFirst = 0, anySecond = 0;
-    for (std::size_t w = 0; w < words_; ++w) {
-        hit[w] = cand[w] & first_[w];
-        cand[w] &= ~first_[w];
-        anyFirst |= hit[w];
-        anySecond |= cand[w];
-    }
-    if (anyFirst && matchSurvivors(name, hit)) return Taken::First;
-    if (!second) return Taken::None;
-    if (secondEverything_) return Taken::Second;
-    return anySecond && matchSurvivors(name, cand) ? Taken::Second : Taken::None;
+    return matchSurvivors(name, cand);
 }
 
 bool WildcardPattern::matchesEveryName() const {

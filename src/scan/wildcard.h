@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -123,6 +124,9 @@ public:
     // of the second does.
     enum class Taken { None, First, Second };
     Taken classify(std::string_view name) const { return take(name, true); }
+    // The first pattern that matches, by its place in the patterns given
+    // (the first group's, then the second's); nothing when none does.
+    std::optional<std::size_t> firstMatch(std::string_view name) const;
 
 private:
     // Characters from the end and from the start that the tables look at.
@@ -133,10 +137,13 @@ private:
     // of word k / 64 for pattern k), into `out` (words_ words).
     void candidates(std::string_view name, std::uint64_t* out) const;
     Taken take(std::string_view name, bool second) const;
+    // One more than the first compiled pattern that matches (of the first
+    // group alone, unless `second`); 0 for none.
+    std::size_t firstIn(std::string_view name, bool second) const;
     bool holdsAFirstKey(const unsigned char* s, std::size_t n) const;
-    bool matchSurvivors(std::string_view name, const std::uint64_t* cand) const;
+    std::size_t matchSurvivors(std::string_view name, const std::uint64_t* cand) const;
     template <typename C>
-    bool matchCandidates(const C* s, std::size_t n, const AsciiSet& present, const std::uint64_t* cand) const;
+    std::size_t matchCandidates(const C* s, std::size_t n, const AsciiSet& present, const std::uint64_t* cand) const;
 
     std::vector<WildcardPattern> patterns_;
     std::size_t words_ = 0;
@@ -154,6 +161,9 @@ private:
     // Each byte that is a keyed pattern's first key, repeated in all eight
     // bytes of a word; empty when the eight-at-a-time look cannot be used.
     std::vector<std::uint64_t> firstKeys_;
+    // Each compiled pattern's place in the patterns given.
+    std::vector<std::size_t> origin_;
+    std::size_t firstCount_ = 0;
     // first_[w]: the patterns of the first group.
     std::vector<std::uint64_t> first_;
     bool firstEverything_ = false;

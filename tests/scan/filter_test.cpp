@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <random>
 
 using vv::scan::cScanDirectories;
@@ -171,8 +172,13 @@ TEST(Filter, ManyPatternsAnswerAsEachPatternAlone) {
             std::string name;
             for (int n = int(rng() % 7) + 1; n > 0; --n) name += letters[rng() % letters.size()];
             bool inFirst = false, inSecond = false;
-            for (std::size_t k = 0; k < alone.size(); ++k)
-                (k < cut ? inFirst : inSecond) = (k < cut ? inFirst : inSecond) || alone[k].matches(name);
+            std::optional<std::size_t> first;
+            for (std::size_t k = 0; k < alone.size(); ++k) {
+                const bool matches = alone[k].matches(name);
+                (k < cut ? inFirst : inSecond) = (k < cut ? inFirst : inSecond) || matches;
+                if (matches && !first) first = k;
+            }
+            ASSERT_EQ(set.firstMatch(name), first) << "name '" << name << "'";
             ASSERT_EQ(set.matches(name), inFirst || inSecond)
                 << "name '" << name << "' among " << patterns.size() << " patterns";
             const auto expected = inFirst    ? FilterMatcher::Taken::First
