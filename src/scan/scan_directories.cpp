@@ -134,7 +134,8 @@ private:
     std::size_t windowListings_ = 0;
     std::size_t windowWaited_ = 0;
     std::chrono::steady_clock::time_point windowStart_ = std::chrono::steady_clock::now();
-    std::optional<std::uint64_t> windowSleeps_;
+    // Counted from the walk's start, so that its first window decides too.
+    std::optional<std::uint64_t> windowSleeps_ = adaptive_ ? platform::threadSleeps() : std::nullopt;
     // The filter the readers judge names by (their copy's generation): while
     // it is the walk's own, their verdict on a name read ahead stands.
     std::optional<std::uint64_t> readersFilter_;
@@ -260,8 +261,7 @@ void cScanDirectories::Walk::adapt() {
     windowStart_ = now;
     windowFolders_ = 0;
     // Where the system does not count the thread's sleeps, the listings'
-    // times alone decide; the first window, with nothing to compare with,
-    // decides nothing.
+    // times alone decide.
     bool slept = true;
     if (policy.listingsMustSleep) {
         if (const auto sleeps = platform::threadSleeps()) {
