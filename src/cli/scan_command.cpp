@@ -310,6 +310,7 @@ bool ScanCommand::walk() {
         if (!verdict.listed || rules.ownedByAPackage(folder, file, scanner.CurrentFileFolder())) return;
         ++walked_.foundCount;
         walked_.foundBytes += scanner.CurrentFileSize();
+        if (!o_.csv) out_.put(folder, file, end);
         // A plain listing needs no record of the finding, only its line.
         if (o_.csv || removing()) {
             if (o_.csv) lastWrite();
@@ -319,11 +320,7 @@ bool ScanCommand::walk() {
             if (o_.csv)
                 out_.add(results::csvLine(
                     f, changed.valid ? std::optional<std::int64_t>(changed.seconds) : std::nullopt, reasons.reasonFor(f)));
-            else
-                out_.put(folder, file, end);
             if (removing()) walked_.found.push_back(std::move(f));
-        } else {
-            out_.put(folder, file, end);
         }
         if (progress_.due())
             progress_.show("scanning: " + std::to_string(walked_.foundCount) + " found in " +

@@ -394,10 +394,9 @@ std::string workingFolder() {
     return out;
 }
 
-// The system keeps no per-thread wait times that the walk could read, and
-// says nothing about spinning disks to a plain program.
+// The system keeps no per-thread wait times or sleep counts that the walk
+// could read, and says nothing about spinning disks to a plain program.
 std::optional<ThreadTimes> threadTimes() { return std::nullopt; }
-
 std::optional<std::uint64_t> threadSleeps() { return std::nullopt; }
 std::optional<bool> rotationalDevice(std::uint64_t) { return std::nullopt; }
 

@@ -235,7 +235,9 @@ FilterMatcher::FilterMatcher(const std::vector<std::string>& patterns, const std
             const std::string& text = (*group)[i];
             WildcardPattern p(text);
             if (p.matchesNothing()) continue;
-            if (p.matchesEverything()) (isFirst ? firstEverything_ : secondEverything_) = true;
+            // A second group's "*" needs no flag: the tables let every name
+            // through to it.
+            if (isFirst && p.matchesEverything()) firstEverything_ = true;
             // Repeated patterns (the catalogue holds some twice) add nothing;
             // nor does one of the second group that the first holds, which
             // would always answer first.
@@ -420,7 +422,7 @@ FilterMatcher::Taken FilterMatcher::take(std::string_view name, bool second) con
     // The second group's patterns come after the first's: the first answers
     // whenever it can.
     const std::size_t k = firstIn(name, second);
-    if (k == 0) return second && secondEverything_ ? Taken::Second : Taken::None;
+    if (k == 0) return Taken::None;
     return k <= firstCount_ ? Taken::First : Taken::Second;
 }
 
@@ -439,6 +441,7 @@ std::size_t FilterMatcher::firstIn(std::string_view name, bool second) const {
         const std::size_t n = name.size();
         std::uint64_t cand = ~std::uint64_t(0) >> (64 - patterns_.size());
         if (!second) cand &= first_[0];
+        static_assert(kTail == 4 && kHead == 3, "the looks below are written out for these");
         const std::uint64_t* tail = tail_.data();
         const std::uint64_t* head = head_.data();
         if (n >= kTail && ((s[n - 1] | s[n - 2] | s[n - 3] | s[n - 4]) & 0x80) == 0) {

@@ -167,7 +167,6 @@ private:
     // first_[w]: the patterns of the first group.
     std::vector<std::uint64_t> first_;
     bool firstEverything_ = false;
-    bool secondEverything_ = false;
 };
 
 // Whether some pattern of the filter string (patterns joined with "|")
