@@ -6,6 +6,10 @@
 #include <cstring>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vv::scan {
 
 namespace {
@@ -323,8 +327,11 @@ FilterMatcher::FilterMatcher(const std::vector<std::string>& patterns, const std
             if (b >= 128 || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z')) usable = false;
             bytes.push_back(b);
         }
-        if (usable && !bytes.empty() && bytes.size() <= 4)
-            for (const unsigned b : bytes) firstKeys_.push_back(0x0101010101010101ull * b);
+        if (usable && !bytes.empty() && bytes.size() <= kMostFirstKeys) {
+            firstKeyCount_ = bytes.size();
+            for (std::size_t k = 0; k < kMostFirstKeys; ++k)
+                firstKeys_[k] = 0x0101010101010101ull * bytes[k < bytes.size() ? k : 0];
+        }
     }
 }
 
@@ -402,18 +409,48 @@ std::size_t FilterMatcher::matchSurvivors(std::string_view name, const std::uint
 // when the first keys are a few bytes that are not letters (a letter's key
 // is also held by any byte of a character that is not ASCII).
 bool FilterMatcher::holdsAFirstKey(const unsigned char* s, std::size_t n) const {
-    if (firstKeys_.empty() || n < 8) return true;
+    if (firstKeyCount_ == 0 || n < 4) return true;
+#if defined(__SSE2__)
+    // Sixteen bytes a step against all four keys; a name shorter than a step
+    // is looked at as two overlapping halves, each repeated.
+    const __m128i k0 = _mm_set1_epi64x(std::int64_t(firstKeys_[0]));
+    const __m128i k1 = _mm_set1_epi64x(std::int64_t(firstKeys_[1]));
+    const __m128i k2 = _mm_set1_epi64x(std::int64_t(firstKeys_[2]));
+    const __m128i k3 = _mm_set1_epi64x(std::int64_t(firstKeys_[3]));
+    const auto holds = [&](__m128i v) {
+        const __m128i m = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, k0), _mm_cmpeq_epi8(v, k1)),
+                                       _mm_or_si128(_mm_cmpeq_epi8(v, k2), _mm_cmpeq_epi8(v, k3)));
+        return _mm_movemask_epi8(m) != 0;
+    };
+    if (n < 8) {
+        std::uint32_t a, b;
+        std::memcpy(&a, s, 4);
+        std::memcpy(&b, s + n - 4, 4);
+        return holds(_mm_set_epi32(int(b), int(a), int(b), int(a)));
+    }
+    if (n < 16) {
+        std::uint64_t a, b;
+        std::memcpy(&a, s, 8);
+        std::memcpy(&b, s + n - 8, 8);
+        return holds(_mm_set_epi64x(std::int64_t(b), std::int64_t(a)));
+    }
+    for (std::size_t i = 0; i + 16 < n; i += 16)
+        if (holds(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)))) return true;
+    return holds(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + n - 16)));
+#else
+    if (n < 8) return true;
     constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
     for (std::size_t i = 0;; i += 8) {
         if (i + 8 > n) i = n - 8;
         std::uint64_t word;
         std::memcpy(&word, s + i, 8);
-        for (const std::uint64_t key : firstKeys_) {
-            const std::uint64_t x = word ^ key;
+        for (std::size_t k = 0; k < firstKeyCount_; ++k) {
+            const std::uint64_t x = word ^ firstKeys_[k];
             if ((x - kOnes) & ~x & kHighs) return true;  // a byte of x is zero
         }
         if (i + 8 == n) return false;
     }
+#endif
 }
 
 FilterMatcher::Taken FilterMatcher::take(std::string_view name, bool second) const {

@@ -159,8 +159,11 @@ private:
     std::vector<std::uint64_t> key2Mask_;
     std::vector<std::uint64_t> keyed_;
     // Each byte that is a keyed pattern's first key, repeated in all eight
-    // bytes of a word; empty when the eight-at-a-time look cannot be used.
-    std::vector<std::uint64_t> firstKeys_;
+    // bytes of a word (the first repeated where there are fewer than four);
+    // none when the many-at-a-time look cannot be used.
+    static constexpr std::size_t kMostFirstKeys = 4;
+    std::array<std::uint64_t, kMostFirstKeys> firstKeys_{};
+    std::size_t firstKeyCount_ = 0;
     // Each compiled pattern's place in the patterns given.
     std::vector<std::size_t> origin_;
     std::size_t firstCount_ = 0;
