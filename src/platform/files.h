@@ -113,6 +113,10 @@ public:
     // Advances to the next entry ("." and ".." included, as the OS lists
     // them). False at the end or on a read error.
     bool next();
+    // Whether next() holds its next entry read already, so that it returns
+    // true: a listing can only end at a read, and only a read reuses the
+    // memory name() points into.
+    bool entryAtHand() const;
 
     // The current entry. The name stays valid until the next call to next().
     std::string_view name() const { return name_; }

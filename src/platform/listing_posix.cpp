@@ -105,7 +105,7 @@ struct Chunk {
     std::vector<Wanted> wanted;
 };
 struct ListingState {
-    int fd;
+    int fd = -1;
     // Read ahead, from `ahead[aheadNext]` on not reached yet. Most folders
     // fit one chunk: a vector costs one allocation where a deque took two.
     std::vector<Chunk> ahead;
@@ -121,24 +121,32 @@ struct ListingState {
 };
 ListingState* state(void* p) { return static_cast<ListingState*>(p); }
 
-// Read buffers kept for reuse on each thread: a walk opens and closes a
-// folder a hundred thousand times, and a block this size bypasses the
-// allocator's fast caches.
-struct SpareBuffers {
+// Listing states kept for reuse on each thread, each with its read buffer:
+// a walk opens and closes a folder a hundred thousand times, a state made
+// and freed each time cost the allocator twice, and a block the size of the
+// buffer bypasses its fast caches.
+struct SpareStates {
     static constexpr std::size_t kMost = 16;
-    std::unique_ptr<char[]> kept[kMost];
+    std::unique_ptr<ListingState> kept[kMost];
     std::size_t count = 0;
 };
-thread_local SpareBuffers t_spare;
+thread_local SpareStates t_spare;
 
-std::unique_ptr<char[]> takeBuffer() {
-    if (t_spare.count > 0) return std::move(t_spare.kept[--t_spare.count]);
-    return std::unique_ptr<char[]>(new (std::nothrow) char[kReadSize]);
+ListingState* takeState() {
+    if (t_spare.count > 0) return t_spare.kept[--t_spare.count].release();
+    return new (std::nothrow) ListingState{};
 }
 
-void giveBack(std::unique_ptr<char[]> buffer) {
-    if (buffer && t_spare.count < SpareBuffers::kMost) t_spare.kept[t_spare.count++] = std::move(buffer);
+// Kept as a new one, with the buffer it read into.
+void giveBack(ListingState* st) {
+    std::unique_ptr<char[]> buffer = std::move(st->buffer);
+    *st = ListingState{};
+    st->buffer = std::move(buffer);
+    if (t_spare.count < SpareStates::kMost) t_spare.kept[t_spare.count++].reset(st);
+    else delete st;
 }
+
+std::unique_ptr<char[]> newBuffer() { return std::unique_ptr<char[]>(new (std::nothrow) char[kReadSize]); }
 
 bool isDotOrDotDot(const char* n) { return n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)); }
 
@@ -186,7 +194,7 @@ DirectoryListing DirectoryListing::openChildAt(int dirFd, const char* name) {
 DirectoryListing DirectoryListing::fromFd(int fd) {
     DirectoryListing listing;
     if (fd < 0) return listing;
-    auto* st = new (std::nothrow) ListingState;
+    ListingState* st = takeState();
     if (!st) {
         ::close(fd);
         return listing;
@@ -199,8 +207,7 @@ DirectoryListing DirectoryListing::fromFd(int fd) {
 void DirectoryListing::close() {
     if (dir_) {
         ::close(state(dir_)->fd);
-        giveBack(std::move(state(dir_)->buffer));
-        delete state(dir_);
+        giveBack(state(dir_));
     }
     dir_ = nullptr;
     name_ = {};
@@ -265,7 +272,7 @@ std::size_t DirectoryListing::readFirst() {
     if (!dir_) return 0;
     ListingState* st = state(dir_);
     if (st->ended || st->length != 0 || !st->ahead.empty()) return 0;
-    if (!st->buffer) st->buffer = takeBuffer();
+    if (!st->buffer) st->buffer = newBuffer();
     const long n = st->buffer ? ::syscall(SYS_getdents64, st->fd, st->buffer.get(), kReadSize) : 0;
     if (n <= 0) return 0;
     st->data = st->buffer.get();
@@ -299,7 +306,7 @@ bool DirectoryListing::next() {
         } else if (!st->ended) {
             // Made on the first read of its own: a listing read ahead whole
             // never needs one.
-            if (!st->buffer) st->buffer = takeBuffer();
+            if (!st->buffer) st->buffer = newBuffer();
             const long n = st->buffer ? ::syscall(SYS_getdents64, st->fd, st->buffer.get(), kReadSize) : 0;
             if (n > 0) {
                 st->data = st->buffer.get();
@@ -329,6 +336,8 @@ bool DirectoryListing::next() {
     listedInode_ = entry->d_ino;
     return true;
 }
+
+bool DirectoryListing::entryAtHand() const { return dir_ && state(dir_)->position < state(dir_)->length; }
 
 bool DirectoryListing::isDirectory() {
     if (type_ != DT_UNKNOWN) return type_ == DT_DIR;

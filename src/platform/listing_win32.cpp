@@ -246,6 +246,10 @@ bool DirectoryListing::next() {
     return true;
 }
 
+bool DirectoryListing::entryAtHand() const {
+    return dir_ && listingOf(dir_)->aheadAt < listingOf(dir_)->ahead.size();
+}
+
 bool DirectoryListing::isDirectory() { return dir_ && isFolderEntry(listingOf(dir_)->current.attributes); }
 
 // Files, and reparse points of any kind (a junction or a link is removed

@@ -74,8 +74,8 @@ public:
 private:
     struct Level {
         DirectoryListing listing;
-        std::size_t pathLen;    // path_ up to and including this level's name
-        std::size_t nameStart;  // where this level's name starts in path_
+        std::size_t pathLen = 0;    // path_ up to and including this level's name
+        std::size_t nameStart = 0;  // where this level's name starts in path_
         std::optional<FolderId> id;  // asked of the open folder when first needed
         std::shared_ptr<ReadAhead::Node> node;
         // Whether the beyond filter's places cover the folder: -1 not asked yet.
@@ -88,12 +88,44 @@ private:
         if (!level.id) level.id = folderIdOf(level.listing);
         return *level.id;
     }
+    // The levels the walk stands in. A level it climbs out of is kept for
+    // the next folder it enters at that depth: a walk enters a folder a
+    // hundred thousand times, and a level made and dropped each time cost
+    // allocations and moves of its listing. References stay valid.
+    class LevelStack {
+    public:
+        bool empty() const { return size_ == 0; }
+        std::size_t size() const { return size_; }
+        Level& operator[](std::size_t i) { return store_[i]; }
+        Level& front() { return store_[0]; }
+        Level& back() { return store_[size_ - 1]; }
+        // The level above the top, to open a listing into before it is
+        // pushed; its listing is closed whenever it is not pushed.
+        Level& spare() {
+            if (size_ == store_.size()) store_.emplace_back();
+            return store_[size_];
+        }
+        Level& push() {
+            spare();
+            return store_[size_++];
+        }
+        // The top level's listing must be closed already.
+        void pop() {
+            Level& level = store_[--size_];
+            level.node.reset();
+            level.id.reset();
+            level.beyondCovers = -1;
+        }
+
+    private:
+        std::deque<Level> store_;
+        std::size_t size_ = 0;
+    };
 
     void readFirstEntryOfRoot();
     void enterRoot();
     void enterChild(Level& parent);
-    void pushLevel(DirectoryListing listing, std::size_t nameStart, std::optional<FolderId> id,
-                   std::shared_ptr<ReadAhead::Node> node);
+    void pushLevel(std::size_t nameStart, std::optional<FolderId> id, std::shared_ptr<ReadAhead::Node> node);
     void startReaders(int count);
     void adoptLevels();
     void stopReaders();
@@ -112,7 +144,7 @@ private:
     cScanDirectories& s_;
     const std::string root_;
     std::string path_;
-    std::deque<Level> levels_;  // references stay valid across push and pop
+    LevelStack levels_;
     std::size_t openCount_ = 0;
     std::size_t firstOpen_ = 0;
     std::unique_ptr<ReadAhead> ahead_;
@@ -181,7 +213,8 @@ void cScanDirectories::Walk::readFirstEntryOfRoot() {
 
 void cScanDirectories::Walk::enterRoot() {
     if (tooDeep(0)) return;
-    DirectoryListing listing = DirectoryListing::open(root_);
+    DirectoryListing& listing = levels_.spare().listing;
+    listing = DirectoryListing::open(root_);
     const FolderId id = folderIdOf(listing);
     path_ = root_;
     s_.currentFolder_ = path_;
@@ -190,7 +223,10 @@ void cScanDirectories::Walk::enterRoot() {
     raise(s_.CurrentFolder, std::as_const(path_), s_.cancel_, remove);
     if (remove) {
         s_.folderDeleted_ = platform::removeEmptyFolder(root_);
-        if (s_.folderDeleted_) return;
+        if (s_.folderDeleted_) {
+            listing.close();
+            return;
+        }
     }
     if (!listing.isOpen()) {
         raise(s_.FolderNotListed, std::as_const(path_));
@@ -198,7 +234,7 @@ void cScanDirectories::Walk::enterRoot() {
     }
     ++listedHere_;
     if (s_.subDirectories_ && !tooDeep(1)) mounts_ = platform::MountPoints::around(listing.fd());
-    pushLevel(std::move(listing), 0, id, nullptr);
+    pushLevel(0, id, nullptr);
     if (s_.subDirectories_ && s_.readers_ > 1 && !tooDeep(1)) startReaders(s_.readers_);
 }
 
@@ -240,10 +276,11 @@ void cScanDirectories::Walk::adoptLevels() {
 // Back to the one-thread walk: what the readers read and the walk has not
 // taken is dropped, and the walk lists it itself.
 void cScanDirectories::Walk::stopReaders() {
-    for (auto level = levels_.rbegin(); level != levels_.rend(); ++level) {
-        if (!level->node) continue;
-        ahead_->release(*level->node);
-        level->node.reset();
+    for (std::size_t i = levels_.size(); i-- > 0;) {
+        Level& level = levels_[i];
+        if (!level.node) continue;
+        ahead_->release(*level.node);
+        level.node.reset();
     }
     listedHere_ += ahead_->listedByReaders() + ahead_->listedByWalk();
     ahead_.reset();
@@ -305,11 +342,13 @@ void cScanDirectories::Walk::enterChild(Level& parent) {
     // not device numbers: a nested btrfs subvolume is walked). Readers look
     // the same way before they open anything.
     std::optional<platform::FolderEntry> entry;
-    DirectoryListing listing;
+    // Opened straight into the level it will be, if it is pushed.
+    DirectoryListing& listing = levels_.spare().listing;
     std::shared_ptr<ReadAhead::Node> node;
     // Readers may use the folder's descriptor until the node is handed back.
-    const auto handBack = [this, &node] {
+    const auto dropChild = [this, &node, &listing] {
         if (node) ahead_->release(*node);
+        listing.close();
     };
     if (ahead_ && parent.node) {
         ReadAhead::Taken taken =
@@ -339,7 +378,7 @@ void cScanDirectories::Walk::enterChild(Level& parent) {
         }
     }
     if (entry && entry->otherFileSystem) {
-        handBack();
+        dropChild();
         return;
     }
     // Unreadable or gone: still counted and reported below.
@@ -358,23 +397,28 @@ void cScanDirectories::Walk::enterChild(Level& parent) {
     if (remove) {
         s_.folderDeleted_ = platform::removeAt(parent.listing.fd(), name, true);
         if (s_.folderDeleted_) {
-            handBack();
+            dropChild();
             path_.resize(parentLen);
             return;
         }
     }
     if (!listing.isOpen()) {
-        handBack();
+        dropChild();
         raise(s_.FolderNotListed, std::as_const(path_));
         path_.resize(parentLen);
         return;
     }
-    pushLevel(std::move(listing), nameStart, id, std::move(node));
+    pushLevel(nameStart, id, std::move(node));
 }
 
-void cScanDirectories::Walk::pushLevel(DirectoryListing listing, std::size_t nameStart, std::optional<FolderId> id,
+// Pushes the spare level, its listing open already.
+void cScanDirectories::Walk::pushLevel(std::size_t nameStart, std::optional<FolderId> id,
                                        std::shared_ptr<ReadAhead::Node> node) {
-    levels_.push_back(Level{std::move(listing), path_.size(), nameStart, id, std::move(node)});
+    Level& level = levels_.push();
+    level.pathLen = path_.size();
+    level.nameStart = nameStart;
+    level.id = id;
+    level.node = std::move(node);
     ++openCount_;
     boundOpenListings();
 }
@@ -406,7 +450,7 @@ void cScanDirectories::Walk::leaveLevel(bool climbing) {
         --openCount_;
     }
     path_.resize(index > 0 ? levels_[index - 1].pathLen : 0);
-    levels_.pop_back();
+    levels_.pop();
 }
 
 void cScanDirectories::Walk::unwindAll() {
@@ -666,19 +710,24 @@ std::int32_t cScanDirectories::DriveClass(platform::DriveType type) {
 // ---- the current entry ------------------------------------------------------------------
 
 void cScanDirectories::noteEntry(DirectoryListing& listing) {
-    snapshot_.name.assign(listing.name());
-    snapshot_.infoFetched = false;
-    snapshot_.info.reset();
     liveEntry_ = &listing;
+    if (!listing.entryAtHand()) snapshot_.name.assign(listing.name());
 }
 
 void cScanDirectories::detachEntry(DirectoryListing* closing, std::string_view folder) {
     if (liveEntry_ != closing) return;
     liveEntry_ = nullptr;
+    // A listing that ended has no name left: its last one was kept when read.
+    if (!closing->name().empty()) snapshot_.name.assign(closing->name());
+    snapshot_.infoFetched = false;
+    snapshot_.info.reset();
     snapshot_.folder.assign(folder);
 }
 
-std::string cScanDirectories::CurrentFileScanned() const { return snapshot_.name; }
+std::string cScanDirectories::CurrentFileScanned() const {
+    if (liveEntry_ && !liveEntry_->name().empty()) return std::string(liveEntry_->name());
+    return snapshot_.name;
+}
 
 const platform::FileInfo* cScanDirectories::currentInfo() {
     if (liveEntry_) return liveEntry_->info();

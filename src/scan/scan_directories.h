@@ -259,7 +259,9 @@ private:
     platform::FileTime currentTime(std::int32_t mode);
 
     // The current entry lives in an open listing of the walk while there is
-    // one; when that listing closes it is copied into `snapshot_`.
+    // one; when that listing closes it is copied into `snapshot_`. Its name
+    // is copied before that only where the listing may end at its next read
+    // (and so lose the name): once per read, not once per entry.
     platform::DirectoryListing* liveEntry_ = nullptr;
     EntrySnapshot snapshot_;
     void noteEntry(platform::DirectoryListing& listing);

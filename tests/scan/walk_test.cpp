@@ -376,6 +376,37 @@ TEST_P(Walk, CurrentEntryPropertiesDescribeTheReportedFile) {
     EXPECT_EQ(scanner.CurrentFolderScanned().rfind(root, 0), 0u);
 }
 
+// The last entry a depth-first walk of `path` reads, "." and ".." included,
+// in the order the system lists them.
+std::string lastEntryRead(const std::string& path) {
+    std::string last;
+    DIR* dir = ::opendir(path.c_str());
+    while (const dirent* e = ::readdir(dir)) {
+        last = e->d_name;
+        if (e->d_type == DT_DIR && last != "." && last != "..") last = lastEntryRead(path + "/" + last);
+    }
+    ::closedir(dir);
+    return last;
+}
+
+// The current entry's name is read from the open listing and kept only where
+// the listing may end; folders of several reads show whether it is kept at
+// the right ones.
+TEST_P(Walk, CurrentEntryNameHoldsAcrossReadsAndAfterTheWalk) {
+    const std::string name(120, 'n');
+    for (const char* folder : {"", "/sub1", "/sub1/sub1a", "/sub2"})
+        for (int i = 0; i < 700; ++i) writeFile(root + folder + "/" + name + std::to_string(i) + ".tmp", "");
+    std::size_t files = 0, wrong = 0;
+    scanner.CurrentFile = [&](const std::string& file, const std::string&, bool&) {
+        ++files;
+        wrong += scanner.CurrentFileScanned() != file;
+    };
+    scanner.BeginScanning(root, std::string("*"));
+    EXPECT_EQ(files, 4 * 700 + 6u);
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_EQ(scanner.CurrentFileScanned(), lastEntryRead(root));
+}
+
 // The identity a removal checks comes from the fetch the walk makes anyway,
 // on each of its paths: read ahead by the readers, asked by the walk itself,
 // and taken from the full metadata when that was fetched first.
