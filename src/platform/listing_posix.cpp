@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -88,6 +89,28 @@ struct RawDirent64 {
     char d_name[];
 };
 constexpr std::size_t kReadSize = 32768;
+
+// The length of an entry's name, from its record rather than a search from
+// its start: the kernel pads a record to 8 bytes after the name's NUL, so
+// the NUL is the first zero in the record's last 8 bytes that come after
+// its fixed fields.
+std::size_t nameLength(const RawDirent64& entry) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    constexpr std::size_t kNameAt = offsetof(RawDirent64, d_name);
+    static_assert(kNameAt == 19);
+    const std::size_t from = std::size_t(entry.d_reclen) - 8;
+    if (entry.d_reclen >= 24 && entry.d_reclen % 8 == 0) {
+        std::uint64_t word;
+        std::memcpy(&word, reinterpret_cast<const char*>(&entry) + from, 8);
+        // Bytes before the name (a record of 24 bytes starts its last 8 in
+        // the fixed fields) count as not zero.
+        if (from < kNameAt) word |= ~std::uint64_t(0) >> (8 * (8 - (kNameAt - from)));
+        const std::uint64_t zero = (word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull;
+        if (zero) return from + std::size_t(__builtin_ctzll(zero) / 8) - kNameAt;
+    }
+#endif
+    return std::strlen(entry.d_name);
+}
 // One read's worth of entries, held at its own size.
 struct Chunk {
     std::unique_ptr<char[]> data;
@@ -191,6 +214,40 @@ DirectoryListing DirectoryListing::openChildAt(int dirFd, const char* name) {
     return fromFd(::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW));
 }
 
+namespace {
+
+// The entries after those next() went through: the next chunk read ahead,
+// else a read of its own. False at the end. Kept out of next(), which runs
+// once per entry and reads once per folder.
+[[gnu::noinline]] bool readMore(ListingState& st) {
+    st.position = 0;
+    st.length = 0;
+    st.held = Chunk{};
+    st.nextSize = 0;
+    if (st.aheadNext < st.ahead.size()) {
+        st.held = std::move(st.ahead[st.aheadNext++]);
+        if (st.aheadNext == st.ahead.size()) {
+            st.ahead.clear();
+            st.aheadNext = 0;
+        }
+        st.aheadBytes -= st.held.length;
+        st.data = st.held.data.get();
+        st.length = st.held.length;
+    } else if (!st.ended) {
+        // Made on the first read of its own: a listing read ahead whole
+        // never needs one.
+        if (!st.buffer) st.buffer = newBuffer();
+        const long n = st.buffer ? ::syscall(SYS_getdents64, st.fd, st.buffer.get(), kReadSize) : 0;
+        if (n > 0) {
+            st.data = st.buffer.get();
+            st.length = std::size_t(n);
+        }
+    }
+    return st.length != 0;
+}
+
+}  // namespace
+
 DirectoryListing DirectoryListing::fromFd(int fd) {
     DirectoryListing listing;
     if (fd < 0) return listing;
@@ -289,35 +346,10 @@ bool DirectoryListing::next() {
     sizeFetched_ = false;
     identity_ = {};
     wanted_ = Wanted::Unknown;
-    if (st->position >= st->length) {
-        st->position = 0;
-        st->length = 0;
-        st->held = Chunk{};
-        st->nextSize = 0;
-        if (st->aheadNext < st->ahead.size()) {
-            st->held = std::move(st->ahead[st->aheadNext++]);
-            if (st->aheadNext == st->ahead.size()) {
-                st->ahead.clear();
-                st->aheadNext = 0;
-            }
-            st->aheadBytes -= st->held.length;
-            st->data = st->held.data.get();
-            st->length = st->held.length;
-        } else if (!st->ended) {
-            // Made on the first read of its own: a listing read ahead whole
-            // never needs one.
-            if (!st->buffer) st->buffer = newBuffer();
-            const long n = st->buffer ? ::syscall(SYS_getdents64, st->fd, st->buffer.get(), kReadSize) : 0;
-            if (n > 0) {
-                st->data = st->buffer.get();
-                st->length = std::size_t(n);
-            }
-        }
-        if (st->length == 0) {
-            name_ = {};
-            type_ = DT_UNKNOWN;
-            return false;
-        }
+    if (st->position >= st->length && !readMore(*st)) {
+        name_ = {};
+        type_ = DT_UNKNOWN;
+        return false;
     }
     const auto* entry = reinterpret_cast<const RawDirent64*>(st->data + st->position);
     const auto& wanted = st->held.wanted;
@@ -331,7 +363,7 @@ bool DirectoryListing::next() {
         wanted_ = Wanted::No;
     }
     st->position += entry->d_reclen;
-    name_ = std::string_view(entry->d_name);
+    name_ = std::string_view(entry->d_name, nameLength(*entry));
     type_ = entry->d_type;
     listedInode_ = entry->d_ino;
     return true;

@@ -98,7 +98,7 @@ private:
         std::size_t size() const { return size_; }
         Level& operator[](std::size_t i) { return store_[i]; }
         Level& front() { return store_[0]; }
-        Level& back() { return store_[size_ - 1]; }
+        Level& back() { return *top_; }
         // The level above the top, to open a listing into before it is
         // pushed; its listing is closed whenever it is not pushed.
         Level& spare() {
@@ -106,20 +106,23 @@ private:
             return store_[size_];
         }
         Level& push() {
-            spare();
-            return store_[size_++];
+            top_ = &spare();
+            ++size_;
+            return *top_;
         }
         // The top level's listing must be closed already.
         void pop() {
-            Level& level = store_[--size_];
-            level.node.reset();
-            level.id.reset();
-            level.beyondCovers = -1;
+            top_->node.reset();
+            top_->id.reset();
+            top_->beyondCovers = -1;
+            --size_;
+            top_ = size_ > 0 ? &store_[size_ - 1] : nullptr;
         }
 
     private:
         std::deque<Level> store_;
         std::size_t size_ = 0;
+        Level* top_ = nullptr;  // the walk asks for it once an entry
     };
 
     void readFirstEntryOfRoot();
@@ -483,6 +486,15 @@ bool cScanDirectories::Walk::reopenParent(std::size_t childIndex) {
     return false;
 }
 
+// The types' places are matched once a folder, not once a name: the usual
+// folder, which none covers, answers at its first look.
+inline bool cScanDirectories::Walk::takenBeyond(Level& level, std::string_view name) {
+    if (level.beyondCovers == 0) return false;
+    const BeyondFilter& beyond = s_.beyond_;
+    if (level.beyondCovers < 0) level.beyondCovers = beyond.covers && beyond.takes && beyond.covers(path_) ? 1 : 0;
+    return level.beyondCovers == 1 && beyond.takes(path_, name);
+}
+
 void cScanDirectories::Walk::examineFile(Level& level) {
     if (!level.listing.isFileOrLink()) return;
     // An OR, not an AND: any non-zero mask lets every file through, so the
@@ -517,14 +529,6 @@ void cScanDirectories::Walk::examineFile(Level& level) {
     s_.currentFileFolder_ = {};
     s_.currentFileFolderFd_ = -1;
     if (remove) s_.fileDeleted_ = platform::removeAt(level.listing.fd(), level.listing.nameCStr(), false);
-}
-
-// The types' places are matched once a folder, not once a name.
-bool cScanDirectories::Walk::takenBeyond(Level& level, std::string_view name) {
-    const BeyondFilter& beyond = s_.beyond_;
-    if (!beyond.covers || !beyond.takes) return false;
-    if (level.beyondCovers < 0) level.beyondCovers = beyond.covers(path_) ? 1 : 0;
-    return level.beyondCovers == 1 && beyond.takes(path_, name);
 }
 
 void cScanDirectories::Walk::waitWhilePaused() {

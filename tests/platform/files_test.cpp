@@ -30,6 +30,30 @@ std::map<std::string, std::uint32_t> listAll(vp::DirectoryListing& l) {
     return seen;
 }
 
+// A name of every length from 1 to 255 bytes ends at every place of its
+// record's padding: each is listed whole, read as it goes and read ahead,
+// and "." and ".." as themselves.
+TEST(DirectoryListing, NamesOfEveryLengthAreListedWhole) {
+    TempDir dir;
+    std::set<std::string> expected{".", ".."};
+    for (std::size_t length = 1; length <= 255; ++length) {
+        std::string name(length, char('a' + length % 26));
+        name.back() = 'Z';
+        writeFile(dir / name, "");
+        expected.insert(name);
+    }
+    for (const bool ahead : {false, true}) {
+        auto listing = vp::DirectoryListing::open(dir.path());
+        if (ahead) {
+            std::vector<std::string> folders;
+            listing.readAhead(1 << 20, folders);
+        }
+        std::set<std::string> seen;
+        while (listing.next()) seen.insert(std::string(listing.name()));
+        EXPECT_EQ(seen, expected) << (ahead ? "read ahead" : "read as it goes");
+    }
+}
+
 // Read ahead in part or whole, a listing gives every entry once, the same
 // as one read as it goes, and names the sub-folders among what it held.
 TEST(DirectoryListing, ReadAheadThenGoesOnWhereTheReadsStopped) {
