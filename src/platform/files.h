@@ -116,7 +116,7 @@ public:
     // Whether next() holds its next entry read already, so that it returns
     // true: a listing can only end at a read, and only a read reuses the
     // memory name() points into.
-    bool entryAtHand() const;
+    bool entryAtHand() const { return atHand_; }
 
     // The current entry. The name stays valid until the next call to next().
     std::string_view name() const { return name_; }
@@ -167,6 +167,7 @@ private:
     std::uint64_t size_ = 0;
     FileIdentity identity_;
     Wanted wanted_ = Wanted::Unknown;
+    bool atHand_ = false;  // set by next(), for entryAtHand()
 };
 
 // A sub-folder entry as it looks before it is opened.

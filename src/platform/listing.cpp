@@ -24,6 +24,7 @@ DirectoryListing& DirectoryListing::operator=(DirectoryListing&& other) noexcept
         size_ = other.size_;
         identity_ = other.identity_;
         wanted_ = other.wanted_;
+        atHand_ = std::exchange(other.atHand_, false);
     }
     return *this;
 }

@@ -162,9 +162,16 @@ ListingState* takeState() {
 
 // Kept as a new one, with the buffer it read into.
 void giveBack(ListingState* st) {
-    std::unique_ptr<char[]> buffer = std::move(st->buffer);
-    *st = ListingState{};
-    st->buffer = std::move(buffer);
+    st->fd = -1;
+    st->ahead.clear();
+    st->aheadNext = 0;
+    st->aheadBytes = 0;
+    st->ended = false;
+    st->held = Chunk{};
+    st->data = nullptr;
+    st->length = 0;
+    st->position = 0;
+    st->nextSize = 0;
     if (t_spare.count < SpareStates::kMost) t_spare.kept[t_spare.count++].reset(st);
     else delete st;
 }
@@ -268,6 +275,7 @@ void DirectoryListing::close() {
     }
     dir_ = nullptr;
     name_ = {};
+    atHand_ = false;
 }
 
 bool DirectoryListing::readAhead(std::size_t maxBytes, std::vector<std::string>& folders,
@@ -349,6 +357,7 @@ bool DirectoryListing::next() {
     if (st->position >= st->length && !readMore(*st)) {
         name_ = {};
         type_ = DT_UNKNOWN;
+        atHand_ = false;
         return false;
     }
     const auto* entry = reinterpret_cast<const RawDirent64*>(st->data + st->position);
@@ -363,13 +372,12 @@ bool DirectoryListing::next() {
         wanted_ = Wanted::No;
     }
     st->position += entry->d_reclen;
+    atHand_ = st->position < st->length;
     name_ = std::string_view(entry->d_name, nameLength(*entry));
     type_ = entry->d_type;
     listedInode_ = entry->d_ino;
     return true;
 }
-
-bool DirectoryListing::entryAtHand() const { return dir_ && state(dir_)->position < state(dir_)->length; }
 
 bool DirectoryListing::isDirectory() {
     if (type_ != DT_UNKNOWN) return type_ == DT_DIR;

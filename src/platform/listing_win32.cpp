@@ -180,6 +180,7 @@ void DirectoryListing::close() {
     delete listingOf(dir_);
     dir_ = nullptr;
     name_ = {};
+    atHand_ = false;
 }
 
 bool DirectoryListing::readAhead(std::size_t maxBytes, std::vector<std::string>& folders,
@@ -239,15 +240,13 @@ bool DirectoryListing::next() {
         }
     } else if (!l.read(l.current)) {
         name_ = {};
+        atHand_ = false;
         return false;
     }
     name_ = l.current.name;
+    atHand_ = l.aheadAt < l.ahead.size();
     if (l.current.wanted >= 0) wanted_ = l.current.wanted ? Wanted::Yes : Wanted::No;
     return true;
-}
-
-bool DirectoryListing::entryAtHand() const {
-    return dir_ && listingOf(dir_)->aheadAt < listingOf(dir_)->ahead.size();
 }
 
 bool DirectoryListing::isDirectory() { return dir_ && isFolderEntry(listingOf(dir_)->current.attributes); }

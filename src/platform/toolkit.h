@@ -20,7 +20,8 @@ namespace vv::platform {
 // Lets waiting window events run. Long work on the UI thread (the walk, the
 // removal) calls pumpIfDue() once per step: one coarse clock read when nothing is
 // due, one pass of the event loop every ~5 ms otherwise, which keeps a 10 ms
-// timer, painting and input alive.
+// timer, painting and input alive. Steps much shorter than the clock's read
+// (a walk's entries) call pumpIfDueOnCheapStep() instead.
 class EventPump {
 public:
     virtual ~EventPump() = default;
@@ -40,6 +41,15 @@ public:
             pumpOnce();
         }
     }
+    // For steps of a microsecond or so, such as a walk's entries: the clock
+    // is read at every few steps only, which delays a pass by those few.
+    // With an interval of 0 every step still passes.
+    void pumpIfDueOnCheapStep() {
+        if (--cheapStepsLeft_ > 0 && interval_.count() > 0) return;
+        cheapStepsLeft_ = kCheapStepsPerLook;
+        pumpIfDue();
+    }
+    static constexpr int kCheapStepsPerLook = 8;
     void setInterval(std::chrono::microseconds interval) { interval_ = interval; }
     std::chrono::microseconds interval() const { return interval_; }
 
@@ -47,6 +57,7 @@ private:
     std::chrono::nanoseconds last_{};
     bool started_ = false;
     std::chrono::microseconds interval_{5000};
+    int cheapStepsLeft_ = 1;
 };
 
 // A pump that does nothing, for headless use.

@@ -138,6 +138,7 @@ private:
     bool reopenParent(std::size_t childIndex);
     void boundOpenListings();
     void examineFile(Level& level);
+    [[gnu::noinline]] void reportFile(Level& level, bool matched);
     bool takenBeyond(Level& level, std::string_view name);
     void waitWhilePaused();
     bool tooDeep(std::size_t level) const {
@@ -146,6 +147,7 @@ private:
 
     cScanDirectories& s_;
     const std::string root_;
+    platform::EventPump& pump_ = platform::eventPump();
     std::string path_;
     LevelStack levels_;
     std::size_t openCount_ = 0;
@@ -187,7 +189,7 @@ void cScanDirectories::Walk::run() {
             continue;
         }
         s_.noteEntry(level.listing);
-        platform::eventPump().pumpIfDue();
+        pump_.pumpIfDueOnCheapStep();
         if (s_.paused_) waitWhilePaused();
         if (s_.cancel_) {
             unwindAll();
@@ -495,7 +497,7 @@ inline bool cScanDirectories::Walk::takenBeyond(Level& level, std::string_view n
     return level.beyondCovers == 1 && beyond.takes(path_, name);
 }
 
-void cScanDirectories::Walk::examineFile(Level& level) {
+inline void cScanDirectories::Walk::examineFile(Level& level) {
     if (!level.listing.isFileOrLink()) return;
     // An OR, not an AND: any non-zero mask lets every file through, so the
     // entry's own bits (and a stat) are only needed for a mask of 0.
@@ -519,6 +521,13 @@ void cScanDirectories::Walk::examineFile(Level& level) {
         matched = taken == FilterMatcher::Taken::First;
         if (!matched && taken != FilterMatcher::Taken::Second && !takenBeyond(level, name)) return;
     }
+    reportFile(level, matched);
+}
+
+// Apart from the look at each file, which most files end: that look then
+// saves and restores no more than it uses.
+void cScanDirectories::Walk::reportFile(Level& level, bool matched) {
+    const std::string_view name = level.listing.name();
     s_.matchedFilter_ = matched;
     ++s_.totalFiles_;
     bool remove = false;
