@@ -330,7 +330,7 @@ FilterMatcher::FilterMatcher(const std::vector<std::string>& patterns, const std
         if (usable && !bytes.empty() && bytes.size() <= kMostFirstKeys) {
             firstKeyCount_ = bytes.size();
             for (std::size_t k = 0; k < kMostFirstKeys; ++k)
-                firstKeys_[k] = 0x0101010101010101ull * bytes[k < bytes.size() ? k : 0];
+                firstKeys_[k][0] = firstKeys_[k][1] = 0x0101010101010101ull * bytes[k < bytes.size() ? k : 0];
         }
     }
 }
@@ -408,18 +408,19 @@ std::size_t FilterMatcher::matchSurvivors(std::string_view name, const std::uint
 // name without one leaves every keyed pattern out. Eight bytes at a time,
 // when the first keys are a few bytes that are not letters (a letter's key
 // is also held by any byte of a character that is not ASCII).
-bool FilterMatcher::holdsAFirstKey(const unsigned char* s, std::size_t n) const {
+inline bool FilterMatcher::holdsAFirstKey(const unsigned char* s, std::size_t n) const {
     if (firstKeyCount_ == 0 || n < 4) return true;
 #if defined(__SSE2__)
     // Sixteen bytes a step against all four keys; a name shorter than a step
     // is looked at as two overlapping halves, each repeated.
-    const __m128i k0 = _mm_set1_epi64x(std::int64_t(firstKeys_[0]));
-    const __m128i k1 = _mm_set1_epi64x(std::int64_t(firstKeys_[1]));
-    const __m128i k2 = _mm_set1_epi64x(std::int64_t(firstKeys_[2]));
-    const __m128i k3 = _mm_set1_epi64x(std::int64_t(firstKeys_[3]));
+    const auto key = [this](std::size_t k) { return _mm_load_si128(reinterpret_cast<const __m128i*>(firstKeys_[k])); };
+    const __m128i k0 = key(0), k1 = key(1);
+    // Two keys (the default patterns' "~" and "_") take half the compares.
+    const bool four = firstKeyCount_ > 2;
+    const __m128i k2 = four ? key(2) : k0, k3 = four ? key(3) : k1;
     const auto holds = [&](__m128i v) {
-        const __m128i m = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, k0), _mm_cmpeq_epi8(v, k1)),
-                                       _mm_or_si128(_mm_cmpeq_epi8(v, k2), _mm_cmpeq_epi8(v, k3)));
+        __m128i m = _mm_or_si128(_mm_cmpeq_epi8(v, k0), _mm_cmpeq_epi8(v, k1));
+        if (four) m = _mm_or_si128(m, _mm_or_si128(_mm_cmpeq_epi8(v, k2), _mm_cmpeq_epi8(v, k3)));
         return _mm_movemask_epi8(m) != 0;
     };
     if (n < 8) {
@@ -445,7 +446,7 @@ bool FilterMatcher::holdsAFirstKey(const unsigned char* s, std::size_t n) const 
         std::uint64_t word;
         std::memcpy(&word, s + i, 8);
         for (std::size_t k = 0; k < firstKeyCount_; ++k) {
-            const std::uint64_t x = word ^ firstKeys_[k];
+            const std::uint64_t x = word ^ firstKeys_[k][0];
             if ((x - kOnes) & ~x & kHighs) return true;  // a byte of x is zero
         }
         if (i + 8 == n) return false;

@@ -161,8 +161,10 @@ private:
     // Each byte that is a keyed pattern's first key, repeated in all eight
     // bytes of a word (the first repeated where there are fewer than four);
     // none when the many-at-a-time look cannot be used.
+    // Both halves of a 16-byte row hold the key, for the sixteen-at-a-time
+    // look.
     static constexpr std::size_t kMostFirstKeys = 4;
-    std::array<std::uint64_t, kMostFirstKeys> firstKeys_{};
+    alignas(16) std::uint64_t firstKeys_[kMostFirstKeys][2] = {};
     std::size_t firstKeyCount_ = 0;
     // Each compiled pattern's place in the patterns given.
     std::vector<std::size_t> origin_;
