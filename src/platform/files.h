@@ -80,6 +80,10 @@ public:
     DirectoryListing openChild(const char* name) const;
     // Same, relative to any open folder descriptor (which stays the caller's).
     static DirectoryListing openChildAt(int dirFd, const char* name);
+    // What the listing of the folder a listing was opened in knows of their
+    // file system (openChild takes it itself; one opened by a descriptor,
+    // as a reader's, is given it here).
+    void takeFileSystemOf(const DirectoryListing& parent);
 
     // Reads the folder ahead into memory, on any thread, before anyone calls
     // next(): whole reads until the end or until about `maxBytes` of raw

@@ -176,6 +176,9 @@ DirectoryListing DirectoryListing::openChildAt(int dirFd, const char* name) {
     return fromFd(openFolder(childPath(parent->path, toWide(name))));
 }
 
+// Every read of a folder here goes on until the search says it ended.
+void DirectoryListing::takeFileSystemOf(const DirectoryListing&) {}
+
 void DirectoryListing::close() {
     delete listingOf(dir_);
     dir_ = nullptr;
