@@ -245,12 +245,16 @@ DirectoryListing DirectoryListing::open(const std::string& path) {
 DirectoryListing DirectoryListing::openChild(const char* name) const {
     if (!dir_) return {};
     DirectoryListing child = openChildAt(fd(), name);
-    child.takeFileSystemOf(*this);
+    child.setFileSystem(fileSystem());
     return child;
 }
 
-void DirectoryListing::takeFileSystemOf(const DirectoryListing& parent) {
-    if (dir_ && parent.dir_) state(dir_)->shortReadEnds = state(parent.dir_)->shortReadEnds;
+DirectoryListing::FileSystem DirectoryListing::fileSystem() const {
+    return dir_ ? FileSystem{state(dir_)->shortReadEnds} : FileSystem{};
+}
+
+void DirectoryListing::setFileSystem(FileSystem fileSystem) {
+    if (dir_) state(dir_)->shortReadEnds = fileSystem.shortReadEnds;
 }
 
 DirectoryListing DirectoryListing::openChildAt(int dirFd, const char* name) {
@@ -365,7 +369,8 @@ bool DirectoryListing::readAhead(std::size_t maxBytes, std::vector<std::string>&
         }
         st->aheadBytes += chunk.length;
         st->ahead.push_back(std::move(chunk));
-    } while (st->aheadBytes < maxBytes);
+        noteRead(*st, std::size_t(n));
+    } while (!st->ended && st->aheadBytes < maxBytes);
     return st->ended;
 }
 

@@ -177,7 +177,8 @@ DirectoryListing DirectoryListing::openChildAt(int dirFd, const char* name) {
 }
 
 // Every read of a folder here goes on until the search says it ended.
-void DirectoryListing::takeFileSystemOf(const DirectoryListing&) {}
+DirectoryListing::FileSystem DirectoryListing::fileSystem() const { return {}; }
+void DirectoryListing::setFileSystem(FileSystem) {}
 
 void DirectoryListing::close() {
     delete listingOf(dir_);

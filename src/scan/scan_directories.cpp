@@ -360,7 +360,6 @@ void cScanDirectories::Walk::enterChild(Level& parent) {
             ahead_->take(parent.node, parent.listing.fd(), idOf(parent).device, name, levels_.size());
         entry = taken.entry;
         listing = std::move(taken.listing);
-        listing.takeFileSystemOf(parent.listing);
         node = std::move(taken.node);
     } else {
         // One folder in four is timed: enough for the share that waits, at
