@@ -80,15 +80,6 @@ public:
     DirectoryListing openChild(const char* name) const;
     // Same, relative to any open folder descriptor (which stays the caller's).
     static DirectoryListing openChildAt(int dirFd, const char* name);
-    // What a listing knows of its file system: whether a read that left
-    // room for another entry reached the folder's end. openChild hands it on
-    // to the sub-folder; a listing opened by a descriptor (a reader's) is
-    // given it.
-    struct FileSystem {
-        bool shortReadEnds = false;
-    };
-    FileSystem fileSystem() const;
-    void setFileSystem(FileSystem fileSystem);
 
     // Reads the folder ahead into memory, on any thread, before anyone calls
     // next(): whole reads until the end or until about `maxBytes` of raw

@@ -10,12 +10,10 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <linux/magic.h>
 #include <memory>
 #include <new>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/statfs.h>
 #include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -113,22 +111,6 @@ std::size_t nameLength(const RawDirent64& entry) {
 #endif
     return std::strlen(entry.d_name);
 }
-
-// Room for any entry: a record of the longest name (255 bytes) is 280.
-constexpr std::size_t kRoomForAnEntry = 512;
-
-// Whether a read of this folder's entries that leaves room for another
-// entry has reached the end of the folder. The ext2/3/4 and tmpfs drivers
-// fill a read until the next entry does not fit, the folder ends, or a read
-// of the disk fails (which the next read would report too): a bare walk's
-// second read of each folder only hears that it ended. Other file systems
-// (a network's, FUSE's) may answer a read with part of what there is.
-bool shortReadEnds(int fd) {
-    struct statfs fs {};
-    if (::fstatfs(fd, &fs) != 0) return false;
-    return fs.f_type == EXT4_SUPER_MAGIC || fs.f_type == TMPFS_MAGIC;
-}
-
 // One read's worth of entries, held at its own size.
 struct Chunk {
     std::unique_ptr<char[]> data;
@@ -159,16 +141,8 @@ struct ListingState {
     std::size_t position = 0;
     std::size_t nextSize = 0;  // the first of held.wanted not reached yet
     std::unique_ptr<char[]> buffer;  // for reads made by next() itself
-    // A read that left room for another entry read the folder to its end
-    // (shortReadEnds()): no read more to be told so.
-    bool shortReadEnds = false;
 };
 ListingState* state(void* p) { return static_cast<ListingState*>(p); }
-
-// After a read of `n` bytes made into a buffer of kReadSize.
-void noteRead(ListingState& st, std::size_t n) {
-    if (st.shortReadEnds && n + kRoomForAnEntry <= kReadSize) st.ended = true;
-}
 
 // Listing states kept for reuse on each thread, each with its read buffer:
 // a walk opens and closes a folder a hundred thousand times, a state made
@@ -198,7 +172,6 @@ void giveBack(ListingState* st) {
     st->length = 0;
     st->position = 0;
     st->nextSize = 0;
-    st->shortReadEnds = false;
     if (t_spare.count < SpareStates::kMost) t_spare.kept[t_spare.count++].reset(st);
     else delete st;
 }
@@ -235,26 +208,12 @@ DirectoryListing DirectoryListing::open(const std::string& path) {
         // the user asked for; only links met during a walk are not followed.
         fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     }
-    DirectoryListing listing = fromFd(fd);
-    if (listing.dir_) state(listing.dir_)->shortReadEnds = shortReadEnds(fd);
-    return listing;
+    return fromFd(fd);
 }
 
-// A child is on its parent's file system: a walk never opens a mount point
-// unlooked at.
 DirectoryListing DirectoryListing::openChild(const char* name) const {
     if (!dir_) return {};
-    DirectoryListing child = openChildAt(fd(), name);
-    child.setFileSystem(fileSystem());
-    return child;
-}
-
-DirectoryListing::FileSystem DirectoryListing::fileSystem() const {
-    return dir_ ? FileSystem{state(dir_)->shortReadEnds} : FileSystem{};
-}
-
-void DirectoryListing::setFileSystem(FileSystem fileSystem) {
-    if (dir_) state(dir_)->shortReadEnds = fileSystem.shortReadEnds;
+    return openChildAt(fd(), name);
 }
 
 DirectoryListing DirectoryListing::openChildAt(int dirFd, const char* name) {
@@ -289,7 +248,6 @@ namespace {
         if (n > 0) {
             st.data = st.buffer.get();
             st.length = std::size_t(n);
-            noteRead(st, st.length);
         }
     }
     return st.length != 0;
@@ -369,8 +327,7 @@ bool DirectoryListing::readAhead(std::size_t maxBytes, std::vector<std::string>&
         }
         st->aheadBytes += chunk.length;
         st->ahead.push_back(std::move(chunk));
-        noteRead(*st, std::size_t(n));
-    } while (!st->ended && st->aheadBytes < maxBytes);
+    } while (st->aheadBytes < maxBytes);
     return st->ended;
 }
 
@@ -386,7 +343,6 @@ std::size_t DirectoryListing::readFirst() {
     st->data = st->buffer.get();
     st->length = std::size_t(n);
     st->position = 0;
-    noteRead(*st, st->length);
     return std::size_t(n);
 }
 

@@ -176,10 +176,6 @@ DirectoryListing DirectoryListing::openChildAt(int dirFd, const char* name) {
     return fromFd(openFolder(childPath(parent->path, toWide(name))));
 }
 
-// Every read of a folder here goes on until the search says it ended.
-DirectoryListing::FileSystem DirectoryListing::fileSystem() const { return {}; }
-void DirectoryListing::setFileSystem(FileSystem) {}
-
 void DirectoryListing::close() {
     delete listingOf(dir_);
     dir_ = nullptr;

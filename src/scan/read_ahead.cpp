@@ -69,8 +69,6 @@ std::shared_ptr<ReadAhead::Node> ReadAhead::adopt(const std::shared_ptr<Node>& p
     node->index = 0;  // before every sub-folder of the parent still to come
     std::vector<std::shared_ptr<Node>> children = makeChildren(*node, std::move(folders));
     std::lock_guard lock(mutex_);
-    // Every folder of a walk is on its root's file system.
-    fileSystem_ = listing.fileSystem();
     node->state = Node::State::Taken;
     node->fd = listing.fd();
     node->device = device;
@@ -180,7 +178,6 @@ void ReadAhead::readerLoop() {
 // the parent's descriptor stays open meanwhile (pinned, or the walk's own).
 std::vector<std::shared_ptr<ReadAhead::Node>> ReadAhead::list(Node& node, int parentFd, std::uint64_t parentDevice,
                                                                std::unique_lock<std::mutex>& lock) {
-    const DirectoryListing::FileSystem fileSystem = fileSystem_;
     lock.unlock();
     const auto started = std::chrono::steady_clock::now();
     std::optional<platform::FolderEntry> entry = platform::lookAtFolderEntry(parentFd, node.name.c_str(), parentDevice);
@@ -188,7 +185,6 @@ std::vector<std::shared_ptr<ReadAhead::Node>> ReadAhead::list(Node& node, int pa
     std::vector<std::string> folders;
     if (entry && !entry->otherFileSystem) {
         listing = DirectoryListing::openChildAt(parentFd, node.name.c_str());
-        listing.setFileSystem(fileSystem);
         if (listing.isOpen()) listing.readAhead(budget_.folderBytes, folders, budget_.sizeWanted);
     }
     const bool waited =

@@ -132,7 +132,6 @@ private:
     void awaitReader(const Node& node, std::unique_lock<std::mutex>& lock, Done done);
 
     const Budget budget_;
-    platform::DirectoryListing::FileSystem fileSystem_;  // the walk's, from its levels
     const std::int64_t deepestLevel_;
     mutable std::mutex mutex_;
     std::condition_variable work_;     // readers wait for something to list
