@@ -64,7 +64,8 @@ protected:
         ctl = window.scanController.get();
         ctl->setCatalogueLink({[this] { return tt; }, [this] { return ttt; },
                                [this]() -> const std::vector<std::string>& { return exceptions; },
-                               [this] { ++refreshed; }, [this] { ++reloaded; }, [this] { ++rebuilt; }});
+                               [this] { ++refreshed; }, [this] { ++reloaded; }, [this] { ++rebuilt; },
+                               /*typeRules=*/{}});
         ctl->addFoundFileRows = [this](const vv::scan::FoundFile& f) {
             found.push_back(f);
             vv::results::addFoundFileRows(window.scanPage->ListView2, window.resultPage->ListView1, f);

@@ -53,7 +53,7 @@ protected:
         ctl = window.scanController.get();
         ctl->setCatalogueLink({[] { return std::string("*.tmp"); }, [] { return std::string(); },
                                [this]() -> const std::vector<std::string>& { return noExceptions; }, [] {}, [] {},
-                               [] {}});
+                               [] {}, /*typeRules=*/{}});
         ctl->addFoundFileRows = [this](const vv::scan::FoundFile& f) {
             found.push_back(f.folder + "/" + f.name);
             vv::results::addFoundFileRows(window.scanPage->ListView2, window.resultPage->ListView1, f);

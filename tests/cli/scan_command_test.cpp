@@ -679,7 +679,9 @@ TEST_F(ScanTool, ListTypesAndTypesChooseFromTheWholeTypeList) {
     for (const Case& c : cases) {
         const auto parsed = vv::cli::parse(c.args);
         EXPECT_EQ(parsed.options.has_value(), c.types.has_value()) << c.args[1];
-        if (parsed.options && c.types) EXPECT_EQ(parsed.options->types, c.types);
+        if (parsed.options && c.types) {
+            EXPECT_EQ(parsed.options->types, c.types);
+        }
     }
     const auto all = vv::cli::parse({"--types", "all", "p"});
     ASSERT_TRUE(all.options);

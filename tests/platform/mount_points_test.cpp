@@ -50,7 +50,9 @@ TEST(MountPoints, OnlyAMountPointIsLookedAtAndAMountTableThatKeepsChangingEndsTh
     for (int i = 0; i < 40; ++i) {
         ASSERT_EQ(::mount("none", (root + "/plain").c_str(), "tmpfs", 0, nullptr), 0);
         mounts.refreshIfChanged();
-        if (i == 0 && shortCut) EXPECT_TRUE(mounts.mustLook(listedInodeOf(root, "plain")));
+        if (i == 0 && shortCut) {
+            EXPECT_TRUE(mounts.mustLook(listedInodeOf(root, "plain")));
+        }
         ::umount((root + "/plain").c_str());
         mounts.refreshIfChanged();
     }
