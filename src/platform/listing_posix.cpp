@@ -98,8 +98,8 @@ std::size_t nameLength(const RawDirent64& entry) {
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
     constexpr std::size_t kNameAt = offsetof(RawDirent64, d_name);
     static_assert(kNameAt == 19);
-    const std::size_t from = std::size_t(entry.d_reclen) - 8;
     if (entry.d_reclen >= 24 && entry.d_reclen % 8 == 0) {
+        const std::size_t from = std::size_t(entry.d_reclen) - 8;
         std::uint64_t word;
         std::memcpy(&word, reinterpret_cast<const char*>(&entry) + from, 8);
         // Bytes before the name (a record of 24 bytes starts its last 8 in
@@ -162,16 +162,9 @@ ListingState* takeState() {
 
 // Kept as a new one, with the buffer it read into.
 void giveBack(ListingState* st) {
-    st->fd = -1;
-    st->ahead.clear();
-    st->aheadNext = 0;
-    st->aheadBytes = 0;
-    st->ended = false;
-    st->held = Chunk{};
-    st->data = nullptr;
-    st->length = 0;
-    st->position = 0;
-    st->nextSize = 0;
+    std::unique_ptr<char[]> buffer = std::move(st->buffer);
+    *st = ListingState{};
+    st->buffer = std::move(buffer);
     if (t_spare.count < SpareStates::kMost) t_spare.kept[t_spare.count++].reset(st);
     else delete st;
 }

@@ -405,9 +405,10 @@ std::size_t FilterMatcher::matchSurvivors(std::string_view name, const std::uint
 }
 
 // Whether the name holds a byte that is some keyed pattern's first key: a
-// name without one leaves every keyed pattern out. Eight bytes at a time,
-// when the first keys are a few bytes that are not letters (a letter's key
-// is also held by any byte of a character that is not ASCII).
+// name without one leaves every keyed pattern out. Many bytes at a time
+// (sixteen with SSE2, else eight), when the first keys are a few bytes that
+// are not letters (a letter's key is also held by any byte of a character
+// that is not ASCII).
 inline bool FilterMatcher::holdsAFirstKey(const unsigned char* s, std::size_t n) const {
     if (firstKeyCount_ == 0 || n < 4) return true;
 #if defined(__SSE2__)

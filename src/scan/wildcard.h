@@ -158,11 +158,9 @@ private:
     std::vector<std::uint64_t> keyMask_;
     std::vector<std::uint64_t> key2Mask_;
     std::vector<std::uint64_t> keyed_;
-    // Each byte that is a keyed pattern's first key, repeated in all eight
-    // bytes of a word (the first repeated where there are fewer than four);
-    // none when the many-at-a-time look cannot be used.
-    // Both halves of a 16-byte row hold the key, for the sixteen-at-a-time
-    // look.
+    // Each byte that is a keyed pattern's first key, repeated in all sixteen
+    // bytes of a row (the first key fills the rows of a set of fewer than
+    // four); none when the many-at-a-time look cannot be used.
     static constexpr std::size_t kMostFirstKeys = 4;
     alignas(16) std::uint64_t firstKeys_[kMostFirstKeys][2] = {};
     std::size_t firstKeyCount_ = 0;
